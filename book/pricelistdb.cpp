@@ -1,0 +1,31 @@
+#include "pricelistdb.h"
+
+#include "global.h"
+
+QString PriceListDb::TariffaPath(int workSlot)
+{
+    return ScDataPath + QStringLiteral("Temp/TRF%1/Tariffa.trf").arg(unsigned(workSlot));
+}
+
+void PriceListDb::TbOpenTariffa(int workSlot)
+{
+    TbCloseTariffa();
+    try {
+        SQL3CTariffa.Open(TariffaPath(workSlot));
+        for (Sqlite3Dataset *table : Tables)
+            table->Open(SQL3CTariffa);
+    } catch (...) {
+        TbCloseTariffa();
+        throw;
+    }
+}
+
+void PriceListDb::TbCloseTariffa()
+{
+    for (Sqlite3Dataset *table : Tables)
+        table->Close();
+    SQLQF2A.Close();
+    SQLQF2S.Close();
+    SQLCapitoli.Close();
+    SQL3CTariffa.Close();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The tables of a price-list database. The same statements make the
+// template database, the generator's files and the migration's rebuilt
+// tables, so they cannot drift apart.
+
+class SqliteDb;
+
+namespace PriceListSchema {
+
+extern const char *const Capitoli;
+extern const char *const Voci;
+extern const char *const SottoVoci;
+extern const char *const Analisi;
+extern const char *const Categorie;
+extern const char *const Dati;
+
+// The table names in the order the book opens them.
+inline constexpr const char *TableNames[] = {"Dati", "Capitoli", "Categorie", "Voci", "SottoVoci", "Analisi"};
+
+// Rows of Capitoli in the current layout: three levels of 999 slots.
+inline constexpr int SlotsPerLevel = 999;
+inline constexpr int CapitoliRows = 3 * SlotsPerLevel;
+
+// Creates the six tables, empty, in an open database.
+void CreateTables(SqliteDb &db);
+
+} // namespace PriceListSchema

@@ -1,0 +1,102 @@
+#pragma once
+
+// Thin RAII layer over the SQLite C API: one connection, prepared statements
+// with every value bound, and a transaction guard. Errors raise AppError with
+// SQLite's own message and the file's name.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteDb;
+
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteDb &db, QByteArrayView sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    // Parameters count from 1; a name includes its prefix (":ID").
+    int ParamIndex(const char *name) const;
+    void BindText(int index, QByteArrayView value);
+    void BindInt(int index, int64_t value);
+    void BindDouble(int index, double value);
+    void BindBlob(int index, QByteArrayView value);
+    void BindNull(int index);
+
+    // Runs to the next row: true while a row is there.
+    bool Step();
+    void Reset();
+
+    int ColumnCount() const;
+    QByteArray ColumnName(int col) const;
+    bool ColumnIsNull(int col) const;
+    bool ColumnIsReal(int col) const;
+    // The column's value as SQLite's text, without a copy; valid until the
+    // next Step or Reset.
+    QByteArrayView ColumnView(int col) const;
+    QByteArray ColumnText(int col) const { return ColumnView(col).toByteArray(); }
+    QByteArray ColumnBlob(int col) const;
+    int64_t ColumnInt(int col) const;
+    double ColumnDouble(int col) const;
+
+private:
+    void Check(int rc) const;
+    SqliteDb &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb &) = delete;
+    SqliteDb &operator=(const SqliteDb &) = delete;
+
+    // Opens an existing database for reading and writing; never creates one.
+    // The file is untrusted input: defensive mode on, schema functions off.
+    void Open(const QString &path);
+    // Creates a new database (or opens an existing one) with the same
+    // defences: for the program's own generators.
+    void Create(const QString &path);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    const QString &Path() const { return m_path; }
+
+    // One statement, no parameters, no rows wanted.
+    void Exec(QByteArrayView sql);
+    int64_t LastInsertRowId() const;
+    int64_t ScalarInt(QByteArrayView sql);
+
+    sqlite3 *Handle() const { return m_db; }
+    // Raise AppError naming the file: with SQLite's message for a result
+    // code, or with a message of our own.
+    [[noreturn]] void Fail(int rc, const QString &context = QString()) const;
+    [[noreturn]] void Raise(const QString &why) const;
+
+private:
+    void OpenWith(const QString &path, int flags);
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// A transaction that rolls back unless committed. Nested guards become
+// savepoints, so a write-back inside a larger transaction stays part of it.
+class SqliteTransaction {
+public:
+    explicit SqliteTransaction(SqliteDb &db);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction &) = delete;
+    SqliteTransaction &operator=(const SqliteTransaction &) = delete;
+    void Commit();
+
+private:
+    SqliteDb &m_db;
+    QByteArray m_name;
+    bool m_done = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+// The file a price list is written to. The database is built in a temporary
+// file next to the target and only then moved into place, so a failure
+// leaves no half-written file.
+//  - Packed: a zip archive holding the database as its single entry
+//    "Tariffa.trf" (deflated): the ".trf" price-list file.
+//  - Bare: the database file itself (".eLBZ").
+
+#include <QString>
+#include <functional>
+
+class SqliteDb;
+
+enum class OutputKind { Packed, Bare };
+
+// Creates the target's folder when needed, runs `fill` on a new empty
+// database and puts the result at `target`. Raises AppError on failure.
+void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill);

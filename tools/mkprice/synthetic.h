@@ -1,0 +1,14 @@
+#pragma once
+
+// A made-up price list of a given number of items, the same for the same
+// seed: chapters on three levels of varied sizes (some level-1 chapters
+// without sub-chapters), items with Italian texts of 1 to 30 lines, units,
+// prices and labour shares, a quarter of them with sub-items, text rows,
+// in-line banners, full-page item sponsors, cover and chapter sponsor
+// pictures and a few cost analyses. Needs a QGuiApplication (pictures).
+
+#include "pricelist.h"
+
+#include <cstdint>
+
+PriceList MakeSyntheticList(int items, uint64_t seed);
