@@ -9,14 +9,14 @@
 #include "updatetrf.h"
 #include "workfolder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    GlobalStartup(QApplication::applicationFilePath());
+    QCoreApplication app(argc, argv);
+    GlobalStartup(QCoreApplication::applicationFilePath());
     const QStringList args = app.arguments();
     const QString file = args.size() > 1 ? args.at(1) : ScDataPath + QStringLiteral("Tariffe/LAZIO_2023_PARTE_A.trf");
     constexpr int workSlot = 1;
