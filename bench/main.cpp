@@ -1,9 +1,13 @@
-// librenza-bench FILE: opens a price-list file as the program does (into a
-// work folder of a temporary data folder), migrates it, reads it again and
-// prints one JSON line of counts and timings.
+// librenza-bench FILE [--paginate [--zoom PERCENT] [--page-size WxH]]
+//
+// Opens a price-list file as the program does (into a work folder of a
+// temporary data folder), migrates it, reads it again and prints one JSON
+// line of counts and timings. --paginate then loads and paginates every
+// chapter through the real book frame.
 
-#include "global.h"
 #include "apperror.h"
+#include "global.h"
+#include "paginatebench.h"
 #include "pricelistcounts.h"
 #include "pricelistdb.h"
 #include "updatetrf.h"
@@ -39,6 +43,46 @@ double Ms(QElapsedTimer &timer)
     return ms;
 }
 
+struct Options {
+    QString file;
+    bool paginate = false;
+    int zoom = 100;
+    QSize pageSize{417, 700};
+};
+
+bool ParseOptions(const QStringList &args, Options &options)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QStringLiteral("--paginate")) {
+            options.paginate = true;
+        } else if (arg == QStringLiteral("--zoom") && i + 1 < args.size()) {
+            bool ok = false;
+            options.zoom = args[++i].toInt(&ok);
+            if (!ok)
+                return false;
+        } else if (arg == QStringLiteral("--page-size") && i + 1 < args.size()) {
+            const QStringList parts = args[++i].split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            if (parts.size() != 2)
+                return false;
+            options.pageSize = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
+            if (!okW || !okH)
+                return false;
+        } else if (options.file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
+            options.file = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.file.isEmpty();
+}
+
+void Print(const QJsonObject &out)
+{
+    std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -46,12 +90,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: librenza-bench FILE\n");
+    Options options;
+    if (!ParseOptions(app.arguments(), options)) {
+        std::fprintf(stderr, "usage: librenza-bench FILE [--paginate [--zoom PERCENT] [--page-size WxH]]\n");
         return 2;
     }
-    const QString file = args.at(1);
 
     QTemporaryDir data;
     GlobalStartup(data.path() + QStringLiteral("/librenza-bench"));
@@ -59,12 +102,12 @@ int main(int argc, char **argv)
     const QString workDir = ScDataPath + QStringLiteral("Temp/TRF%1").arg(workSlot);
 
     QJsonObject out;
-    out.insert(QStringLiteral("file"), file);
+    out.insert(QStringLiteral("file"), options.file);
     try {
         QElapsedTimer timer;
         timer.start();
         QString why;
-        if (!PrepareWorkFolder(file, workDir, &why))
+        if (!PrepareWorkFolder(options.file, workDir, &why))
             throw AppError(why);
         out.insert(QStringLiteral("unpack_ms"), Ms(timer));
 
@@ -77,6 +120,7 @@ int main(int argc, char **argv)
         db.TbOpenTariffa(workSlot);
         const PriceListCounts counts = CountPriceList(db);
         out.insert(QStringLiteral("read_ms"), Ms(timer));
+        db.TbCloseTariffa();
 
         out.insert(QStringLiteral("chapters"), counts.chapters);
         out.insert(QStringLiteral("items"), counts.items);
@@ -84,13 +128,18 @@ int main(int argc, char **argv)
         out.insert(QStringLiteral("text_rows"), counts.textRows);
         out.insert(QStringLiteral("banners"), counts.banners);
         out.insert(QStringLiteral("pictures"), counts.pictures);
-        db.TbCloseTariffa();
+
+        if (options.paginate) {
+            const QJsonObject figures = PaginateEveryChapter(workSlot, options.zoom, options.pageSize);
+            for (auto it = figures.begin(); it != figures.end(); ++it)
+                out.insert(it.key(), it.value());
+        }
     } catch (const AppError &e) {
         out.insert(QStringLiteral("error"), e.message());
-        std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+        Print(out);
         return 1;
     }
     out.insert(QStringLiteral("rss_mb"), PeakRssMb());
-    std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+    Print(out);
     return 0;
 }

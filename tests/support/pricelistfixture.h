@@ -7,7 +7,9 @@
 #include "sqlite/sqlitedb.h"
 
 #include <QByteArray>
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -18,6 +20,20 @@ struct FixtureItem {
     QByteArray articolo;
     QByteArray um = "m";
     double prezzo = 1;
+    QByteArray descrizione = {}; // "Descrizione di " + articolo when empty
+    bool tipoArt = false;
+    double manodopera = 0;
+    QByteArray rigaEdit = {};
+};
+
+struct FixtureSubItem {
+    QByteArray categoria;
+    QByteArray articolo;
+    QByteArray sottoart;
+    QByteArray descrizione;
+    QByteArray um = "m";
+    double prezzo = 0;
+    double manodopera = 0;
 };
 
 class PriceListFixture {
@@ -61,19 +77,52 @@ public:
     {
         SqliteTransaction tx(db);
         SqliteStatement st(db, "INSERT INTO Voci (SELEZIONE, CATEGORIA, ARTICOLO, MANUFATTO, DESCRIZIONE, "
-                               "U_M, PREZZO, TIPO_ART, BANNER) VALUES (1,?,?,?,?,?,?,0,?)");
+                               "U_M, PREZZO, TIPO_ART, BANNER, MANODOPERA, RIGA_EDIT) VALUES (1,?,?,?,?,?,?,?,?,?,?)");
         for (const FixtureItem &item : items) {
             st.BindText(1, item.categoria);
             st.BindText(2, item.articolo);
             st.BindText(3, item.manufatto);
-            st.BindText(4, "Descrizione di " + item.articolo);
+            st.BindText(4, item.descrizione.isEmpty() ? "Descrizione di " + item.articolo : item.descrizione);
             st.BindText(5, item.um);
             st.BindDouble(6, item.prezzo);
-            st.BindBlob(7, "\x89PNG-" + item.articolo);
+            st.BindInt(7, item.tipoArt ? 1 : 0);
+            st.BindBlob(8, "\x89PNG-" + item.articolo);
+            st.BindDouble(9, item.manodopera);
+            st.BindText(10, item.rigaEdit);
             st.Step();
             st.Reset();
         }
         tx.Commit();
+    }
+
+    void AddSottoVoci(const QList<FixtureSubItem> &subItems)
+    {
+        SqliteTransaction tx(db);
+        SqliteStatement st(db, "INSERT INTO SottoVoci (CATEGORIA, ARTICOLO, SOTTOART, DESCRIZIONE, U_M, PREZZO, "
+                               "MANODOPERA) VALUES (?,?,?,?,?,?,?)");
+        for (const FixtureSubItem &sub : subItems) {
+            st.BindText(1, sub.categoria);
+            st.BindText(2, sub.articolo);
+            st.BindText(3, sub.sottoart);
+            st.BindText(4, sub.descrizione);
+            st.BindText(5, sub.um);
+            st.BindDouble(6, sub.prezzo);
+            st.BindDouble(7, sub.manodopera);
+            st.Step();
+            st.Reset();
+        }
+        tx.Commit();
+    }
+
+    // A sponsor picture: "<TITOLO>" for the cover, or a level-1 chapter code.
+    void AddPicture(const QByteArray &articolo, const QByteArray &type, const QByteArray &data)
+    {
+        SqliteStatement st(db, "INSERT INTO Voci (CATEGORIA, ARTICOLO, MANUFATTO, CAPITOLI, BANNER) "
+                               "VALUES ('---',?,'',?,?)");
+        st.BindText(1, articolo);
+        st.BindText(2, type);
+        st.BindBlob(3, data);
+        st.Step();
     }
 
     SqliteDb db;
@@ -101,4 +150,16 @@ inline QByteArray FileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A small picture in the given format ("PNG", "JPG").
+inline QByteArray PictureBytes(const char *format, QColor colour = Qt::darkCyan)
+{
+    QImage image(35, 50, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }

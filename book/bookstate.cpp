@@ -1,0 +1,28 @@
+#include "bookstate.h"
+
+#include "clipunit.h"
+
+QByteArray ChapterRow::Code() const
+{
+    return Trim(key.mid(1, 9));
+}
+
+bool IsPageBreak(const BookRow &row)
+{
+    return row[BookCell::Saltopagina] == "SALTOPAGINA";
+}
+
+bool IsSponsor(const BookRow &row)
+{
+    return row[BookCell::Categoria] == "SPONSOR";
+}
+
+bool IsFullPageSponsor(const BookRow &row)
+{
+    return IsSponsor(row) && AllTrim(row[BookCell::Articolo]) == "S4";
+}
+
+bool IsTextRow(const BookRow &row)
+{
+    return row[BookCell::Um] == "TESTO";
+}

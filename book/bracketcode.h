@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// The printed code in square brackets at the start of an item's heading
+// (at most 18 characters); empty when the heading does not begin with "[".
+QByteArray UfcCodiceDei(QByteArrayView heading);

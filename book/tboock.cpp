@@ -1,0 +1,300 @@
+#include "tboock.h"
+
+#include "bookfonts.h"
+#include "bookhost.h"
+#include "extend.h"
+#include "pagegrid.h"
+#include "pagination.h"
+#include "updatetrf.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *NavButton(QWidget *parent, const QString &text, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+TBoock::TBoock(BookHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+{
+    setFont(BookFonts::Page(9));
+    BuildComponents();
+}
+
+TBoock::~TBoock() = default;
+
+void TBoock::BuildComponents()
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    SplitterCerca = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(SplitterCerca);
+    SplitterCerca->addWidget(BuildIndexPanel());
+
+    auto *bookArea = new QWidget(SplitterCerca);
+    auto *bookLayout = new QVBoxLayout(bookArea);
+    bookLayout->setContentsMargins(0, 0, 0, 0);
+    bookLayout->setSpacing(2);
+
+    auto *top = new QHBoxLayout;
+    lblCapitolo = new QLabel(QStringLiteral("Capitoli"), bookArea);
+    lblCapitolo->setTextFormat(Qt::PlainText);
+    QFont caption = BookFonts::Page(10);
+    caption.setBold(true);
+    lblCapitolo->setFont(caption);
+    top->addWidget(lblCapitolo, 1);
+    top->addWidget(BuildNavigationBar());
+    bookLayout->addLayout(top);
+
+    PnlResize = new QWidget(bookArea);
+    PnlResize->setMinimumSize(210, 297);
+    auto *pages = new QHBoxLayout(PnlResize);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    pnlLibroLeft = new QWidget(PnlResize);
+    pnlLibroCenter = new QWidget(PnlResize);
+    pnlLibroCenter->setFixedWidth(64);
+    pnlLibroRight = new QWidget(PnlResize);
+    StringGridLibroLeft = new PageGrid(pnlLibroLeft);
+    StringGridLibroRight = new PageGrid(pnlLibroRight);
+    for (auto [panel, grid] : {std::pair{pnlLibroLeft, StringGridLibroLeft}, {pnlLibroRight, StringGridLibroRight}}) {
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(20, 0, 6, 0);
+        layout->addWidget(grid);
+        grid->setFont(font());
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    pages->addWidget(pnlLibroLeft, 1);
+    pages->addWidget(pnlLibroCenter);
+    pages->addWidget(pnlLibroRight, 1);
+    bookLayout->addWidget(PnlResize, 1);
+
+    auto *bottom = new QHBoxLayout;
+    ProgressBarTrova = new QProgressBar(bookArea);
+    ProgressBarTrova->setToolTip(QStringLiteral("Avanzamento capitoli Librenza"));
+    ProgressBarTrova->setTextVisible(false);
+    ProgressBarTrova->setRange(0, 0);
+    sTextTrova = new QLabel(bookArea);
+    sTextTrova->setTextFormat(Qt::PlainText);
+    bottom->addWidget(ProgressBarTrova, 1);
+    bottom->addWidget(sTextTrova);
+    sBtnMinus = NavButton(bookArea, QStringLiteral("-"), QStringLiteral("Riduci carattere testo"));
+    TrackBarFont = new QSlider(Qt::Horizontal, bookArea);
+    TrackBarFont->setRange(0, 10);
+    TrackBarFont->setValue(5);
+    TrackBarFont->setPageStep(1);
+    TrackBarFont->setToolTip(QStringLiteral("Zoom Carattere Librenza"));
+    sBtnPlus = NavButton(bookArea, QStringLiteral("+"), QStringLiteral("Ingrandisci carattere testo"));
+    sTextTrack = new QLabel(QStringLiteral("100%"), bookArea);
+    for (QWidget *w : std::initializer_list<QWidget *>{sBtnMinus, TrackBarFont, sBtnPlus, sTextTrack})
+        bottom->addWidget(w);
+    bookLayout->addLayout(bottom);
+    SplitterCerca->addWidget(bookArea);
+    SplitterCerca->setStretchFactor(1, 1);
+
+    BtnWeb = new QLabel(this);
+    BtnWeb->setFixedSize(85, 30);
+    BtnWeb->hide();
+    BtnInfo = new QLabel(this);
+    BtnInfo->setFixedSize(68, 30);
+    BtnInfo->hide();
+
+    BuildPopupMenu();
+}
+
+QWidget *TBoock::BuildIndexPanel()
+{
+    pnlIndice = new QWidget(this);
+    auto *layout = new QVBoxLayout(pnlIndice);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sBtnIndice = NavButton(pnlIndice, QStringLiteral("Indice"), QStringLiteral("Indice dei capitoli"));
+    layout->addWidget(sBtnIndice);
+    TreeViewCapitoli = new QTreeWidget(pnlIndice);
+    TreeViewCapitoli->setHeaderHidden(true);
+    TreeViewCapitoli->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(TreeViewCapitoli, 1);
+    pnlIndice->resize(268, pnlIndice->height());
+    return pnlIndice;
+}
+
+QWidget *TBoock::BuildNavigationBar()
+{
+    pnlRightTop = new QWidget(this);
+    auto *layout = new QHBoxLayout(pnlRightTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sbtnBegin = NavButton(pnlRightTop, QStringLiteral("|<<"), QStringLiteral("Vari all'inizio"));
+    sbtnPrior = NavButton(pnlRightTop, QStringLiteral("<<"), QStringLiteral("Vai al capitolo precedente"));
+    sbtnIndietro = NavButton(pnlRightTop, QStringLiteral("<"), QStringLiteral("Vai alla pagina precedente"));
+    sbtnAvanti = NavButton(pnlRightTop, QStringLiteral(">"), QStringLiteral("Vai alla pagina successiva"));
+    sbtnNext = NavButton(pnlRightTop, QStringLiteral(">>"), QStringLiteral("Vai al capitolo successivo"));
+    sbtnEnd = NavButton(pnlRightTop, QStringLiteral(">>|"), QStringLiteral("Vai alla fine"));
+    sbtnCerca = NavButton(pnlRightTop, QStringLiteral("Trova"), QStringLiteral("Trova Librenza"));
+    for (QToolButton *b : {sbtnBegin, sbtnPrior, sbtnIndietro, sbtnAvanti, sbtnNext, sbtnEnd, sbtnCerca})
+        layout->addWidget(b);
+    pnlRightTop->setEnabled(false);
+    return pnlRightTop;
+}
+
+void TBoock::BuildPopupMenu()
+{
+    PopupMnuLibro = new QMenu(this);
+    MnuBegin = PopupMnuLibro->addAction(QStringLiteral("Vai all'inizio"));
+    MnuBegin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    MnuPrior = PopupMnuLibro->addAction(QStringLiteral("Vai al capitolo precedente"));
+    MnuPrior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnuNext = PopupMnuLibro->addAction(QStringLiteral("Vai al capitolo successivo"));
+    MnuNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MnuEnd = PopupMnuLibro->addAction(QStringLiteral("Vai alla fine"));
+    MnuEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MnuTrova = PopupMnuLibro->addAction(QStringLiteral("Trova Librenza"));
+    PopupMnuLibro->addSeparator();
+    MnuMostraVoce = PopupMnuLibro->addAction(QStringLiteral("Mostra voce completa"));
+    MnuMostraVoce->setCheckable(true);
+    PopupMnuLibro->addSeparator();
+    MnuCopiaVoce = PopupMnuLibro->addAction(QStringLiteral("Copia voce"));
+    MnuStampa = PopupMnuLibro->addMenu(QStringLiteral("Stampa"));
+    MnuStampa->addAction(QStringLiteral("Voce corrente"));
+    MnuStampa->addAction(QStringLiteral("Capitolo corrente"));
+    MnuStampa->addSeparator();
+    MnuStampa->addAction(QStringLiteral("Librenza completa"));
+    MnuStampa->setEnabled(false);
+    PopupMnuLibro->addSeparator();
+    MnuEsci = PopupMnuLibro->addAction(QStringLiteral("Esci"));
+    MnuEsci->setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+// ---- commands ----
+
+void TBoock::Update()
+{
+    switch (Tag) {
+    case BookCmdInit:
+        FullItemFlag = false;
+        BaseFontSize = font().pointSize();
+        PnlResize->setFont(BookFonts::Page(BaseFontSize));
+        LineHeight = QFontMetrics(PnlResize->font()).boundingRect(QStringLiteral("Testo Standard")).height();
+        LinkKind = 0;
+        break;
+    case BookCmdActivate:
+        if (lActivateCerca)
+            break;
+        pnlRightTop->setEnabled(true);
+        StringGridLibroLeft->setEnabled(true);
+        StringGridLibroRight->setEnabled(true);
+        LoadeBook({}, "R", 99);
+        ProcessMessages();
+        HitCount = HitRow = HitSide = 0;
+        lActivateCerca = true;
+        break;
+    case BookCmdClear:
+        StringGridLibroLeft->SetRowCount(1);
+        StringGridLibroRight->SetRowCount(1);
+        break;
+    case BookCmdOpenDatabase:
+        ForgetPriceList();
+        Db.TbOpenTariffa(m_host.WorkSlot());
+        break;
+    case BookCmdCloseDatabase:
+        ForgetPriceList();
+        Db.TbCloseTariffa();
+        break;
+    case BookCmdMigrateSchema:
+        UpdateTrf(Db);
+        break;
+    case BookCmdConvertOldFormat:
+        OldTariffa();
+        break;
+    case BookCmdBuildChapters:
+        MakeTreeViewCapitoli();
+        ProcessMessages();
+        LoadeCapitoli();
+        ProcessMessages();
+        ProgressBarTrova->setRange(0, std::max(0, int(ChapterList.size()) - 1));
+        ProgressBarTrova->setValue(0);
+        break;
+    case BookCmdRelayout:
+        RidimensionaLibro();
+        break;
+    case BookCmdFocusPage:
+        (ActiveSide == 2 ? StringGridLibroRight : StringGridLibroLeft)->setFocus();
+        break;
+    case BookCmdOpenFind:
+        sbtnCercaClick();
+        break;
+    case BookCmdReadItem:
+        ReadVoce();
+        break;
+    case BookCmdPlaceFindDialog:
+        PlaceFindDialog();
+        break;
+    case BookCmdFind:
+        UfcTrovaVoci(cOpeSearch, cTxtSearch, cPrmSearch);
+        break;
+    case BookCmdEndFind:
+        UfcCloseTrova();
+        break;
+    case BookCmdRecodeItem:
+        RecodeVoci();
+        break;
+    default:
+        break;
+    }
+}
+
+void TBoock::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+// Everything read from the open price list is dropped with it.
+void TBoock::ForgetPriceList()
+{
+    m_chapterRows.clear();
+    m_cachedRows = 0;
+    m_subItems.clear();
+}
+
+// ---- layout ----
+
+const TextMeasurer &TBoock::PageMeasurer()
+{
+    const QFont &font = StringGridLibroLeft->font();
+    if (!m_measurer || m_measurer->Font() != font)
+        m_measurer = std::make_unique<FontMeasurer>(font);
+    return *m_measurer;
+}
+
+int TBoock::PageWidth() const
+{
+    return StringGridLibroLeft->ClientWidth();
+}
+
+void TBoock::UfcCalcoloPagine()
+{
+    PageGeometry geometry;
+    geometry.width = PageWidth();
+    geometry.height = StringGridLibroLeft->ClientHeight();
+    geometry.lineHeight = LineHeight;
+    geometry.lAll = FullItemFlag;
+    geometry.settings = ShowSettings::Current();
+    BookPages = ::UfcCalcoloPagine(BookRows, geometry, PageMeasurer(), &RowCounter);
+    TrackBarPagine.SetMax(int(BookPages.size()) - 1);
+}

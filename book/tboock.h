@@ -1,0 +1,173 @@
+#pragma once
+
+// The book frame: the open price list shown as a two-page book beside its
+// chapter tree. The shell drives it only through Tag and Update.
+
+#include "bookstate.h"
+#include "imagelist.h"
+#include "justtext.h"
+#include "pagecounter.h"
+#include "pricelistdb.h"
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+class BookHost;
+class PageGrid;
+class QLabel;
+class QMenu;
+class QAction;
+class QProgressBar;
+class QSlider;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Command codes of the book's Update, and the two states of a search.
+enum BookCommand : int {
+    BookCmdInit = 0,
+    BookCmdActivate = 1,
+    BookCmdClear = 4,
+    BookCmdOpenDatabase = 6,
+    BookCmdCloseDatabase = 7,
+    BookCmdMigrateSchema = 8,
+    BookCmdConvertOldFormat = 9,
+    BookCmdBuildChapters = 10,
+    BookCmdRelayout = 14,
+    BookCmdFocusPage = 15,
+    BookCmdOpenFind = 16,
+    BookCmdReadItem = 17,
+    BookCmdPlaceFindDialog = 18,
+    BookCmdFind = 19,
+    BookCmdEndFind = 20,
+    BookStateSearching = 21,
+    BookStateSearchCancelled = 22,
+    BookCmdRecodeItem = 23,
+};
+
+class TBoock : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBoock(BookHost &host, QWidget *parent = nullptr);
+    ~TBoock() override;
+
+    // The command in Tag is carried out by Update; Tag keeps it.
+    int Tag = 0;
+    virtual void Update();
+
+    // ---- components ----
+    QWidget *PnlResize = nullptr;
+    QWidget *pnlLibroLeft = nullptr;
+    QWidget *pnlLibroCenter = nullptr;
+    QWidget *pnlLibroRight = nullptr;
+    PageGrid *StringGridLibroLeft = nullptr;
+    PageGrid *StringGridLibroRight = nullptr;
+    QLabel *lblCapitolo = nullptr;
+    QLabel *BtnWeb = nullptr;
+    QLabel *BtnInfo = nullptr;
+    QWidget *pnlRightTop = nullptr;
+    QToolButton *sbtnBegin = nullptr;
+    QToolButton *sbtnPrior = nullptr;
+    QToolButton *sbtnIndietro = nullptr;
+    QToolButton *sbtnAvanti = nullptr;
+    QToolButton *sbtnNext = nullptr;
+    QToolButton *sbtnEnd = nullptr;
+    QToolButton *sbtnCerca = nullptr;
+    PageCounter TrackBarPagine;
+    QSlider *TrackBarFont = nullptr;
+    QToolButton *sBtnMinus = nullptr;
+    QToolButton *sBtnPlus = nullptr;
+    QLabel *sTextTrack = nullptr;
+    QProgressBar *ProgressBarTrova = nullptr;
+    QLabel *sTextTrova = nullptr;
+    QWidget *pnlIndice = nullptr;
+    QTreeWidget *TreeViewCapitoli = nullptr;
+    QToolButton *sBtnIndice = nullptr;
+    QSplitter *SplitterCerca = nullptr;
+    ImageList iSponsorA4{700, 990};
+    ImageList iCapitoli{700, 990};
+    QMenu *PopupMnuLibro = nullptr;
+    QAction *MnuBegin = nullptr;
+    QAction *MnuPrior = nullptr;
+    QAction *MnuNext = nullptr;
+    QAction *MnuEnd = nullptr;
+    QAction *MnuTrova = nullptr;
+    QAction *MnuMostraVoce = nullptr;
+    QAction *MnuCopiaVoce = nullptr;
+    QMenu *MnuStampa = nullptr;
+    QAction *MnuEsci = nullptr;
+
+    // The price list's database.
+    PriceListDb Db;
+
+    // ---- state ----
+    BookRowList BookRows;
+    BookPageList BookPages;
+    ChapterRowList ChapterList;
+    BookRowList IndexRows1, IndexRows2, IndexRows3;
+    QList<QByteArray> SponsorCodes;
+    int BaseFontSize = 0;
+    int LineHeight = 0;
+    int RowCounter = 0;
+    int CurPage = 0;
+    int ActiveSide = 1;
+    bool FullItemFlag = false;
+    QByteArray LastCode, LastSide;
+    int LastMode = 0;
+    int LinkKind = 0;
+    int HitCount = 0, HitRow = 0, HitSide = 0;
+    QByteArray LastSearchText, LastSearchOptions;
+    QList<int> NodeData; // per tree node other than the root: its ChapterList index
+    bool KeyGuard = false, Dragging = false, TurnGuard = false;
+
+    // ---- operations ----
+    void MakeTreeViewCapitoli();
+    void LoadTreeViewCapitoli();
+    void LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode);
+    void LoadVociCapitoli(const QByteArray &Code);
+    void LoadeCapitoli();
+    // Adds the picture of the record SQLQF2A stands on to iSponsorA4;
+    // false when it is not a picture that can be shown.
+    bool UfcAddImmagini();
+    void UfcCalcoloPagine();
+    void UfcLoadPagina(PageGrid *Grid);
+    void RidimensionaLibro();
+    void OldTariffa();
+    void ReadVoce();
+    void RecodeVoci();
+    void sbtnCercaClick();
+    void PlaceFindDialog();
+    void UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
+    void UfcCloseTrova();
+
+    // The measurer of the page grids' text: pagination, filling, drawing
+    // and copying all measure with it.
+    const TextMeasurer &PageMeasurer();
+    // The page width W: the page grid's client width.
+    int PageWidth() const;
+
+    BookHost &Host() { return m_host; }
+
+private:
+    void BuildComponents();
+    QWidget *BuildNavigationBar();
+    QWidget *BuildIndexPanel();
+    void BuildPopupMenu();
+    void DisplayPage(const QByteArray &Side);
+    // The rows of the items of a chapter, read once per opened price list.
+    const BookRowList &ChapterItemRows(const QByteArray &Code);
+    int FirstItemRow(const QByteArray &Code);
+    void IndexSubItems();
+    void ForgetPriceList();
+    void ProcessMessages();
+
+    BookHost &m_host;
+    std::unique_ptr<FontMeasurer> m_measurer;
+    QHash<QByteArray, BookRowList> m_chapterRows;
+    int m_cachedRows = 0;
+    static constexpr int MaxCachedRows = 40000;
+    // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.
+    QHash<QByteArray, int> m_subItems;
+};

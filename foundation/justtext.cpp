@@ -1,0 +1,351 @@
+#include "justtext.h"
+
+#include "clipunit.h"
+#include "extend.h"
+
+#include <QCache>
+#include <QVarLengthArray>
+
+namespace {
+
+// The word cache of a measurer starts again when it holds this many words.
+constexpr qsizetype MaxMeasuredWords = qsizetype(1) << 19;
+// Memoised layouts, in bytes of text held.
+constexpr qsizetype MemoBytes = qsizetype(64) * 1024 * 1024;
+
+constexpr QByteArrayView Ellipsis = "... ";
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// End of the character that starts at byte i: its lead byte and up to three
+// continuation bytes. Bytes that are not UTF-8 still make progress.
+qsizetype charEnd(QByteArrayView s, qsizetype i)
+{
+    qsizetype e = i + 1;
+    while (e < s.size() && e - i < 4 && isContinuation(s[e]))
+        ++e;
+    return e;
+}
+
+// End of the word that starts at byte `from`: up to and including the first
+// blank (a blank at `from` is a word by itself), or the end of the text.
+qsizetype wordEnd(QByteArrayView s, qsizetype from)
+{
+    const qsizetype blank = s.indexOf(' ', from);
+    return blank < 0 ? s.size() : blank + 1;
+}
+
+// Bytes of the longest start of `word` that ends at a character boundary
+// and is at most `room` wide (0 when not even one character fits); its
+// width goes to *width. Widths grow with the prefix, so a binary search on
+// the character boundaries finds the cut.
+qsizetype fittingPrefix(QByteArrayView word, int room, const TextMeasurer &canvas, int *width)
+{
+    QVarLengthArray<qsizetype, 64> ends;
+    for (qsizetype i = 0; i < word.size(); i = ends.back())
+        ends.append(charEnd(word, i));
+    qsizetype lo = 0;
+    qsizetype hi = ends.size();
+    int loWidth = 0;
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo + 1) / 2;
+        const int w = canvas.TextWidth(word.first(ends[mid - 1]));
+        if (w <= room) {
+            lo = mid;
+            loWidth = w;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    *width = loWidth;
+    return lo == 0 ? 0 : ends[lo - 1];
+}
+
+bool endsSentence(char c)
+{
+    return QByteArrayView(".:;>)!?\n").contains(c);
+}
+
+// Widens the gaps of `line` by nSp blanks in passes from the left: each
+// pass widens every gap it reaches by one blank, and stops at the length
+// the line had when it began. Stretching ends when only blanks stand
+// between the current position and the line's last character.
+void stretch(QByteArray &line, int nSp)
+{
+    bool gap = false;
+    while (nSp != 0) {
+        const qsizetype passLength = line.size();
+        // Position (from 1) of the last non-blank before the last character.
+        qsizetype lastWord = line.size() - 1;
+        while (lastWord > 0 && line[lastWord - 1] == ' ')
+            --lastWord;
+        for (qsizetype j = 1; j <= passLength && nSp != 0; ++j) {
+            if (line[j - 1] == ' ') {
+                if (!gap) {
+                    gap = true;
+                    line.insert(j, ' ');
+                    --nSp;
+                    if (lastWord > j)
+                        ++lastWord;
+                }
+            } else {
+                gap = false;
+            }
+            if (j > lastWord)
+                nSp = 0;
+        }
+    }
+}
+
+struct Layout {
+    JustLines lines;
+    qsizetype start2 = 0; // index of the first line of the second text, 0 when none
+};
+
+// Every line of text (then of text2), stretched.
+Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextMeasurer &canvas)
+{
+    Layout out;
+    const int spW = canvas.TextWidth(" ");
+    QByteArray cutRest; // the remaining text, once a cut has rebuilt it
+    QByteArrayView rest = text;
+    if (Empty(text)) {
+        rest = text2;
+        text2 = {};
+    }
+    int carried = -1; // width of rest's first word when already measured
+    while (!Empty(rest)) {
+        // Whole words while the line is not wider than nWidth.
+        qsizetype end = 0;
+        qsizetype before = 0;
+        int w = 0;
+        int wBefore = 0;
+        int wordW = 0;
+        int words = 0;
+        while (w <= nWidth && end < rest.size()) {
+            const qsizetype next = wordEnd(rest, end);
+            wordW = end == 0 && carried >= 0 ? carried : canvas.TextWidth(rest.sliced(end, next - end));
+            before = end;
+            wBefore = w;
+            end = next;
+            w += wordW;
+            ++words;
+        }
+        carried = -1;
+        const bool overflow = w > nWidth;
+
+        QByteArray line;
+        if (words >= 2) {
+            // The word that did not fit goes whole to the next line.
+            int lineW = w;
+            if (overflow) {
+                end = before;
+                lineW = wBefore;
+                carried = wordW;
+            }
+            QByteArrayView kept = rest.first(end);
+            if (kept.endsWith(' ')) {
+                kept = kept.first(kept.size() - 1);
+                lineW -= spW;
+            }
+            // A line closed by a sign keeps the overflowing width, which
+            // keeps it from being stretched.
+            if (kept.isEmpty() || !endsSentence(kept.back()))
+                w = lineW;
+            line = AllTrim(kept);
+            rest = rest.sliced(end);
+        } else if (!overflow || Empty(rest.first(end))) {
+            // The last word, which fits; or a lone blank wider than the
+            // line, which is dropped.
+            line = AllTrim(rest.first(end));
+            rest = rest.sliced(end);
+        } else {
+            // A word wider than the line: its start that fits stays (at
+            // least one character), the rest goes back with a blank in front.
+            const QByteArrayView word = rest.first(end);
+            qsizetype cut = fittingPrefix(word, nWidth, canvas, &w);
+            if (cut == 0) {
+                cut = charEnd(word, 0);
+                w = canvas.TextWidth(word.first(cut));
+            }
+            line = word.first(cut).toByteArray();
+            // The piece that goes on keeps one blank after it: the word's
+            // own, or one put there when the word ended the text.
+            QByteArray next = word.sliced(cut).toByteArray();
+            if (!next.endsWith(' '))
+                next += ' ';
+            next += rest.sliced(end);
+            cutRest = std::move(next);
+            rest = cutRest;
+        }
+
+        if (spW > 0 && !line.isEmpty() && !Empty(rest)) {
+            const int nSp = (nWidth - w) / spW;
+            if (nSp > 0 && qint64(w) * 5 > qint64(nWidth) * 3)
+                stretch(line, nSp);
+        }
+        if (!line.isEmpty())
+            out.lines.append(line);
+        if (Empty(rest) && !Empty(text2)) {
+            rest = text2;
+            text2 = {};
+            out.start2 = out.lines.size();
+            carried = -1;
+        }
+    }
+    return out;
+}
+
+// The lines that the display settings keep.
+JustLines keptLines(const JustLines &lines, qsizetype start2, int mode, int nOffset, const ShowSettings &settings,
+                    int nWidth, const TextMeasurer &canvas)
+{
+    const qsizetype count = lines.size();
+    if (mode == 2 && start2 != 0) {
+        // The item's first two lines, the second cut, then the sub-item.
+        JustLines kept{lines[0]};
+        if (start2 > 1)
+            kept.append(AddPuntiniFinali(lines[1], nWidth, canvas));
+        kept.append(lines.mid(start2));
+        return kept;
+    }
+    if (mode != 2 && mode != 3)
+        return lines;
+
+    const int limit = settings.nMostraRighe - nOffset;
+    if (count <= limit)
+        return lines;
+    JustLines kept;
+    if (settings.nMostraRigheCome == 1) {
+        if (limit >= 1) {
+            kept = lines.first(limit);
+            kept.back() = AddPuntiniFinali(kept.back(), nWidth, canvas);
+        }
+    } else if (settings.nMostraRigheCome == 2) {
+        // The first lines, the last of them cut, and the last lines.
+        qsizetype head = limit / 2 - nOffset - (settings.nMostraRighe < 4 ? 1 : 0);
+        head = qMin(head, count - 1);
+        qsizetype headLines = 0;
+        if (head >= 0) {
+            kept = lines.first(head + 1);
+            kept.back() = AddPuntiniFinali(kept.back(), nWidth, canvas);
+            headLines = head + 1;
+        }
+        const qsizetype tail = qBound(qsizetype(0), limit - headLines, count - headLines);
+        kept.append(lines.mid(count - tail));
+    }
+    return kept;
+}
+
+struct MemoKey {
+    QByteArray text;
+    QByteArray text2;
+    QByteArray font;
+    int width = 0;
+    int offset = 0;
+    bool all = false;
+    ShowSettings settings;
+    bool operator==(const MemoKey &) const = default;
+};
+
+size_t qHash(const MemoKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.text2, k.font, k.width, k.offset, k.all, k.settings.nMostraVoce,
+                      k.settings.nMostraRighe, k.settings.nMostraRigheCome);
+}
+
+QCache<MemoKey, JustLines> &memo()
+{
+    static QCache<MemoKey, JustLines> cache(MemoBytes);
+    return cache;
+}
+
+qsizetype memoCost(const MemoKey &key, const JustLines &lines)
+{
+    qsizetype cost = 2 * (key.text.size() + key.text2.size()) + key.font.size() + 128;
+    for (const QByteArray &line : lines)
+        cost += line.size() + 32;
+    return cost;
+}
+
+// Without kerning the width of a text is the sum of the widths of its words.
+QFont withoutKerning(QFont font)
+{
+    font.setKerning(false);
+    return font;
+}
+
+} // namespace
+
+FontMeasurer::FontMeasurer(const QFont &font)
+    : m_font(withoutKerning(font))
+    , m_key(m_font.toString().toUtf8())
+    , m_metrics(m_font)
+{
+}
+
+int FontMeasurer::TextWidth(QByteArrayView utf8) const
+{
+    const auto it = m_words.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+    if (it != m_words.cend())
+        return *it;
+    if (m_words.size() >= MaxMeasuredWords)
+        m_words.clear();
+    const int width = m_metrics.horizontalAdvance(QString::fromUtf8(utf8));
+    m_words.insert(utf8.toByteArray(), width);
+    return width;
+}
+
+ShowSettings ShowSettings::Current()
+{
+    return {::nMostraVoce, ::nMostraRighe, ::nMostraRigheCome};
+}
+
+JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const TextMeasurer &canvas, int nOffset,
+                   bool lAll, const ShowSettings &settings)
+{
+    nWidth = qMax(nWidth, 10);
+    MemoKey key{Text.toByteArray(), Text2.toByteArray(), canvas.FontKey(), nWidth, nOffset, lAll, settings};
+    QCache<MemoKey, JustLines> &cache = memo();
+    if (const JustLines *hit = cache.object(key))
+        return *hit;
+
+    const Layout layout = layOut(Text, Text2, nWidth, canvas);
+    const int mode = lAll ? 1 : settings.nMostraVoce;
+    JustLines lines = keptLines(layout.lines, layout.start2, mode, nOffset, settings, nWidth, canvas);
+    const qsizetype cost = memoCost(key, lines);
+    cache.insert(std::move(key), new JustLines(lines), cost);
+    return lines;
+}
+
+QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &canvas)
+{
+    // The longest start of s that leaves room for the ellipsis: whole words
+    // while they fit, then the characters of the first word that does not.
+    const int room = nWidth - canvas.TextWidth(Ellipsis);
+    qsizetype end = 0;
+    int w = 0;
+    while (end < s.size()) {
+        const qsizetype next = wordEnd(s, end);
+        const QByteArrayView word = s.sliced(end, next - end);
+        const int wordW = canvas.TextWidth(word);
+        if (w + wordW > room) {
+            int prefixW = 0;
+            end += fittingPrefix(word, room - w, canvas, &prefixW);
+            break;
+        }
+        w += wordW;
+        end = next;
+    }
+    QByteArray r = s.first(end).toByteArray();
+    r += Ellipsis;
+    return r;
+}
+
+void ClearJustTextCache()
+{
+    memo().clear();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// Justified layout of item texts: a text broken into lines of a pixel width,
+// stretched to the full width with extra blanks between words, and cut to
+// the lines that the display settings keep, a cut text ending in "... ".
+// Pagination, page filling, drawing and the item copy all call it with the
+// same text, width and measurer, so page breaks fall where drawn lines end.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QList>
+#include <cstdint>
+
+// Measures texts in whole pixels. Widths must add up: the width of a text
+// is the sum of the widths of its pieces (the program's page font has
+// kerning switched off, so this holds for it).
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual int TextWidth(QByteArrayView utf8) const = 0;
+    // Equal keys measure alike: layouts are shared between measurers with
+    // the same key.
+    virtual QByteArray FontKey() const = 0;
+};
+
+// Measures with a font (kerning switched off), through a cache of the
+// widths of single words.
+class FontMeasurer : public TextMeasurer {
+public:
+    explicit FontMeasurer(const QFont &font);
+    int TextWidth(QByteArrayView utf8) const override;
+    QByteArray FontKey() const override { return m_key; }
+    const QFont &Font() const { return m_font; }
+
+private:
+    QFont m_font;
+    QByteArray m_key;
+    QFontMetrics m_metrics;
+    mutable QHash<QByteArray, int> m_words;
+};
+
+// How much of an item's description is shown (the program's settings
+// nMostraVoce, nMostraRighe, nMostraRigheCome).
+struct ShowSettings {
+    int32_t nMostraVoce = 1;
+    int32_t nMostraRighe = 0;
+    int32_t nMostraRigheCome = 1;
+    // The values in force in the shared settings.
+    static ShowSettings Current();
+    bool operator==(const ShowSettings &) const = default;
+};
+
+using JustLines = QList<QByteArray>;
+
+// The kept lines of Text (and of Text2, laid out after it on a new line).
+// nWidth below 10 counts as 10; lAll shows every line whatever the
+// settings. Results are memoised: equal arguments give the cached lines.
+// Call from the interface thread only (the memo is not locked).
+JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const TextMeasurer &canvas, int nOffset,
+                   bool lAll, const ShowSettings &settings = ShowSettings::Current());
+
+// s followed by "... ", s first shortened until the whole fits nWidth.
+QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &canvas);
+
+// Forgets every memoised layout.
+void ClearJustTextCache();

@@ -1,0 +1,193 @@
+#include "bookfixture.h"
+#include "bracketcode.h"
+
+namespace {
+
+// A row as its kind and the cells that tell it: "break 14=001", "sponsor 12=0",
+// "index 8=002 10=T2", "item 8=1 11=m 12=1,00 13=---", "sub 9=a 12=0,00".
+QString Describe(const BookRow &row)
+{
+    QString kind = IsPageBreak(row) ? "break" : IsFullPageSponsor(row) ? "sponsor" : IsSponsor(row) ? "banner"
+                   : row[BookCell::Tipo] == "0" ? (row[BookCell::Sottoart].isEmpty() ? "item" : "sub")
+                                                : "index";
+    for (int cell : {2, 8, 9, 11, 12, 13, 14}) {
+        if (!row[cell].isEmpty() && !(cell == 8 && kind == "sponsor"))
+            kind += QStringLiteral(" %1=%2").arg(cell).arg(QString::fromUtf8(row[cell]));
+    }
+    return kind;
+}
+
+QStringList Rows(const TBoock &book)
+{
+    QStringList rows;
+    for (const BookRow &row : book.BookRows)
+        rows.append(Describe(row));
+    return rows;
+}
+
+QString Pages(const TBoock &book)
+{
+    QStringList pages;
+    for (const BookPage &p : book.BookPages)
+        pages.append(QStringLiteral("%1:%2.%3-%4.%5").arg(p.number).arg(p.firstRow).arg(p.firstLine).arg(p.lastRow).arg(p.lastLine));
+    return pages.join(' ');
+}
+
+class LoadeBookTest : public BookFixture {
+protected:
+    void SetUp() override
+    {
+        BookFixture::SetUp();
+        list->AddNumberedCapitoli(2997);
+    }
+
+    void OpenLarge()
+    {
+        OpenBook();
+        for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
+            grid->resize(400, 35 + 10 * book->LineHeight); // ten lines a page
+    }
+};
+
+TEST_F(LoadeBookTest, BookStartWithCoverSponsors)
+{
+    list->AddPicture("<TITOLO>", "png", PictureBytes("PNG"));
+    list->AddPicture("001", "jpg", PictureBytes("JPG"));
+    list->AddPicture("<TITOLO>", "png", "not a picture"); // passed over, code and all
+    list->AddPicture("<TITOLO>", "gif2", PictureBytes("PNG")); // type not accepted
+    list->AddPicture("<TITOLO>", "jpg", PictureBytes("JPG"));
+    list->AddVoci({{"001", "A", "1"}, {"002", "A", "2"}, {"003", "A", "3"}, {"004", "A", "4"}, {"005", "A", "5"}});
+    OpenLarge();
+    EXPECT_EQ(book->SponsorCodes, (QList<QByteArray>{"<TITOLO>", "001", "<TITOLO>"}));
+    EXPECT_EQ(book->iCapitoli.Count(), 3);
+
+    Command(BookCmdActivate);
+    EXPECT_TRUE(lActivateCerca);
+    EXPECT_EQ(Rows(*book), (QStringList{"sponsor 12=0", "sponsor 12=2", "index 8=001", "index 8=002", "index 8=003",
+                                        "index 8=004", "index 8=005", "break"}));
+    EXPECT_EQ(Pages(*book), "1:0.0-0.0 2:1.0-1.0 3:2.0-6.0");
+    EXPECT_EQ(book->CurPage, 1);
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(book->TrackBarPagine.Max(), 2);
+
+    // A second activation for the same opening does nothing.
+    book->BookRows.clear();
+    Command(BookCmdActivate);
+    EXPECT_TRUE(book->BookRows.isEmpty());
+}
+
+TEST_F(LoadeBookTest, BookStartWithoutSponsorsShowsTheIndexOnTheLeft)
+{
+    list->AddVoci({{"001", "A", "1"}, {"002", "A", "2"}});
+    OpenLarge();
+    Command(BookCmdActivate);
+    EXPECT_EQ(Pages(*book), "1:0.0-1.0");
+    EXPECT_EQ(book->CurPage, 0);
+    EXPECT_EQ(book->ActiveSide, 1);
+}
+
+TEST_F(LoadeBookTest, LongIndexGoesOnToTheNextPage)
+{
+    QList<FixtureItem> items;
+    for (int i = 1; i <= 25; ++i)
+        items.append({QByteArray::number(i).rightJustified(3, '0'), "A", QByteArray::number(i)});
+    list->AddVoci(items);
+    OpenLarge();
+    Command(BookCmdActivate);
+    EXPECT_EQ(Pages(*book), "1:0.0-9.0 2:10.0-19.0 3:20.0-24.0");
+}
+
+TEST_F(LoadeBookTest, ChaptersWithAndWithoutSubChapters)
+{
+    list->AddPicture("001", "png", PictureBytes("PNG"));
+    list->AddPicture("009", "png", PictureBytes("PNG"));
+    list->AddVoci({{"001001", "A", "1"}, {"001002", "A", "2"}, {"002", "A", "3"}, {"003001002", "A", "4"}});
+    OpenLarge();
+    Command(BookCmdActivate); // the book start: the index of level 1 on the left
+
+    // A level-1 chapter with sub-chapters: its sponsor page and the index of
+    // its sub-chapters, after the page kept from the book start.
+    book->LoadeBook("001", "R", 99);
+    EXPECT_EQ(Rows(*book), (QStringList{"index 8=001", "index 8=002", "index 8=003", "break 14=001", "sponsor 12=0 14=001",
+                                        "index 8=001001 14=001", "index 8=001002 14=001", "break 14=001"}));
+    EXPECT_EQ(Pages(*book), "1:0.0-2.0 2:4.0-4.0 3:5.0-6.0");
+    EXPECT_EQ(book->CurPage, 1);
+    EXPECT_EQ(book->ActiveSide, 2);
+
+    // A level-1 chapter without sub-chapters, sponsors only for others: its
+    // items after a page break, no index entry.
+    book->LoadeBook("002", "R", 0);
+    EXPECT_EQ(Rows(*book).mid(2), (QStringList{"break 14=002", "break 14=002", "item 8=3 11=m 12=1,00 13=--- 14=002"}));
+
+    // A level-3 chapter loads its items directly.
+    book->LoadeBook("003001002", "R", 99);
+    EXPECT_EQ(Rows(*book).last(), "item 8=4 11=m 12=1,00 13=--- 14=003001002");
+}
+
+TEST_F(LoadeBookTest, FirstChapterLoadLeavesTheLeftPageBlank)
+{
+    list->AddVoci({{"001", "A", "1"}});
+    OpenLarge();
+    book->LoadeBook("001", "R", 0);
+    EXPECT_EQ(Rows(*book), (QStringList{"break 14=001", "item 8=1 11=m 12=1,00 13=--- 14=001"}));
+    EXPECT_EQ(Pages(*book), "1:0.0-0.0 2:1.0-1.0");
+    EXPECT_EQ(book->CurPage, 1);
+    EXPECT_EQ(book->ActiveSide, 2);
+}
+
+TEST_F(LoadeBookTest, ItemAndSubItemCells)
+{
+    list->AddVoci({
+        {"001", "A", "01", "m", 12.5, {}, false, 0, "[A 1.01.1] Scavo"},
+        {"001", "A", "02", "m", 0, {}, false, 0},
+        {"001", "A", "03", "TESTO", 0, {}, true, 0},
+        {"001", "A", "04", "mq", 9, {}, true, 0},
+        {"001", "A", "TOS5", "m", 2, {}, false, 31.5, "[NONE]"},
+        {"001", "B", "06", "BANNER", 0},
+        {"001", "B", "07", "BANNER2", 0},
+    });
+    list->AddSottoVoci({
+        {"A", "04", "b", "seconda", "mq", 1234.5, 25},
+        {"A", "04", "a", "prima", "mq", 0, 0},
+        {"A", "03", "x", "sotto testo", "m", 3},
+        {"A", "040", "z", "altra voce", "m", 3},
+        {"A", "04", "c", "banner", "BANNER1"},
+    });
+    OpenLarge();
+    book->LoadeBook("001", "R", 0);
+    EXPECT_EQ(Rows(*book).mid(1), (QStringList{
+        "item 2=A 1.01.1 8=01 11=m 12=12,50 13=--- 14=001",
+        "item 8=02 11=m 14=001",
+        "item 8=03 11=TESTO 14=001",
+        "sub 8=03 9=x 11=m 12=3,00 13=--- 14=001",
+        "item 8=04 14=001",
+        "sub 8=04 9=a 11=mq 12=0,00 13=--- 14=001",
+        "sub 8=04 9=b 11=mq 12=1.234,50 13=25,00 14=001",
+        "banner 8=S1 9=c 13=5 14=001",
+        "item 8=TOS5 11=m 12=2,00 13=31,50 14=001",
+        "banner 8=S 13=6 14=001",
+        "banner 8=S2 13=7 14=001",
+    }));
+}
+
+TEST(UfcCodiceDei, BracketCodes)
+{
+    struct Case {
+        const char *heading;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"[A 1.01.3] Scavo", "A 1.01.3"},
+        {"[ABC", "ABC"},
+        {"[]", ""},
+        {"Scavo [1]", ""},
+        {"[12345678]xyz", "12345678"},
+        {"[123456789012345678] x", "123456789012345678"},
+        {"[1234567890123456789012345", "1234567890123456789"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UfcCodiceDei(c.heading), QByteArray(c.code)) << c.heading;
+}
+
+} // namespace

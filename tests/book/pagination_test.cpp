@@ -1,0 +1,207 @@
+#include "booklayout.h"
+#include "fixedmeasurer.h"
+#include "pagination.h"
+#include "qtprint.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pages 200 wide hold items 118 wide and text rows 180 wide; one pixel a
+// character, lines 10 high.
+constexpr int W = 200;
+constexpr int LineH = 10;
+
+PageGeometry Lines(int linesPerPage)
+{
+    PageGeometry g;
+    g.width = W;
+    g.height = 35 + linesPerPage * LineH;
+    g.lineHeight = LineH;
+    g.settings = {1, 0, 1};
+    return g;
+}
+
+// An item of n lines: each word fills a line of the item width.
+BookRow Item(int lines, const QByteArray &code = "1")
+{
+    BookRow row;
+    row[BookCell::Articolo] = code;
+    row[BookCell::Tipo] = "0";
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray(ItemTextWidth(W) - 1, char('a' + i % 26)) + ' ';
+    row[BookCell::Voce] = text;
+    return row;
+}
+
+BookRow Text(int lines)
+{
+    BookRow row = Item(0);
+    row[BookCell::Um] = "TESTO";
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray(TextRowWidth(W) - 1, 't') + ' ';
+    row[BookCell::Voce] = text;
+    return row;
+}
+
+BookRow Break()
+{
+    BookRow row;
+    row[BookCell::Saltopagina] = "SALTOPAGINA";
+    row[BookCell::Tipo] = "4";
+    return row;
+}
+
+BookRow Sponsor(const char *kind = "S4")
+{
+    BookRow row;
+    row[BookCell::Categoria] = "SPONSOR";
+    row[BookCell::Articolo] = kind;
+    row[BookCell::Tipo] = "4";
+    return row;
+}
+
+QString Pages(const BookPageList &pages)
+{
+    QStringList out;
+    for (const BookPage &p : pages)
+        out.append(QStringLiteral("%1:%2.%3-%4.%5").arg(p.number).arg(p.firstRow).arg(p.firstLine).arg(p.lastRow).arg(p.lastLine));
+    return out.join(' ');
+}
+
+TEST(Pagination, Widths)
+{
+    EXPECT_EQ(ItemTextWidth(389), 238);
+    EXPECT_EQ(TextRowWidth(389), 351);
+    EXPECT_EQ(ItemTextWidth(400), 246);
+    EXPECT_EQ(TextRowWidth(400), 360);
+}
+
+TEST(Pagination, PageBreaksBannersAndSponsors)
+{
+    const FixedMeasurer m;
+    struct Case {
+        const char *name;
+        BookRowList rows;
+        int linesPerPage;
+        const char *pages;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 10, ""},
+        {"break then item", {Break(), Item(3)}, 10, "1:0.0-0.0 2:1.0-1.2"},
+        {"item over three pages", {Break(), Item(25)}, 10, "1:0.0-0.0 2:1.0-1.9 3:1.10-1.19 4:1.20-1.24"},
+        // 7 lines used: an S2 banner (4 lines) does not fit, an S1 (2) does.
+        {"S2 banner opens a page", {Item(7), Sponsor("S2")}, 10, "1:0.0-0.6 2:1.0-1.0"},
+        {"S1 banner fits", {Item(8), Sponsor("S1")}, 10, "1:0.0-1.0"},
+        {"banner of no kind takes no height", {Item(10), Sponsor("S")}, 10, "1:0.0-1.0"},
+        {"text row between items", {Item(2), Text(3), Item(2)}, 10, "1:0.0-2.1"},
+        {"sponsor first", {Sponsor(), Item(1), Item(1)}, 10, "1:0.0-0.0 2:1.0-2.0"},
+        {"sponsor waits for the next page", {Item(12), Sponsor(), Item(3)}, 10, "1:0.0-0.9 2:0.10-2.2 3:1.0-1.0"},
+        {"sponsors after a break", {Item(2), Break(), Sponsor(), Sponsor(), Item(1)}, 10,
+         "1:0.0-0.1 2:2.0-2.0 3:3.0-3.0 4:4.0-4.0"},
+        {"only sponsors", {Sponsor(), Sponsor()}, 10, "1:0.0-0.0 2:1.0-1.0"},
+        // A mode change with sponsors waiting keeps the rows of the open page
+        // and puts the sponsor pages after it.
+        {"mode change keeps its rows", {Item(1), Text(2), Break(), Sponsor(), Item(1)}, 10,
+         "1:0.0-1.1 2:3.0-3.0 3:4.0-4.0"},
+        // Banners between a first sponsor and the first item keep their page.
+        {"banner before the first item", {Sponsor(), Sponsor("S1"), Item(1)}, 10, "1:0.0-1.0 2:0.0-0.0 3:2.0-2.0"},
+        // A row with no text still takes a line.
+        {"empty row", {Item(9), Item(0, "vuota"), Item(1)}, 10, "1:0.0-1.0 2:2.0-2.0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int placed = -1;
+        const BookPageList pages = UfcCalcoloPagine(c.rows, Lines(c.linesPerPage), m, &placed);
+        EXPECT_EQ(Pages(pages), QString::fromLatin1(c.pages));
+        EXPECT_EQ(placed, c.rows.size());
+    }
+}
+
+TEST(Pagination, RowsAreMeasuredAtTheWidthOfTheirKind)
+{
+    const FixedMeasurer m;
+    // A text row as the very first row: laid out at the text width (one line),
+    // as it is filled and drawn, not at the item width (two lines).
+    BookRow text = Text(0);
+    text[BookCell::Voce] = QByteArray(150, 't');
+    EXPECT_EQ(Pages(UfcCalcoloPagine({text}, Lines(10), m)), "1:0.0-0.0");
+    EXPECT_EQ(RowLines(text, W, m, false, {1, 0, 1}).size(), 1);
+    // The same text in an item takes two lines.
+    BookRow item = Item(0);
+    item[BookCell::Voce] = text[BookCell::Voce];
+    EXPECT_EQ(Pages(UfcCalcoloPagine({item}, Lines(10), m)), "1:0.0-0.1");
+}
+
+// For generated rows: every row other than a sponsor page or a break lies on
+// pages in order, each of its lines shown exactly once; no page holds more
+// than its height; every full-page sponsor has a page of its own.
+TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
+{
+    const FixedMeasurer m;
+    QRandomGenerator rng(20261213);
+    for (int round = 0; round < 300; ++round) {
+        const int linesPerPage = rng.bounded(8, 30);
+        BookRowList rows;
+        const int count = rng.bounded(1, 60);
+        for (int i = 0; i < count; ++i) {
+            switch (rng.bounded(10)) {
+            case 0: rows.append(Break()); break;
+            case 1: rows.append(Sponsor()); break;
+            case 2: rows.append(Sponsor(rng.bounded(2) ? "S1" : rng.bounded(2) ? "S2" : "S3")); break;
+            case 3: rows.append(Text(rng.bounded(0, 12))); break;
+            default: rows.append(Item(rng.bounded(0, 40))); break;
+            }
+        }
+        const PageGeometry g = Lines(linesPerPage);
+        const BookPageList pages = UfcCalcoloPagine(rows, g, m);
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << Pages(pages).toStdString());
+
+        QList<int> linesShown(rows.size(), 0);
+        QList<int> sponsorPages(rows.size(), 0);
+        for (int p = 0; p < pages.size(); ++p) {
+            const BookPage &page = pages[p];
+            EXPECT_EQ(page.number, p + 1);
+            if (IsFullPageSponsor(rows[page.firstRow]) && page.firstRow == page.lastRow) {
+                ++sponsorPages[page.firstRow];
+                continue;
+            }
+            int height = 0;
+            for (int r = page.firstRow; r <= page.lastRow; ++r) {
+                const BookRow &row = rows[r];
+                if (IsPageBreak(row) || IsFullPageSponsor(row))
+                    continue;
+                if (IsSponsor(row)) {
+                    const int kind = row[BookCell::Articolo] == "S1" ? 2 : row[BookCell::Articolo] == "S2" ? 4 : 8;
+                    height += kind * LineH;
+                    ++linesShown[r];
+                    continue;
+                }
+                const int n = RowLineCount(RowLines(row, W, m, false, g.settings));
+                const int first = r == page.firstRow ? page.firstLine : 0;
+                const int last = r == page.lastRow ? page.lastLine : n - 1;
+                EXPECT_LE(first, last);
+                EXPECT_EQ(first, linesShown[r]) << "row " << r << " continues where it stopped";
+                linesShown[r] = last + 1;
+                height += (last - first + 1) * LineH;
+            }
+            EXPECT_LE(height, linesPerPage * LineH) << "page " << page.number;
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const BookRow &row = rows[r];
+            if (IsPageBreak(row))
+                continue;
+            if (IsFullPageSponsor(row))
+                EXPECT_EQ(sponsorPages[r], 1) << "sponsor row " << r;
+            else if (IsSponsor(row))
+                EXPECT_EQ(linesShown[r], 1) << "banner row " << r;
+            else
+                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings))) << "row " << r;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+#include "justtext.h"
+
+#include "extend.h"
+#include "fixedmeasurer.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+const ShowSettings ShowAll{1, 0, 1};
+const FixedMeasurer OnePixel; // every character, the blank too, 1 pixel
+
+JustLines Lay(QByteArrayView text, int width, const ShowSettings &settings = ShowAll, QByteArrayView text2 = {},
+              const TextMeasurer &canvas = OnePixel, int nOffset = 0, bool lAll = false)
+{
+    return JustText(text, text2, width, canvas, nOffset, lAll, settings);
+}
+
+std::string Show(const JustLines &lines)
+{
+    std::string s;
+    for (const QByteArray &line : lines)
+        s += "[" + line.toStdString() + "]";
+    return s;
+}
+
+// "riga0001" to "riga00NN": at width 10 each word is a line of 8 pixels.
+QByteArray Righe(int count, const char *stem = "riga")
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += (i > 1 ? " " : "") + QByteArray(stem) + QByteArray::number(i).rightJustified(8 - qstrlen(stem), '0');
+    return text;
+}
+
+const QByteArray E = "\xC3\xA8";       // è
+const QByteArray Euro = "\xE2\x82\xAC"; // €
+
+class JustTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearJustTextCache(); }
+};
+
+TEST_F(JustTextTest, BreaksWordsAndCutsWordsWiderThanTheLine)
+{
+    const FixedMeasurer wide(12);         // every character wider than 10 pixels
+    const FixedMeasurer wideBlank(5, 20); // a blank wider than the line
+    const FixedMeasurer noBlank(1, 0);    // a blank of no width
+    struct Case {
+        const char *what;
+        QByteArray text, text2;
+        int width;
+        const TextMeasurer *canvas;
+        JustLines expected;
+    };
+    const Case cases[] = {
+        {"both blank", "", "", 10, &OnePixel, {}},
+        {"both blank with blanks", "   ", "  ", 10, &OnePixel, {}},
+        {"blank text: the second text once", "   ", "aa bb", 10, &OnePixel, {"aa bb"}},
+        {"second text on a new line", "aa bb", "cc", 10, &OnePixel, {"aa bb", "cc"}},
+        {"a word wider than the line in pieces", "abcdefghijklmnopqrstuvwxy", "", 10, &OnePixel,
+         {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"the second word goes whole to the next line", "abc defghijklmnop", "", 10, &OnePixel,
+         {"abc", "defghijklm", "nop"}},
+        {"a fitting second word stays", "abc defgh ij", "", 10, &OnePixel, {"abc  defgh", "ij"}},
+        // The rest of a cut word goes on with one blank after it.
+        {"cut word in the middle", "ab abcdefghijklmno cd", "", 10, &OnePixel, {"ab", "abcdefghij", "klmno cd"}},
+        {"a character wider than the line stays alone", "ab", "", 10, &wide, {"a", "b"}},
+        {"wide UTF-8 characters alone", E + Euro + " " + E, "", 10, &wide, {E, Euro, E}},
+        {"a blank wider than the line", "ab cd", "", 10, &wideBlank, {"ab", "cd"}},
+        {"a blank wider than the line between letters", "a b  c", "", 10, &wideBlank, {"a", "b", "c"}},
+        {"a blank of no width: nothing stretched", "aaaa bbbb cccc", "", 10, &noBlank, {"aaaa bbbb", "cccc"}},
+        {"UTF-8 word cut by characters", E.repeated(12), "", 10, &OnePixel, {E.repeated(10), E.repeated(2)}},
+        {"UTF-8 word cut by characters, mixed", (Euro + "uro").repeated(3) + " " + E, "", 10, &OnePixel,
+         {(Euro + "uro").repeated(2) + Euro + "u", "ro " + E}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Show(Lay(c.text, c.width, ShowAll, c.text2, *c.canvas)), Show(c.expected));
+    }
+}
+
+TEST_F(JustTextTest, WidthBelowTenCountsAsTen)
+{
+    const QByteArray text = "aaa bbb ccc ddd eeeeeeeeeeeeeee";
+    const JustLines ten = Lay(text, 10);
+    EXPECT_EQ(ten.size(), 4);
+    EXPECT_EQ(Show(Lay(text, 4)), Show(ten));
+    EXPECT_EQ(Show(Lay(text, -3)), Show(ten));
+}
+
+TEST_F(JustTextTest, StretchesFullLinesFromTheLeft)
+{
+    struct Case {
+        const char *what;
+        QByteArray text;
+        int width;
+        QByteArray firstLine;
+    };
+    const Case cases[] = {
+        // Six blanks to add: the first pass reaches three gaps, the second
+        // the same three again; the last gap is never reached.
+        {"passes from the left", "aa bb cc dd ee ffffffff", 20, "aa   bb   cc   dd ee"},
+        {"one gap takes every blank", "aaaaa bbbbbbb ccccccccccccc", 20, "aaaaa" + QByteArray(8, ' ') + "bbbbbbb"},
+        {"stops before a one-character last word", "aaaaaaa b cccccccc", 12, "aaaaaaa  b"},
+        {"ending with a letter", "aaaaaa bbbbbb cccca dddddddddd", 20, "aaaaaa  bbbbbb cccca"},
+        {"ending with :", "aaaaaa bbbbbb cccc: dddddddddd", 20, "aaaaaa bbbbbb cccc:"},
+        {"ending with .", "aaaaaa bbbbbb cccc. dddddddddd", 20, "aaaaaa bbbbbb cccc."},
+        {"ending with ;", "aaaaaa bbbbbb cccc; dddddddddd", 20, "aaaaaa bbbbbb cccc;"},
+        {"ending with >", "aaaaaa bbbbbb cccc> dddddddddd", 20, "aaaaaa bbbbbb cccc>"},
+        {"ending with )", "aaaaaa bbbbbb cccc) dddddddddd", 20, "aaaaaa bbbbbb cccc)"},
+        {"ending with !", "aaaaaa bbbbbb cccc! dddddddddd", 20, "aaaaaa bbbbbb cccc!"},
+        {"ending with ?", "aaaaaa bbbbbb cccc? dddddddddd", 20, "aaaaaa bbbbbb cccc?"},
+        {"ending with ,", "aaaaaa bbbbbb cccc, dddddddddd", 20, "aaaaaa  bbbbbb cccc,"},
+        {"exactly three fifths: not stretched", "aaaaa bbbbbb ccccccccccccc", 20, "aaaaa bbbbbb"},
+        {"narrower: not stretched", "aaaa bbbbbbbbbbbbbbbbb", 20, "aaaa"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const JustLines lines = Lay(c.text, c.width);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), c.firstLine);
+    }
+}
+
+TEST_F(JustTextTest, LastLineOfEachTextIsNeverStretched)
+{
+    EXPECT_EQ(Show(Lay("aaaa bbbb cccc dddd", 10)), Show({"aaaa  bbbb", "cccc dddd"}));
+    EXPECT_EQ(Show(Lay("aaaa bbbb cccc dddd", 10, ShowAll, "eeee ffff gggg hhhh")),
+              Show({"aaaa  bbbb", "cccc dddd", "eeee  ffff", "gggg hhhh"}));
+}
+
+TEST_F(JustTextTest, KeepsTheLinesTheSettingsAllow)
+{
+    const QByteArray ten = Righe(10);
+    const QByteArray three = Righe(3);
+    const QByteArray two = Righe(2, "sub");
+    struct Case {
+        const char *what;
+        QByteArray text, text2;
+        ShowSettings settings;
+        int nOffset;
+        bool lAll;
+        JustLines expected;
+    };
+    const JustLines all{"riga0001", "riga0002", "riga0003", "riga0004", "riga0005",
+                        "riga0006", "riga0007", "riga0008", "riga0009", "riga0010"};
+    const Case cases[] = {
+        {"mode 3, first lines", ten, "", {3, 6, 1}, 0, false,
+         {"riga0001", "riga0002", "riga0003", "riga0004", "riga0005", "riga00... "}},
+        {"mode 3, first and last lines", ten, "", {3, 6, 2}, 0, false,
+         {"riga0001", "riga0002", "riga0003", "riga00... ", "riga0009", "riga0010"}},
+        {"mode 3, exactly the limit", Righe(6), "", {3, 6, 1}, 0, false,
+         {"riga0001", "riga0002", "riga0003", "riga0004", "riga0005", "riga0006"}},
+        {"mode 3, limit 0, first lines", ten, "", {3, 0, 1}, 0, false, {}},
+        {"mode 3, limit 0, first and last", ten, "", {3, 0, 2}, 0, false, {}},
+        {"mode 3, another way", ten, "", {3, 2, 3}, 0, false, {}},
+        {"mode 3, offset, first lines", ten, "", {3, 6, 1}, 1, false,
+         {"riga0001", "riga0002", "riga0003", "riga0004", "riga00... "}},
+        {"mode 3, offset, first and last", ten, "", {3, 6, 2}, 1, false,
+         {"riga0001", "riga00... ", "riga0008", "riga0009", "riga0010"}},
+        {"mode 2, item head and sub-item", three, two, {2, 1, 1}, 0, false,
+         {"riga0001", "riga00... ", "sub00001", "sub00002"}},
+        {"mode 2, one-line item", Righe(1), two, {2, 1, 1}, 0, false, {"riga0001", "sub00001", "sub00002"}},
+        {"mode 2 without a sub-item acts as 3", ten, "", {2, 2, 1}, 0, false, {"riga0001", "riga00... "}},
+        {"mode 2 with a blank item acts as 3", "", ten, {2, 2, 1}, 0, false, {"riga0001", "riga00... "}},
+        {"lAll with mode 3", ten, "", {3, 2, 1}, 0, true, all},
+        {"lAll with mode 2", three, two, {2, 1, 1}, 0, true,
+         {"riga0001", "riga0002", "riga0003", "sub00001", "sub00002"}},
+        {"mode 1", ten, "", {1, 2, 1}, 0, false, all},
+        {"mode 0 shows all", ten, "", {0, 2, 1}, 0, false, all},
+        {"mode 4 shows all", ten, "", {4, 2, 2}, 0, false, all},
+        {"mode -1 shows all", ten, "", {-1, 2, 1}, 0, false, all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Show(Lay(c.text, 10, c.settings, c.text2, OnePixel, c.nOffset, c.lAll)), Show(c.expected));
+    }
+}
+
+TEST_F(JustTextTest, FirstAndLastLinesForEachLimit)
+{
+    const QByteArray ten = Righe(10);
+    const JustLines lines = Lay(ten, 10);
+    ASSERT_EQ(lines.size(), 10);
+    struct Case {
+        int limit, head, tail;
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 1, 1}, {3, 1, 2}, {4, 3, 1}, {5, 3, 2}, {6, 4, 2}, {7, 4, 3}, {8, 5, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.limit);
+        JustLines expected = lines.first(c.head);
+        if (c.head > 0)
+            expected.back() = AddPuntiniFinali(expected.back(), 10, OnePixel);
+        expected += lines.mid(10 - c.tail);
+        EXPECT_EQ(Show(Lay(ten, 10, {3, c.limit, 2})), Show(expected));
+    }
+}
+
+TEST_F(JustTextTest, EllipsisFitsTheWidth)
+{
+    struct Case {
+        QByteArray line;
+        int width;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"riga0006", 10, "riga00... "},
+        {"riga06", 10, "riga06... "},
+        {"abc" + E, 7, "abc... "},
+        {"ab" + E + Euro, 7, "ab" + E + "... "},
+        {"aa   bbb", 10, "aa   b... "},
+        {"aa bb", 8, "aa b... "},
+        {"aa bb", 7, "aa ... "},
+        {"abc", 3, "... "},
+        {"", 10, "... "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(AddPuntiniFinali(c.line, c.width, OnePixel), c.expected);
+    }
+}
+
+TEST_F(JustTextTest, DefaultSettingsAreTheSharedOnesAndStayUnchanged)
+{
+    const int voce = nMostraVoce, righe = nMostraRighe, come = nMostraRigheCome;
+    nMostraVoce = 3;
+    nMostraRighe = 2;
+    nMostraRigheCome = 1;
+    EXPECT_EQ(ShowSettings::Current(), (ShowSettings{3, 2, 1}));
+    const QByteArray ten = Righe(10);
+    EXPECT_EQ(JustText(ten, "", 10, OnePixel, 0, false).size(), 2);
+    EXPECT_EQ(JustText(ten, "", 10, OnePixel, 0, true).size(), 10);
+    EXPECT_EQ(nMostraVoce, 3);
+    EXPECT_EQ(nMostraRighe, 2);
+    EXPECT_EQ(nMostraRigheCome, 1);
+    nMostraVoce = voce;
+    nMostraRighe = righe;
+    nMostraRigheCome = come;
+}
+
+TEST_F(JustTextTest, MemoKeepsCallsWithDifferentArgumentsApart)
+{
+    const QByteArray ten = Righe(10);
+    const FixedMeasurer twoPixels(2);
+    // The same call twice, then every argument changed in turn.
+    EXPECT_EQ(Lay(ten, 10, {3, 2, 1}).size(), 2);
+    EXPECT_EQ(Lay(ten, 10, {3, 2, 1}).size(), 2);
+    EXPECT_EQ(Lay(ten, 10, {3, 3, 1}).size(), 3);
+    EXPECT_EQ(Lay(ten, 10, {3, 2, 1}, {}, OnePixel, 1).size(), 1);
+    EXPECT_EQ(Lay(ten, 10, {3, 2, 1}, {}, OnePixel, 0, true).size(), 10);
+    EXPECT_EQ(Lay(ten, 30, {1, 0, 1}).size(), 4);
+    EXPECT_EQ(Lay(ten, 30, {1, 0, 1}, {}, twoPixels).size(), 10);
+    EXPECT_EQ(Show(Lay("aab", 10, ShowAll, "b")), Show({"aab", "b"}));
+    EXPECT_EQ(Show(Lay("aa", 10, ShowAll, "bb")), Show({"aa", "bb"}));
+    ClearJustTextCache();
+    EXPECT_EQ(Lay(ten, 10, {3, 2, 1}).size(), 2);
+}
+
+TEST_F(JustTextTest, FontMeasurerMeasuresWithoutKerning)
+{
+    QFont font(QStringLiteral("DejaVu Sans"), 12);
+    font.setKerning(true);
+    const FontMeasurer measurer(font);
+    EXPECT_FALSE(measurer.Font().kerning());
+    const QFontMetrics metrics(measurer.Font());
+    for (const QByteArray &word : {QByteArray("parola "), QByteArray("AVo"), E + Euro, QByteArray(" ")}) {
+        EXPECT_EQ(measurer.TextWidth(word), metrics.horizontalAdvance(QString::fromUtf8(word)));
+        EXPECT_EQ(measurer.TextWidth(word), metrics.horizontalAdvance(QString::fromUtf8(word))); // cached
+    }
+    EXPECT_GT(measurer.TextWidth("parola"), 0);
+    EXPECT_EQ(measurer.FontKey(), FontMeasurer(font).FontKey());
+    EXPECT_NE(measurer.FontKey(), FontMeasurer(QFont(QStringLiteral("DejaVu Sans"), 13)).FontKey());
+}
+
+// Random texts of words with accents, euro signs and signs, laid out whole.
+class JustTextProperty : public JustTextTest {
+protected:
+    std::mt19937 rng{20240611};
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+
+    QByteArray Word(int maxChars)
+    {
+        static const QByteArray pool[] = {"a", "b", "z", E, Euro, ".", ":", "'", "(", ")"};
+        QByteArray word;
+        for (int n = Pick(1, maxChars); n > 0; --n)
+            word += pool[Pick(0, int(std::size(pool)) - 1)];
+        return word;
+    }
+
+    static QList<QByteArray> Tokens(const QByteArray &s)
+    {
+        QList<QByteArray> tokens;
+        for (const QByteArray &t : s.split(' '))
+            if (!t.isEmpty())
+                tokens.append(t);
+        return tokens;
+    }
+
+    static int Chars(const QByteArray &s) { return int(QString::fromUtf8(s).size()); }
+};
+
+TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
+{
+    const FixedMeasurer measurers[] = {FixedMeasurer(1), FixedMeasurer(2, 1), FixedMeasurer(3, 2),
+                                       FixedMeasurer(4, 11), FixedMeasurer(12, 5)};
+    for (int round = 0; round < 2000; ++round) {
+        const TextMeasurer &canvas = measurers[round % std::size(measurers)];
+        const int width = Pick(10, 60);
+        const int spW = canvas.TextWidth(" ");
+        // Half the texts have single blanks and words that fit with their
+        // blank; the others have any blanks and any words.
+        const bool plain = round % 2 == 0;
+        QByteArray text = plain ? "" : QByteArray(Pick(0, 2), ' ');
+        QList<QByteArray> words;
+        for (int n = Pick(1, 25); n > 0; --n) {
+            QByteArray word = Word(plain ? 8 : 25);
+            while (plain && !word.isEmpty() && canvas.TextWidth(word + ' ') > width)
+                word = QString::fromUtf8(word).chopped(1).toUtf8();
+            if (word.isEmpty())
+                continue;
+            if (!words.isEmpty())
+                text += plain ? QByteArray(" ") : QByteArray(Pick(1, 3), ' ');
+            text += word;
+            words.append(word);
+        }
+        if (words.isEmpty())
+            continue;
+        if (!plain)
+            text += QByteArray(Pick(0, 2), ' ');
+        SCOPED_TRACE(testing::Message() << "text [" << text.toStdString() << "] width " << width << " font "
+                                        << canvas.FontKey().toStdString());
+
+        const JustLines lines = JustText(text, "", width, canvas, 0, true, ShowAll);
+        ASSERT_FALSE(lines.isEmpty());
+        QByteArray textLetters = text, lineLetters;
+        textLetters.replace(" ", "");
+        QList<QList<QByteArray>> lineTokens;
+        for (const QByteArray &line : lines) {
+            ASSERT_EQ(QString::fromUtf8(line).toUtf8(), line) << "a character split";
+            ASSERT_FALSE(line.startsWith(' ') || line.endsWith(' ')) << line.toStdString();
+            ASSERT_TRUE(canvas.TextWidth(line) <= width || Chars(line) == 1) << line.toStdString();
+            lineLetters += QByteArray(line).replace(" ", "");
+            lineTokens.append(Tokens(line));
+        }
+        ASSERT_EQ(lineLetters, textLetters) << "nothing lost, nothing added";
+
+        // Every word is a token of a line, or, when wider than the line, the
+        // pieces that start successive lines, each alone but the last.
+        qsizetype li = 0, ti = 0;
+        for (qsizetype wi = 0; wi < words.size(); ++wi) {
+            const QByteArray &word = words[wi];
+            ASSERT_LT(li, lineTokens.size());
+            if (lineTokens[li][ti] != word) {
+                ASSERT_EQ(ti, 0) << "a cut word starts its line: " << word.toStdString();
+                ASSERT_GT(canvas.TextWidth(word), width - (wi + 1 == words.size() ? 0 : spW)) << word.toStdString();
+                QByteArray joined;
+                while (joined.size() < word.size()) {
+                    ASSERT_LT(li, lineTokens.size());
+                    ASSERT_EQ(ti, 0);
+                    joined += lineTokens[li][0];
+                    if (joined.size() < word.size()) {
+                        ASSERT_EQ(lineTokens[li].size(), 1) << "a piece alone on its line";
+                        ++li;
+                    }
+                }
+                ASSERT_EQ(joined, word);
+            }
+            if (++ti == lineTokens[li].size()) {
+                ti = 0;
+                ++li;
+            }
+        }
+        ASSERT_EQ(li, lineTokens.size());
+
+        // With single blanks and no cut, a line ends only where its next
+        // word (with its blank, unless it is the last) did not fit.
+        if (plain) {
+            for (qsizetype i = 0; i + 1 < lineTokens.size(); ++i) {
+                const QByteArray next = lineTokens[i + 1].first();
+                const bool lastWord = i + 2 == lineTokens.size() && lineTokens[i + 1].size() == 1;
+                const int w = canvas.TextWidth(lineTokens[i].join(' ') + ' ' + next) + (lastWord ? 0 : spW);
+                EXPECT_GT(w, width) << "line " << i;
+            }
+        }
+    }
+}
+
+} // namespace
