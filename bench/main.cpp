@@ -1,13 +1,18 @@
-// librenza-bench FILE [--paginate [--zoom PERCENT] [--page-size WxH]]
+// librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
+//                     [--zoom PERCENT] [--page-size WxH]
 //
 // Opens a price-list file as the program does (into a work folder of a
 // temporary data folder), migrates it, reads it again and prints one JSON
 // line of counts and timings. --paginate then loads and paginates every
-// chapter through the real book frame.
+// chapter through the real book frame; --navigate times page turns, a zoom
+// step and the opening of a chapter on screen; --render saves a picture of
+// the frame showing a spread.
 
 #include "apperror.h"
 #include "global.h"
+#include "navigatebench.h"
 #include "paginatebench.h"
+#include "renderbench.h"
 #include "pricelistcounts.h"
 #include "pricelistdb.h"
 #include "updatetrf.h"
@@ -46,8 +51,10 @@ double Ms(QElapsedTimer &timer)
 struct Options {
     QString file;
     bool paginate = false;
+    bool navigate = false;
+    RenderRequest render;
     int zoom = 100;
-    QSize pageSize{417, 700};
+    QSize pageSize;
 };
 
 bool ParseOptions(const QStringList &args, Options &options)
@@ -56,6 +63,17 @@ bool ParseOptions(const QStringList &args, Options &options)
         const QString &arg = args[i];
         if (arg == QStringLiteral("--paginate")) {
             options.paginate = true;
+        } else if (arg == QStringLiteral("--navigate")) {
+            options.navigate = true;
+        } else if (arg == QStringLiteral("--render") && i + 1 < args.size()) {
+            options.render.out = args[++i];
+        } else if (arg == QStringLiteral("--chapter") && i + 1 < args.size()) {
+            options.render.chapter = args[++i].toUtf8();
+        } else if (arg == QStringLiteral("--page") && i + 1 < args.size()) {
+            bool ok = false;
+            options.render.page = args[++i].toInt(&ok);
+            if (!ok)
+                return false;
         } else if (arg == QStringLiteral("--zoom") && i + 1 < args.size()) {
             bool ok = false;
             options.zoom = args[++i].toInt(&ok);
@@ -92,7 +110,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Options options;
     if (!ParseOptions(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: librenza-bench FILE [--paginate [--zoom PERCENT] [--page-size WxH]]\n");
+        std::fprintf(stderr, "usage: librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] "
+                             "[--page N]] [--zoom PERCENT] [--page-size WxH]\n");
         return 2;
     }
 
@@ -129,9 +148,19 @@ int main(int argc, char **argv)
         out.insert(QStringLiteral("banners"), counts.banners);
         out.insert(QStringLiteral("pictures"), counts.pictures);
 
-        if (options.paginate) {
-            const QJsonObject figures = PaginateEveryChapter(workSlot, options.zoom, options.pageSize);
-            for (auto it = figures.begin(); it != figures.end(); ++it)
+        QList<QJsonObject> figures;
+        if (options.paginate)
+            figures.append(PaginateEveryChapter(workSlot, options.zoom, options.pageSize.isValid() ? options.pageSize
+                                                                                                   : QSize(417, 700)));
+        if (options.navigate)
+            figures.append(NavigateFigures(workSlot, options.pageSize));
+        if (!options.render.out.isEmpty()) {
+            options.render.zoom = options.zoom;
+            options.render.pageSize = options.pageSize;
+            figures.append(RenderSpread(workSlot, options.render));
+        }
+        for (const QJsonObject &more : figures) {
+            for (auto it = more.begin(); it != more.end(); ++it)
                 out.insert(it.key(), it.value());
         }
     } catch (const AppError &e) {

@@ -1,7 +1,7 @@
 #include "paginatebench.h"
 
 #include "bookfonts.h"
-#include "bookhost.h"
+#include "benchhost.h"
 #include "booklayout.h"
 #include "extend.h"
 #include "pagegrid.h"
@@ -9,27 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QProgressBar>
 #include <QSet>
 
-namespace {
-
-class BenchHost : public BookHost {
-public:
-    explicit BenchHost(int slot) : m_slot(slot) {}
-    int WorkSlot() const override { return m_slot; }
-    QProgressBar *ProgressBarOpen() override { return &m_progress; }
-    QString TitleText() const override { return {}; }
-    void MnuEsciExClick() override {}
-    void CloseRequest() override {}
-
-private:
-    int m_slot;
-    QProgressBar m_progress;
-};
-
-// The font size of a zoom step: 50% is 4 points, 100% 9, 200% 14.
-int ZoomFontSize(int percent)
+int ZoomPosition(int percent)
 {
     static const int steps[] = {50, 60, 70, 80, 90, 100, 120, 140, 160, 180, 200};
     int best = 0;
@@ -37,8 +19,10 @@ int ZoomFontSize(int percent)
         if (std::abs(steps[i] - percent) < std::abs(steps[best] - percent))
             best = i;
     }
-    return best + 4;
+    return best;
 }
+
+namespace {
 
 void SetPages(TBoock &book, int fontSize, QSize size)
 {
@@ -46,7 +30,7 @@ void SetPages(TBoock &book, int fontSize, QSize size)
         grid->setFont(BookFonts::Page(fontSize));
         grid->resize(size);
     }
-    const int h = QFontMetrics(book.StringGridLibroLeft->font()).boundingRect(QStringLiteral("Testo Standard")).height();
+    const int h = QFontMetrics(book.StringGridLibroLeft->font()).height();
     book.LineHeight = h + h / 5;
 }
 
@@ -85,7 +69,7 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
         book.Tag = command;
         book.Update();
     }
-    const int fontSize = ZoomFontSize(zoomPercent);
+    const int fontSize = ZoomPosition(zoomPercent) + 4;
     SetPages(book, fontSize, pageSize);
 
     QJsonObject out;

@@ -26,3 +26,16 @@ bool IsTextRow(const BookRow &row)
 {
     return row[BookCell::Um] == "TESTO";
 }
+
+int BannerLines(const BookRow &row)
+{
+    if (!IsSponsor(row))
+        return 0;
+    const QByteArray kind = AllTrim(row[BookCell::Articolo]);
+    return kind == "S1" ? 2 : kind == "S2" ? 4 : kind == "S3" ? 8 : 0;
+}
+
+bool IsInlineBanner(const BookRow &row)
+{
+    return BannerLines(row) != 0;
+}

@@ -7,6 +7,7 @@
 #include "files.h"
 #include "pricelistschema.h"
 
+#include <QIcon>
 #include <QSet>
 #include <QTreeWidget>
 #include <array>
@@ -69,8 +70,12 @@ void TBoock::LoadTreeViewCapitoli()
 {
     TreeViewCapitoli->clear();
     NodeData.clear();
+    // A closed book, open while the node is selected.
+    QIcon book(QStringLiteral(":/forms/bookclosed.png"));
+    book.addFile(QStringLiteral(":/forms/bookopen.png"), QSize(16, 16), QIcon::Selected);
     auto *root = new QTreeWidgetItem(TreeViewCapitoli, {QStringLiteral("CAPITOLI")});
     root->setData(0, DataRole, -1);
+    root->setIcon(0, book);
     QTreeWidgetItem *lastLevel1 = nullptr;
     QTreeWidgetItem *lastLevel2 = nullptr;
     // A node hangs from the node of the level above added last only when
@@ -102,6 +107,7 @@ void TBoock::LoadTreeViewCapitoli()
         }
         auto *node = new QTreeWidgetItem(parent, {QString::fromUtf8(chapter.title)});
         node->setData(0, DataRole, i);
+        node->setIcon(0, book);
         NodeData.append(i);
         if (chapter.key.size() == 4) {
             lastLevel1 = node;

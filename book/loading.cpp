@@ -409,10 +409,3 @@ bool TBoock::UfcAddImmagini()
     iSponsorA4.Add(picture);
     return true;
 }
-
-void TBoock::UfcLoadPagina(PageGrid *Grid)
-{
-    Grid->SetRowCount(1);
-    if (CurPage > int(BookPages.size()) - 1)
-        CurPage = int(BookPages.size()) - 1;
-}

@@ -1,16 +1,170 @@
 #include "pagegrid.h"
 
+#include <QPainter>
+
+namespace {
+
+const QColor HeaderColour(236, 236, 236);
+const QColor LineColour(200, 200, 200);
+
+} // namespace
+
 PageGrid::PageGrid(QWidget *parent) : QWidget(parent)
 {
     m_rows.resize(1);
     m_colVisible.fill(true);
-    m_colVisible[0] = false;
-    m_colVisible[1] = false;
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setEnabled(false);
 }
 
 void PageGrid::SetRowCount(int count)
 {
     m_rows.resize(std::max(1, count));
+    m_row = std::clamp(m_row, 1, std::max(1, RowCount() - 1));
+    update();
+}
+
+void PageGrid::SetRowHeight(int row, int height)
+{
+    m_rows[row].height = std::max(0, height);
+    update();
+}
+
+void PageGrid::SetColWidth(int col, int width)
+{
+    m_colWidths[col] = std::max(0, width);
+    update();
+}
+
+void PageGrid::SetColVisible(int col, bool visible)
+{
+    m_colVisible[col] = visible;
+    update();
+}
+
+void PageGrid::SetTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    update();
+}
+
+void PageGrid::SetRow(int row)
+{
+    m_row = row;
+    update();
+}
+
+void PageGrid::SetWholeRowSelection(bool on)
+{
+    m_wholeRow = on;
+    update();
+}
+
+QRect PageGrid::CellRect(int col, int row) const
+{
+    int x = 0;
+    for (int c = 0; c < col; ++c) {
+        if (m_colVisible[c])
+            x += m_colWidths[c];
+    }
+    int y = 0;
+    if (row > 0) {
+        y = m_rows[0].height;
+        for (int r = m_topRow; r < row && r < RowCount(); ++r)
+            y += m_rows[r].height;
+    }
+    const int width = m_colVisible[col] ? m_colWidths[col] : 0;
+    return QRect(x, y, width, m_rows[row].height);
+}
+
+QPoint PageGrid::MouseToCell(QPoint pos) const
+{
+    int row = -1;
+    if (pos.y() >= 0 && pos.y() < m_rows[0].height) {
+        row = 0;
+    } else {
+        int y = m_rows[0].height;
+        for (int r = m_topRow; r < RowCount(); ++r) {
+            if (pos.y() >= y && pos.y() < y + m_rows[r].height) {
+                row = r;
+                break;
+            }
+            y += m_rows[r].height;
+        }
+    }
+    int col = -1, x = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int width = m_colVisible[c] ? m_colWidths[c] : 0;
+        if (pos.x() >= x && pos.x() < x + width) {
+            col = c;
+            break;
+        }
+        x += width;
+    }
+    if (row < 0 || col < 0)
+        return {-1, -1};
+    return {col, row};
+}
+
+int PageGrid::VisibleRowCount() const
+{
+    int y = m_rows[0].height, count = 0;
+    for (int r = m_topRow; r < RowCount(); ++r) {
+        y += m_rows[r].height;
+        if (y > ClientHeight())
+            break;
+        ++count;
+    }
+    return count;
+}
+
+QRect PageGrid::ColumnRect(int col, const QRect &rowRect) const
+{
+    int x = rowRect.left();
+    for (int c = 2; c < col; ++c)
+        x += m_colWidths[c];
+    return QRect(x, rowRect.top(), m_colWidths[col], rowRect.height());
+}
+
+void PageGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const int headerHeight = m_rows[0].height;
+    if (headerHeight > 0) {
+        int x = 0;
+        painter.setFont(m_titleFont);
+        for (int col = 0; col < ColumnCount; ++col) {
+            const int width = m_colVisible[col] ? m_colWidths[col] : 0;
+            if (width <= 0)
+                continue;
+            const QRect cell(x, 0, width, headerHeight);
+            x += width;
+            painter.fillRect(cell, HeaderColour);
+            painter.setPen(LineColour);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            painter.setPen(Qt::black);
+            painter.drawText(cell, Qt::AlignCenter, m_colTitles[col]);
+        }
+    }
+    int y = headerHeight;
+    for (int row = m_topRow; row < RowCount() && y < height(); ++row) {
+        const int rowHeight = m_rows[row].height;
+        if (rowHeight <= 0)
+            continue;
+        const QRect rowRect(0, y, width(), rowHeight);
+        y += rowHeight;
+        const QColor background = m_wholeRow && row == m_row ? m_selectedColor : QColor(Qt::white);
+        painter.fillRect(rowRect, background);
+        if (OnDrawRow) {
+            painter.save();
+            painter.setClipRect(rowRect);
+            painter.setFont(font());
+            painter.setPen(Qt::black);
+            painter.setBrush(background);
+            OnDrawRow(painter, *this, row, rowRect);
+            painter.restore();
+        }
+    }
 }

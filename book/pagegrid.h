@@ -3,10 +3,12 @@
 // One page of the book on screen: a grid whose row 0 is the header and whose
 // rows 1 to RowCount-1 each hold the 16 cells of a book row, with row
 // heights (0 allowed), column widths and visibility, a top row and a current
-// row. The book fills it a page at a time and draws its cells.
+// row. The book fills it a page at a time; the grid paints the header and
+// each data row's background, and hands the row to its draw hook.
 
 #include "bookstate.h"
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -25,36 +27,77 @@ public:
     const QByteArray &Cell(int col, int row) const { return m_rows[row].cells[col]; }
     void SetCell(int col, int row, const QByteArray &text) { m_rows[row].cells[col] = text; }
     const BookRow &Cells(int row) const { return m_rows[row].cells; }
+    void SetCells(int row, const BookRow &cells) { m_rows[row].cells = cells; }
     int RowHeight(int row) const { return m_rows[row].height; }
-    void SetRowHeight(int row, int height) { m_rows[row].height = height; }
+    void SetRowHeight(int row, int height);
+
+    // The book row a grid row shows and the lines of its layout shown here
+    // (-1 when the row shows no laid-out text of the book).
+    struct Lines {
+        int bookRow = -1;
+        int first = 0;
+        int last = -1;
+    };
+    const Lines &RowLines(int row) const { return m_rows[row].lines; }
+    void SetRowLines(int row, Lines lines) { m_rows[row].lines = lines; }
 
     int ColWidth(int col) const { return m_colWidths[col]; }
-    void SetColWidth(int col, int width) { m_colWidths[col] = width; }
+    void SetColWidth(int col, int width);
     bool ColVisible(int col) const { return m_colVisible[col]; }
-    void SetColVisible(int col, bool visible) { m_colVisible[col] = visible; }
+    void SetColVisible(int col, bool visible);
+    QString ColTitle(int col) const { return m_colTitles[col]; }
+    void SetColTitle(int col, const QString &title) { m_colTitles[col] = title; }
+    // The font of the header row.
+    QFont TitleFont() const { return m_titleFont; }
+    void SetTitleFont(const QFont &font);
 
     int TopRow() const { return m_topRow; }
     void SetTopRow(int row) { m_topRow = row; }
     int LeftCol() const { return m_leftCol; }
     void SetLeftCol(int col) { m_leftCol = col; }
     int Row() const { return m_row; }
-    void SetRow(int row) { m_row = row; }
+    void SetRow(int row);
     bool WholeRowSelection() const { return m_wholeRow; }
-    void SetWholeRowSelection(bool on) { m_wholeRow = on; }
+    void SetWholeRowSelection(bool on);
+    QColor SelectedColor() const { return m_selectedColor; }
+    void SetSelectedColor(const QColor &colour) { m_selectedColor = colour; }
 
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
+
+    // Geometry of what is on screen.
+    QRect CellRect(int col, int row) const;
+    // The cell under a point, (-1, -1) outside the cells.
+    QPoint MouseToCell(QPoint pos) const;
+    // Data rows that fit wholly between the header and the bottom edge.
+    int VisibleRowCount() const;
+
+    // The rectangle of a column in a data row, whether or not the column is
+    // shown in the header: rows of another kind than the page's first row
+    // keep their own columns.
+    QRect ColumnRect(int col, const QRect &rowRect) const;
+
+    // Paints one data row after its background: (painter, grid, row,
+    // the row's rectangle across the whole grid).
+    std::function<void(QPainter &, PageGrid &, int, const QRect &)> OnDrawRow;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct GridRow {
         BookRow cells;
         int height = DefaultRowHeight;
+        Lines lines;
     };
     QList<GridRow> m_rows;
     std::array<int, ColumnCount> m_colWidths{};
     std::array<bool, ColumnCount> m_colVisible{};
+    std::array<QString, ColumnCount> m_colTitles;
+    QFont m_titleFont;
     int m_topRow = 1;
     int m_leftCol = 1;
     int m_row = 1;
     bool m_wholeRow = false;
+    QColor m_selectedColor{217, 231, 242};
 };

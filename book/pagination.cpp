@@ -6,18 +6,6 @@
 
 namespace {
 
-int BannerHeight(const BookRow &row, int lineHeight)
-{
-    const QByteArray &kind = row[BookCell::Articolo];
-    if (kind.startsWith("S1"))
-        return 2 * lineHeight;
-    if (kind.startsWith("S2"))
-        return 4 * lineHeight;
-    if (kind.startsWith("S3"))
-        return 8 * lineHeight;
-    return 0;
-}
-
 class Paginator {
 public:
     Paginator(const PageGeometry &g, const TextMeasurer &m)
@@ -88,7 +76,7 @@ BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
             continue;
         }
         if (IsSponsor(row)) {
-            const int h = BannerHeight(row, m_lineHeight);
+            const int h = BannerLines(row) * m_lineHeight;
             if (h != 0 && m_curH + h > m_maxH)
                 Open(j, 0);
             m_curH += h;

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -31,12 +32,57 @@ QToolButton *NavButton(QWidget *parent, const QString &text, const QString &hint
     return button;
 }
 
+// A button shows a picture of the frame (forms/) in place of its text.
+void SetFormIcon(QToolButton *button, const char *name)
+{
+    button->setIcon(QIcon(QStringLiteral(":/forms/%1.png").arg(QLatin1StringView(name))));
+    button->setIconSize(QSize(24, 24));
+}
+
 } // namespace
 
 TBoock::TBoock(BookHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
+    Q_INIT_RESOURCE(forms);
     setFont(BookFonts::Page(9));
     BuildComponents();
+    ConnectHandlers();
+}
+
+void TBoock::ConnectHandlers()
+{
+    TrackBarPagine.OnChange = [this] { TrackBarPagineChange(); };
+    connect(sbtnAvanti, &QToolButton::clicked, this, [this] { sbtnAvantiClick(true); });
+    connect(sbtnIndietro, &QToolButton::clicked, this, [this] { sbtnIndietroClick(true); });
+    connect(sbtnBegin, &QToolButton::clicked, this, &TBoock::MnuBeginClick);
+    connect(sbtnPrior, &QToolButton::clicked, this, &TBoock::MnuPriorClick);
+    connect(sbtnNext, &QToolButton::clicked, this, &TBoock::MnuNextClick);
+    connect(sbtnEnd, &QToolButton::clicked, this, &TBoock::MnuEndClick);
+    connect(sbtnCerca, &QToolButton::clicked, this, &TBoock::sbtnCercaClick);
+    connect(MnuBegin, &QAction::triggered, this, &TBoock::MnuBeginClick);
+    connect(MnuPrior, &QAction::triggered, this, &TBoock::MnuPriorClick);
+    connect(MnuNext, &QAction::triggered, this, &TBoock::MnuNextClick);
+    connect(MnuEnd, &QAction::triggered, this, &TBoock::MnuEndClick);
+    connect(MnuTrova, &QAction::triggered, this, &TBoock::sbtnCercaClick);
+    connect(MnuMostraVoce, &QAction::triggered, this, &TBoock::MnuMostraVoceClick);
+    connect(MnuEsci, &QAction::triggered, this, [this] { m_host.CloseRequest(); });
+    connect(TreeViewCapitoli, &QTreeWidget::itemActivated, this, &TBoock::TreeViewCapitoliDblClick);
+    connect(TreeViewCapitoli, &QTreeWidget::currentItemChanged, this, &TBoock::TreeViewCapitoliSelectionChanged);
+    connect(sBtnIndice, &QToolButton::clicked, this, &TBoock::sBtnIndiceClick);
+    connect(TrackBarFont, &QSlider::valueChanged, this, &TBoock::TrackBarFontClick);
+    connect(sBtnMinus, &QToolButton::clicked, this, &TBoock::sBtnMinusClick);
+    connect(sBtnPlus, &QToolButton::clicked, this, &TBoock::sBtnPlusClick);
+    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
+            if (lActivateCerca)
+                PopupMnuLibro->popup(grid->mapToGlobal(pos));
+        });
+    }
+    // The menu's chapter commands answer their shortcuts anywhere in the book.
+    for (QAction *action : {MnuBegin, MnuPrior, MnuNext, MnuEnd}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 }
 
 TBoock::~TBoock() = default;
@@ -81,6 +127,10 @@ void TBoock::BuildComponents()
         layout->addWidget(grid);
         grid->setFont(font());
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        grid->OnDrawRow = [this](QPainter &canvas, PageGrid &g, int row, const QRect &rect) {
+            DrawRow(canvas, g, row, rect);
+        };
+        SetupGridColumns(grid);
     }
     pages->addWidget(pnlLibroLeft, 1);
     pages->addWidget(pnlLibroCenter);
@@ -103,6 +153,8 @@ void TBoock::BuildComponents()
     TrackBarFont->setPageStep(1);
     TrackBarFont->setToolTip(QStringLiteral("Zoom Carattere Librenza"));
     sBtnPlus = NavButton(bookArea, QStringLiteral("+"), QStringLiteral("Ingrandisci carattere testo"));
+    SetFormIcon(sBtnMinus, "zoomminus");
+    SetFormIcon(sBtnPlus, "zoomplus");
     sTextTrack = new QLabel(QStringLiteral("100%"), bookArea);
     for (QWidget *w : std::initializer_list<QWidget *>{sBtnMinus, TrackBarFont, sBtnPlus, sTextTrack})
         bottom->addWidget(w);
@@ -112,12 +164,31 @@ void TBoock::BuildComponents()
 
     BtnWeb = new QLabel(this);
     BtnWeb->setFixedSize(85, 30);
+    BtnWeb->setPixmap(QPixmap(QStringLiteral(":/forms/btnweb.png")));
     BtnWeb->hide();
     BtnInfo = new QLabel(this);
     BtnInfo->setFixedSize(68, 30);
+    BtnInfo->setPixmap(QPixmap(QStringLiteral(":/forms/btninfo.png")));
     BtnInfo->hide();
 
     BuildPopupMenu();
+}
+
+// Columns of a page, with their header captions and design widths: 0 fixed
+// and never shown, 1 "Banner" for full-page pictures and explanatory text,
+// 2 to 6 the item columns, 7 to 15 data only.
+void TBoock::SetupGridColumns(PageGrid *grid)
+{
+    static const char *const titles[] = {"", "Banner", "Voce", "D E S C R I Z I O N E", "U.M.", "Prezzo", "% MO",
+                                         "CATEGORIA", "ARTICOLO", "SOTTOART", "VOCE", "UM", "PREZZO", "MO",
+                                         "MANUFATTO", "TIPO"};
+    static const int widths[] = {0, 0, 64, 200, 64, 64, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int col = 0; col < PageGrid::ColumnCount; ++col) {
+        grid->SetColTitle(col, QString::fromLatin1(titles[col]));
+        grid->SetColWidth(col, widths[col]);
+        grid->SetColVisible(col, col >= 2 && col <= 6);
+    }
+    grid->SetTitleFont(BookFonts::Header(22));
 }
 
 QWidget *TBoock::BuildIndexPanel()
@@ -126,6 +197,7 @@ QWidget *TBoock::BuildIndexPanel()
     auto *layout = new QVBoxLayout(pnlIndice);
     layout->setContentsMargins(0, 0, 0, 0);
     sBtnIndice = NavButton(pnlIndice, QStringLiteral("Indice"), QStringLiteral("Indice dei capitoli"));
+    SetFormIcon(sBtnIndice, "indexclose"); // the panel starts open
     layout->addWidget(sBtnIndice);
     TreeViewCapitoli = new QTreeWidget(pnlIndice);
     TreeViewCapitoli->setHeaderHidden(true);
@@ -147,6 +219,13 @@ QWidget *TBoock::BuildNavigationBar()
     sbtnNext = NavButton(pnlRightTop, QStringLiteral(">>"), QStringLiteral("Vai al capitolo successivo"));
     sbtnEnd = NavButton(pnlRightTop, QStringLiteral(">>|"), QStringLiteral("Vai alla fine"));
     sbtnCerca = NavButton(pnlRightTop, QStringLiteral("Trova"), QStringLiteral("Trova Librenza"));
+    SetFormIcon(sbtnBegin, "navbegin");
+    SetFormIcon(sbtnPrior, "navpriorchapter");
+    SetFormIcon(sbtnIndietro, "navpriorpage");
+    SetFormIcon(sbtnAvanti, "navnextpage");
+    SetFormIcon(sbtnNext, "navnextchapter");
+    SetFormIcon(sbtnEnd, "navend");
+    SetFormIcon(sbtnCerca, "navfind");
     for (QToolButton *b : {sbtnBegin, sbtnPrior, sbtnIndietro, sbtnAvanti, sbtnNext, sbtnEnd, sbtnCerca})
         layout->addWidget(b);
     pnlRightTop->setEnabled(false);
@@ -190,7 +269,7 @@ void TBoock::Update()
         FullItemFlag = false;
         BaseFontSize = font().pointSize();
         PnlResize->setFont(BookFonts::Page(BaseFontSize));
-        LineHeight = QFontMetrics(PnlResize->font()).boundingRect(QStringLiteral("Testo Standard")).height();
+        LineHeight = QFontMetrics(PnlResize->font()).height();
         LinkKind = 0;
         break;
     case BookCmdActivate:
@@ -270,6 +349,7 @@ void TBoock::ForgetPriceList()
     m_chapterRows.clear();
     m_cachedRows = 0;
     m_subItems.clear();
+    m_pictures.clear();
 }
 
 // ---- layout ----

@@ -16,6 +16,7 @@
 class BookHost;
 class PageGrid;
 class QLabel;
+class QPainter;
 class QMenu;
 class QAction;
 class QProgressBar;
@@ -134,6 +135,42 @@ public:
     void UfcCalcoloPagine();
     void UfcLoadPagina(PageGrid *Grid);
     void RidimensionaLibro();
+    void SetZoomFontEP(bool AutoFit);
+    // Paints one data row of a page grid by its own kind (explanatory text
+    // across the page, a full-page picture, or the item columns), whatever
+    // the kind of the page's first row.
+    void DrawRow(QPainter &Canvas, PageGrid &Grid, int ARow, const QRect &RowRect);
+    // Paints one cell of a page grid from the grid's copy of a book row.
+    void DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARow, const QRect &Rect);
+    // The justified lines a grid row shows: the lines of the book's layout
+    // that the page holds, or its own text laid out at the width of its kind.
+    JustLines GridRowLines(const PageGrid &Grid, int Row);
+
+    // ---- page turning and chapter navigation ----
+    void TrackBarPagineChange();
+    // Sender: true for the user's click, false for the program's call.
+    void sbtnAvantiClick(bool Sender);
+    void sbtnIndietroClick(bool Sender);
+    void LoadNextCapitolo();
+    void TreeViewCapitoliDblClick();
+    void VaiAInizioCapitolo();
+    void VaiAFineCapitolo();
+    void MnuBeginClick();
+    void MnuPriorClick();
+    void MnuNextClick();
+    void MnuEndClick();
+    void MnuMostraVoceClick();
+    void TreeViewCapitoliSelectionChanged();
+    void sBtnIndiceClick();
+    void TrackBarFontClick();
+    void sBtnMinusClick();
+    void sBtnPlusClick();
+    // The nodes after and before the selected one in the tree's top-to-bottom
+    // order (children included); null at the ends.
+    QTreeWidgetItem *NextNode() const;
+    QTreeWidgetItem *PriorNode() const;
+    // The active page grid.
+    PageGrid *ActiveGrid() const;
     void OldTariffa();
     void ReadVoce();
     void RecodeVoci();
@@ -152,10 +189,23 @@ public:
 
 private:
     void BuildComponents();
+    void ConnectHandlers();
     QWidget *BuildNavigationBar();
     QWidget *BuildIndexPanel();
     void BuildPopupMenu();
+    void SetupGridColumns(PageGrid *grid);
     void DisplayPage(const QByteArray &Side);
+    // Opens chapter idx of ChapterList (-1: the book start) with the page
+    // that precedes it in the book on its left (the chapter tree's double
+    // click does this for the selected node).
+    void OpenChapterAt(int idx, bool hasChildren, bool nearEnd);
+    // Lays out again the chapter on screen, after a change of sizes.
+    void ReloadChapterOnScreen();
+    void TurnToLastPage();
+    void SelectNode(QTreeWidgetItem *node);
+    void UfcSwichPagine(PageGrid *Target, PageGrid *Source);
+    bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
+    void ActivateRowPage(PageGrid *Grid, int Row);
     // The rows of the items of a chapter, read once per opened price list.
     const BookRowList &ChapterItemRows(const QByteArray &Code);
     int FirstItemRow(const QByteArray &Code);
@@ -166,6 +216,10 @@ private:
     BookHost &m_host;
     std::unique_ptr<FontMeasurer> m_measurer;
     QHash<QByteArray, BookRowList> m_chapterRows;
+    // Pictures of banner and sponsor rows read from the database, by
+    // table (true: SottoVoci) and ID; a picture that cannot be decoded is
+    // kept as a null image and drawn as a placeholder.
+    QHash<QPair<bool, int>, QImage> m_pictures;
     int m_cachedRows = 0;
     static constexpr int MaxCachedRows = 40000;
     // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.

@@ -1,8 +1,109 @@
+// Zoom and re-layout: the pages follow the book area's width and the zoom
+// steps, and the chapter on screen is laid out again at the new sizes.
+
 #include "tboock.h"
 
-// Zoom and re-layout after a resize: the pages follow the window once they
-// are drawn.
+#include "bookfonts.h"
+#include "extend.h"
+#include "numbers.h"
+#include "pagegrid.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+
+const char *const ZoomCaptions[] = {" 50%", " 60%", " 70%", " 80%", " 90%", "100%",
+                                    "120%", "140%", "160%", "180%", "200%"};
+
+// The font size for the book area's width; 0 for the widths that match no
+// band (they keep the size in force).
+int AutoFitSize(int w)
+{
+    int size = 0;
+    const struct {
+        bool holds;
+        int size;
+    } bands[] = {
+        {w < 600, 4},           {600 < w && w < 800, 5},   {800 < w && w < 1000, 6},
+        {1000 < w && w < 1200, 7}, {1200 < w && w < 1400, 8}, {1400 < w && w < 1600, 9},
+        {1600 < w && w < 2800, 10}, {1800 < w && w < 2000, 11}, {2000 < w && w < 2200, 12},
+        {2200 < w && w < 2400, 13}, {w > 2400, 14},
+    };
+    for (const auto &band : bands) {
+        if (band.holds)
+            size = band.size;
+    }
+    return size;
+}
+
+} // namespace
 
 void TBoock::RidimensionaLibro()
 {
+    ProcessMessages();
+    const int left = (PnlResize->width() - pnlLibroCenter->width()) / 2;
+    pnlLibroLeft->setFixedWidth(std::max(0, left));
+    const int W = left - 26; // the page edge of 20 and the grid's spacing of 6
+    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+        grid->SetColWidth(1, W);
+        grid->SetColWidth(2, int(RoundToInt(W * 12 / 100.0)));
+        grid->SetColWidth(3, int(RoundToInt(W * 64 / 100.0)));
+        grid->SetColWidth(4, int(RoundToInt(W * 6 / 100.0)));
+        grid->SetColWidth(5, int(RoundToInt(W * 10 / 100.0)));
+        grid->SetColWidth(6, int(RoundToInt(W * 8 / 100.0)));
+    }
+    if (QLayout *pages = PnlResize->layout())
+        pages->activate();
+    SetZoomFontEP(true);
+}
+
+void TBoock::SetZoomFontEP(bool AutoFit)
+{
+    const int old = BaseFontSize;
+    {
+        const QSignalBlocker block(TrackBarFont);
+        if (AutoFit) {
+            if (const int size = AutoFitSize(PnlResize->width()))
+                BaseFontSize = size;
+            if (BaseFontSize >= 4 && BaseFontSize <= 14)
+                TrackBarFont->setValue(BaseFontSize - 4);
+        } else if (TrackBarFont->value() >= 0 && TrackBarFont->value() <= 10) {
+            BaseFontSize = TrackBarFont->value() + 4;
+        }
+    }
+    const int position = TrackBarFont->value();
+    if (position >= 0 && position <= 10)
+        sTextTrack->setText(QString::fromLatin1(ZoomCaptions[position]));
+
+    if (BaseFontSize != old) {
+        QFont caption = lblCapitolo->font();
+        caption.setPointSize(std::max(1, BaseFontSize - 2));
+        lblCapitolo->setFont(caption);
+        for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+            QFont title = grid->TitleFont();
+            title.setPointSize(BaseFontSize);
+            grid->SetTitleFont(title);
+            grid->setFont(BookFonts::Page(BaseFontSize));
+        }
+        const int h = QFontMetrics(StringGridLibroLeft->font()).height();
+        LineHeight = h + h / 5;
+    }
+    ProcessMessages();
+
+    if (lActivateCerca) {
+        PageGrid *grid = ActiveGrid();
+        const int row = grid->Row();
+        QByteArray key;
+        if (row >= 1 && row < grid->RowCount())
+            key = (grid->Cell(BookCell::Articolo, row) + QByteArray(20, ' ')).left(20) + grid->Cell(BookCell::Sottoart, row);
+        const int hits = HitCount;
+        ReloadChapterOnScreen();
+        HitCount = hits;
+        UfcTrovaVoci("Mostra", key, LastSearchOptions);
+        Tag = BookCmdActivate;
+    }
 }

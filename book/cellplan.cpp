@@ -1,0 +1,301 @@
+#include "cellplan.h"
+
+#include "clipunit.h"
+#include "numbers.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+const QColor PlaceholderFill(235, 235, 235);
+const QColor PlaceholderBorder(190, 190, 190);
+
+// Up to n bytes of s from position i (from 1).
+QByteArrayView Copy(QByteArrayView s, int i, qsizetype n)
+{
+    if (i - 1 >= s.size())
+        return {};
+    return s.sliced(i - 1, std::min(n, s.size() - (i - 1)));
+}
+
+// The banner of the row's own record: a sub-item's when the row has a
+// sub-article code.
+PictureRef RecordPicture(const BookRow &row)
+{
+    int32_t id = 0;
+    if (!StrToIntStrict(row[BookCell::Mo], id))
+        return {};
+    return {Empty(row[BookCell::Sottoart]) ? PictureRef::Voci : PictureRef::SottoVoci, id};
+}
+
+// A full-page sponsor: the picture loaded into an image list when its
+// index is set, else the record's banner.
+PictureRef SponsorPicture(const BookRow &row)
+{
+    const QByteArray &index = row[BookCell::Prezzo];
+    if (index.isEmpty())
+        return RecordPicture(row);
+    int32_t n = 0;
+    if (!StrToIntStrict(index, n))
+        return {};
+    return {row[BookCell::Voce] == "CAPITOLO" ? PictureRef::Capitoli : PictureRef::SponsorA4, n};
+}
+
+class Planner {
+public:
+    explicit Planner(CellPlan &plan) : m_plan(plan) {}
+
+    void Fill(const QRect &rect, const QColor &colour)
+    {
+        PaintStep step;
+        step.kind = PaintStep::Fill;
+        step.rect = rect;
+        step.colour = colour;
+        m_plan.append(step);
+    }
+    void Text(int x, int y, const QByteArray &text, bool bold = false)
+    {
+        if (text.isEmpty())
+            return;
+        PaintStep step;
+        step.kind = PaintStep::Text;
+        step.at = {x, y};
+        step.text = text;
+        step.bold = bold;
+        m_plan.append(step);
+    }
+    void Picture(const QRect &box, PictureRef picture)
+    {
+        PaintStep step;
+        step.kind = PaintStep::Picture;
+        step.rect = box;
+        step.picture = picture;
+        m_plan.append(step);
+    }
+
+private:
+    CellPlan &m_plan;
+};
+
+} // namespace
+
+SearchWords MakeSearchWords(QByteArrayView mark)
+{
+    SearchWords search;
+    QByteArray rest = Upper(mark);
+    for (qsizetype blank = rest.indexOf(' '); blank >= 0; blank = rest.indexOf(' ')) {
+        search.words.append(rest.left(blank));
+        rest = LTrim(QByteArrayView(rest).sliced(blank));
+    }
+    search.words.append(rest);
+    search.matched.fill(false, search.words.size());
+    return search;
+}
+
+int SearchWord(const SearchWords &search, int k, QByteArrayView Line, QByteArrayView NextLine)
+{
+    const QList<QByteArray> &words = search.words;
+    const int lastWord = int(words.size()) - 1;
+    const QByteArray &word = words[k];
+    int result = -1;
+    int last = lastWord;
+    for (int i = 1; i <= Line.size(); ++i) {
+        if (Copy(Line, i, word.size()) != word)
+            continue;
+        QByteArray after = AllTrim(Line.sliced(i - 1 + word.size()));
+        if (after.isEmpty()) {
+            // The word ends the line: the phrase must go on at the start of
+            // the next one.
+            if (k != lastWord && !NextLine.isEmpty())
+                result = Copy(NextLine, 1, words[k + 1].size()) == words[k + 1] ? i : -1;
+            else
+                result = i;
+            continue;
+        }
+        if (k == lastWord) {
+            result = i;
+        } else {
+            for (int j = k + 1; j <= lastWord; ++j) {
+                if (!Empty(after) && after.startsWith(words[j])) {
+                    result = i;
+                    last = j;
+                    after = LTrim(QByteArrayView(after).sliced(words[j].size()));
+                }
+            }
+            if (last != lastWord && !NextLine.isEmpty() && !NextLine.startsWith(words[last + 1]))
+                result = -1;
+        }
+        if (result != -1)
+            break;
+    }
+    return result;
+}
+
+void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &line, const QByteArray &nextLine,
+                       QPoint at, int lineHeight, const QColor &background, const TextMeasurer &measurer)
+{
+    Planner p(plan);
+    const int count = int(search.words.size());
+    const QByteArray next = Upper(nextLine);
+    int k = int(search.matched.indexOf(false));
+    if (k >= 0 && SearchWord(search, k, Upper(line), next) == -1)
+        k = -1;
+    if (k < 0) {
+        p.Text(at.x(), at.y(), line);
+        return;
+    }
+    int x = at.x();
+    const int y = at.y();
+    QByteArray rest = line;
+    for (int c = k; c < count; ++c) {
+        const int pos = SearchWord(search, c, Upper(rest), next);
+        if (pos == -1)
+            continue;
+        const qsizetype length = search.words[c].size();
+        const QByteArray before = rest.left(pos - 1);
+        const QByteArray match = Copy(rest, pos, length).toByteArray();
+        rest = rest.mid(pos - 1 + length);
+        if (c == count - 1)
+            search.matched.fill(false);
+        else
+            search.matched[c] = true;
+        // The blanks between two matched words are highlighted too.
+        const int beforeWidth = measurer.TextWidth(before);
+        p.Fill(QRect(x, y, beforeWidth + 1, lineHeight), Empty(before) ? HighlightColour : background);
+        p.Text(x, y, before);
+        x += beforeWidth;
+        const int matchWidth = measurer.TextWidth(match);
+        p.Fill(QRect(x, y, matchWidth + 1, lineHeight), Empty(match) ? background : HighlightColour);
+        p.Text(x, y, match);
+        x += matchWidth + 1;
+    }
+    p.Text(x, y, rest);
+}
+
+CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextMeasurer &bold)
+{
+    CellPlan plan;
+    Planner p(plan);
+    const BookRow &row = *in.cells;
+    const QRect &r = in.rect;
+    const int W = r.width();
+    const int left = r.left(), top = r.top();
+    const int right = left + W, bottom = top + r.height();
+    const int LH = in.lineHeight;
+    const QByteArray &categoria = row[BookCell::Categoria];
+
+    switch (in.col) {
+    case 1: // full-page pictures and explanatory text
+        if (IsFullPageSponsor(row))
+            p.Picture(r, SponsorPicture(row));
+        if (IsTextRow(row) && AllTrim(row[BookCell::Voce]) != "PAGINA VUOTA") {
+            const int m = W / 10 / 2;
+            for (int i = 0; i < in.lines.size(); ++i)
+                p.Text(left + m, top + i * LH, in.lines[i]);
+        }
+        break;
+    case 2: { // the code, bold at the top right; yellow on a search hit
+        if (categoria == "SPONSOR" || categoria == "VOCEPART2" || IsTextRow(row))
+            break;
+        QByteArray code = row[BookCell::Articolo];
+        if (!Empty(row[BookCell::Sottoart]))
+            code = row[BookCell::Sottoart];
+        else if (in.codificaVoci == 1 && !Empty(row[BookCell::Bracket]))
+            code = row[BookCell::Bracket];
+        p.Fill(r, Empty(row[3]) ? in.background : HighlightColour);
+        p.Text(right - 3 - bold.TextWidth(code), top, code, true);
+        break;
+    }
+    case 3: // the description with the search highlight, or a banner
+        if (IsInlineBanner(row)) {
+            p.Picture(QRect(left, top, W, BannerLines(row) * LH), RecordPicture(row));
+        } else if (!Empty(row[BookCell::Voce]) && !IsTextRow(row)) {
+            SearchWords search = MakeSearchWords(row[3]);
+            for (int i = 0; i < in.lines.size(); ++i) {
+                const QByteArray next = i + 1 < in.lines.size() ? in.lines[i + 1] : QByteArray();
+                PlanHighlightLine(plan, search, in.lines[i], next, {left + 3, top + i * LH}, LH, in.background,
+                                  measurer);
+            }
+        }
+        break;
+    case 4: // the unit, centred on the last line
+        if (categoria == "VOCEPART1" || IsTextRow(row))
+            break;
+        p.Text(left + (W - measurer.TextWidth(row[BookCell::Um])) / 2, bottom - LH, row[BookCell::Um]);
+        break;
+    case 5: // the price, bold at the right of the last line, or the "web" button
+        if (categoria == "VOCEPART1" || IsTextRow(row))
+            break;
+        if (IsInlineBanner(row)) {
+            p.Picture(QRect(left + 1, bottom - BannerButtonHeight, W - 3, BannerButtonHeight),
+                      {PictureRef::WebButton, 0});
+        } else {
+            const QByteArray &price = row[BookCell::Prezzo];
+            p.Text(right - 3 - bold.TextWidth(price), bottom - LH, price, true);
+        }
+        break;
+    case 6: // the labour share, with a unit or a price only, or the "info" button
+        if (categoria == "VOCEPART1" || IsTextRow(row))
+            break;
+        if (IsInlineBanner(row)) {
+            p.Picture(QRect(left + 1, bottom - BannerButtonHeight, W - 4, BannerButtonHeight),
+                      {PictureRef::InfoButton, 0});
+        } else if (!row[BookCell::Um].isEmpty() || !row[BookCell::Prezzo].isEmpty()) {
+            const QByteArray &share = row[BookCell::Mo];
+            p.Text(right - 3 - measurer.TextWidth(share), bottom - LH, share);
+        }
+        break;
+    default:
+        break;
+    }
+    return plan;
+}
+
+PainterState::PainterState(QPainter &painter) : m_painter(painter)
+{
+    m_painter.save();
+}
+
+PainterState::~PainterState()
+{
+    m_painter.restore();
+}
+
+void PaintCellPlan(QPainter &painter, const CellPlan &plan, const std::function<QImage(const PictureRef &)> &picture)
+{
+    const QFont regular = painter.font();
+    QFont boldFont = regular;
+    boldFont.setBold(true);
+    const PainterState state(painter);
+    for (const PaintStep &step : plan) {
+        switch (step.kind) {
+        case PaintStep::Fill:
+            painter.fillRect(step.rect, step.colour);
+            break;
+        case PaintStep::Text: {
+            painter.setFont(step.bold ? boldFont : regular);
+            painter.setPen(Qt::black);
+            const int ascent = painter.fontMetrics().ascent();
+            painter.drawText(QPoint(step.at.x(), step.at.y() + ascent), QString::fromUtf8(step.text));
+            break;
+        }
+        case PaintStep::Picture: {
+            const QImage image = picture(step.picture);
+            if (image.isNull()) {
+                painter.fillRect(step.rect, PlaceholderFill);
+                painter.setPen(PlaceholderBorder);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(step.rect.adjusted(0, 0, -1, -1));
+            } else {
+                // Stretched without smoothing on black: transparent pixels
+                // stay black.
+                painter.fillRect(step.rect, Qt::black);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                painter.drawImage(step.rect, image);
+            }
+            break;
+        }
+        }
+    }
+}

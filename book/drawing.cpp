@@ -1,0 +1,132 @@
+// Drawing the rows of the page grids: explanatory text across the page,
+// full-page pictures, and the item columns with the search highlight. The
+// drawing reads the layout and the grid; it changes neither.
+
+#include "tboock.h"
+
+#include "apperror.h"
+#include "booklayout.h"
+#include "cellplan.h"
+#include "extend.h"
+#include "files.h"
+#include "pagegrid.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+const QColor SeparatorColour(200, 200, 200);
+
+// The banner of one Voci or SottoVoci record, decoded once; a record that
+// is missing or holds no picture of an accepted type gives a null image,
+// kept like any other. A database failure gives a null image that is not
+// kept, so that a later paint tries again.
+QImage RecordBanner(PriceListDb &db, QHash<QPair<bool, int>, QImage> &cache, bool subItem, int id)
+{
+    const QPair<bool, int> key(subItem, id);
+    const auto cached = cache.constFind(key);
+    if (cached != cache.constEnd())
+        return *cached;
+    SqlQuery &query = subItem ? db.SQLQF2S : db.SQLQF2A;
+    QImage image;
+    try {
+        query.Close();
+        query.ParamInt("ID", id);
+        query.Open(db.SQL3CTariffa);
+        if (!query.Eof() && ValidTypeImage(query.Value(query.FieldNo("CAPITOLI"))))
+            image.loadFromData(query.Value(query.FieldNo("BANNER")));
+        query.Close();
+    } catch (const AppError &) {
+        query.Close();
+        return {};
+    }
+    cache.insert(key, image);
+    return image;
+}
+
+QImage ListImage(const ImageList &list, int index)
+{
+    return index >= 0 && index < list.Count() ? list.Image(index) : QImage();
+}
+
+} // namespace
+
+JustLines TBoock::GridRowLines(const PageGrid &Grid, int Row)
+{
+    const PageGrid::Lines &shown = Grid.RowLines(Row);
+    if (shown.bookRow >= 0 && shown.bookRow < BookRows.size()) {
+        const JustLines lines = RowLines(BookRows[shown.bookRow], PageWidth(), PageMeasurer(), FullItemFlag);
+        return lines.mid(shown.first, shown.last - shown.first + 1);
+    }
+    const BookRow &cells = Grid.Cells(Row);
+    return JustText(cells[BookCell::Voce], {}, RowTextWidth(cells, PageWidth()), PageMeasurer(), 0, FullItemFlag);
+}
+
+void TBoock::DrawRow(QPainter &Canvas, PageGrid &Grid, int ARow, const QRect &RowRect)
+{
+    // Nothing may leave a paint: a row that fails stays as far as it got.
+    try {
+        const BookRow &cells = Grid.Cells(ARow);
+        if (IsFullPageSponsor(cells)) {
+            DrawCellStrGrid(Canvas, Grid, 1, ARow, QRect(RowRect.topLeft(), QSize(Grid.ClientWidth(), Grid.ClientHeight())));
+            return;
+        }
+        if (IsTextRow(cells)) {
+            DrawCellStrGrid(Canvas, Grid, 1, ARow, QRect(RowRect.left(), RowRect.top(), Grid.ClientWidth(), RowRect.height()));
+            return;
+        }
+        for (int col = 2; col <= 6; ++col)
+            DrawCellStrGrid(Canvas, Grid, col, ARow, Grid.ColumnRect(col, RowRect));
+        const PainterState state(Canvas);
+        Canvas.setPen(SeparatorColour);
+        for (int col = 3; col <= 6; ++col) {
+            const int x = Grid.ColumnRect(col, RowRect).left();
+            Canvas.drawLine(x, RowRect.top(), x, RowRect.bottom());
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARow, const QRect &Rect)
+{
+    if (ARow <= 0 || ARow >= Grid.RowCount())
+        return;
+    CellInput in;
+    in.cells = &Grid.Cells(ARow);
+    in.col = ACol;
+    in.rect = Rect;
+    if (ACol == 1 || ACol == 3)
+        in.lines = GridRowLines(Grid, ARow);
+    in.lineHeight = LineHeight;
+    in.codificaVoci = nCodificaVoci;
+    in.background = Canvas.brush().color();
+    QFont boldFont = Canvas.font();
+    boldFont.setBold(true);
+    const FontMeasurer bold(boldFont);
+    const CellPlan plan = PlanCell(in, PageMeasurer(), bold);
+    if (plan.isEmpty())
+        return;
+
+    auto picture = [this](const PictureRef &ref) -> QImage {
+        switch (ref.source) {
+        case PictureRef::Capitoli:
+            return ListImage(iCapitoli, ref.index);
+        case PictureRef::SponsorA4:
+            return ListImage(iSponsorA4, ref.index);
+        case PictureRef::Voci:
+        case PictureRef::SottoVoci:
+            return RecordBanner(Db, m_pictures, ref.source == PictureRef::SottoVoci, ref.index);
+        case PictureRef::WebButton:
+            return BtnWeb->pixmap().toImage();
+        case PictureRef::InfoButton:
+            return BtnInfo->pixmap().toImage();
+        case PictureRef::Placeholder:
+            break;
+        }
+        return {};
+    };
+    const PainterState state(Canvas);
+    Canvas.setClipRect(Rect, Qt::IntersectClip);
+    PaintCellPlan(Canvas, plan, picture);
+}

@@ -1,0 +1,100 @@
+// Filling a page grid with one page of the loaded rows.
+
+#include "tboock.h"
+
+#include "booklayout.h"
+#include "clipunit.h"
+#include "numbers.h"
+#include "pagegrid.h"
+#include "pulisci.h"
+
+namespace {
+
+constexpr int HeaderHeight = 30;
+
+void CopyCells(PageGrid *grid, int gridRow, const BookRow &row, std::initializer_list<int> cells)
+{
+    for (int cell : cells)
+        grid->SetCell(cell, gridRow, row[cell]);
+}
+
+} // namespace
+
+void TBoock::UfcLoadPagina(PageGrid *Grid)
+{
+    Grid->SetRowCount(1);
+    if (CurPage > int(BookPages.size()) - 1)
+        CurPage = int(BookPages.size()) - 1;
+    if (CurPage < 0)
+        return;
+    const BookPage &page = BookPages[CurPage];
+    const BookRow &first = BookRows[page.firstRow];
+
+    // The header and the columns follow the page's first row.
+    const bool fullWidth = IsFullPageSponsor(first) || IsTextRow(first);
+    Grid->SetRowHeight(0, fullWidth ? 0 : HeaderHeight);
+    Grid->SetColVisible(1, fullWidth);
+    for (int col = 2; col <= 6; ++col)
+        Grid->SetColVisible(col, !fullWidth);
+    Grid->SetTopRow(1);
+    Grid->SetLeftCol(1);
+
+    if (IsFullPageSponsor(first)) {
+        Grid->SetRowCount(2);
+        Grid->SetCells(1, first);
+        Grid->SetCell(1, 1, {});
+        // An item's sponsor picture is read once a load, at most 40 of them;
+        // the index kept is that of the picture actually added.
+        if (first[BookCell::Prezzo].isEmpty() && Empty(first[BookCell::Sottoart]) && iSponsorA4.Tag < 40) {
+            int32_t id = 0;
+            StrToIntStrict(first[BookCell::Mo], id);
+            Db.SQLQF2A.Close();
+            Db.SQLQF2A.ParamInt("ID", id);
+            Db.SQLQF2A.Open(Db.SQL3CTariffa);
+            if (UfcAddImmagini()) {
+                const QByteArray index = QByteArray::number(iSponsorA4.Count() - 1);
+                Grid->SetCell(BookCell::Prezzo, 1, index);
+                BookRows[page.firstRow][BookCell::Prezzo] = index;
+                ++iSponsorA4.Tag;
+            }
+        }
+        Grid->SetRowHeight(1, Grid->ClientHeight());
+        Grid->SetRow(1);
+        return;
+    }
+
+    const int W = PageWidth();
+    int i = 0;
+    for (int j = page.firstRow; j <= page.lastRow; ++j) {
+        const BookRow &row = BookRows[j];
+        if (i > 0 && IsFullPageSponsor(row))
+            continue; // sponsor pages of their own
+        ++i;
+        Grid->SetRowCount(i + 1);
+        CopyCells(Grid, i, row, {2, 7, 8, 9, 11, 12, 13, 14, 15});
+        if (IsPageBreak(row) || (IsSponsor(row) && !IsInlineBanner(row))) {
+            // A break, or a banner of no kind: no height, as in pagination.
+            Grid->SetRowHeight(i, 0);
+            continue;
+        }
+        if (IsInlineBanner(row)) {
+            Grid->SetCell(BookCell::Voce, i, PulisciVoce(row[BookCell::Voce], false));
+            Grid->SetRowHeight(i, BannerLines(row) * LineHeight);
+            continue;
+        }
+        // The lines of the row's layout that this page holds.
+        const JustLines lines = RowLines(row, W, PageMeasurer(), FullItemFlag);
+        const int lastLine = RowLineCount(lines) - 1;
+        const int from = j == page.firstRow ? std::min(page.firstLine, lastLine) : 0;
+        const int to = j == page.lastRow ? std::clamp(page.lastLine, from, lastLine) : lastLine;
+        QByteArray shown;
+        for (int l = from; l <= to && l < lines.size(); ++l)
+            shown += ' ' + lines[l];
+        Grid->SetCell(BookCell::Voce, i, PulisciVoce(shown, false));
+        if (to - from + 1 < lines.size())
+            Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
+        Grid->SetRowLines(i, {j, from, to});
+        Grid->SetRowHeight(i, (to - from + 1) * LineHeight);
+    }
+    Grid->SetRow(1);
+}

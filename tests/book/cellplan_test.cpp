@@ -1,0 +1,333 @@
+#include "cellplan.h"
+#include "fixedmeasurer.h"
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Regular characters are 5 pixels wide, bold ones 6; lines 10 high.
+const FixedMeasurer Regular(5);
+const FixedMeasurer Bold(6);
+constexpr int LH = 10;
+const QColor Background(217, 231, 242);
+
+// A step as text: "fill bg 3,0 61x10", "text 3,0 'abc'", "bold 37,0 'A.01'",
+// "picture voci:17 100,0 200x40".
+QString Describe(const PaintStep &step)
+{
+    const QRect &r = step.rect;
+    const QString box = QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+    switch (step.kind) {
+    case PaintStep::Fill:
+        return QStringLiteral("fill %1 %2")
+            .arg(step.colour == HighlightColour ? "yellow" : step.colour == Background ? "bg" : step.colour.name())
+            .arg(box);
+    case PaintStep::Text:
+        return QStringLiteral("%1 %2,%3 '%4'")
+            .arg(step.bold ? "bold" : "text")
+            .arg(step.at.x())
+            .arg(step.at.y())
+            .arg(QString::fromUtf8(step.text));
+    case PaintStep::Picture: {
+        static const char *const sources[] = {"placeholder", "capitoli", "sponsora4", "voci",
+                                              "sottovoci",   "web",      "info"};
+        return QStringLiteral("picture %1:%2 %3").arg(sources[step.picture.source]).arg(step.picture.index).arg(box);
+    }
+    }
+    return {};
+}
+
+QStringList Describe(const CellPlan &plan)
+{
+    QStringList steps;
+    for (const PaintStep &step : plan)
+        steps.append(Describe(step));
+    return steps;
+}
+
+// The highlight steps of a description's lines drawn from (3, 0).
+QStringList Highlight(const QByteArray &mark, const JustLines &lines)
+{
+    CellPlan plan;
+    SearchWords search = MakeSearchWords(mark);
+    for (int i = 0; i < lines.size(); ++i)
+        PlanHighlightLine(plan, search, lines[i], i + 1 < lines.size() ? lines[i + 1] : QByteArray(), {3, i * LH},
+                          LH, Background, Regular);
+    return Describe(plan);
+}
+
+BookRow ItemRow()
+{
+    BookRow row;
+    row[BookCell::Categoria] = "A";
+    row[BookCell::Articolo] = "A.01";
+    row[BookCell::Voce] = "Sabbia di fiume";
+    row[BookCell::Um] = "m3";
+    row[BookCell::Prezzo] = "1.234,00";
+    row[BookCell::Mo] = "12,50";
+    row[BookCell::Manufatto] = "001";
+    row[BookCell::Tipo] = "0";
+    return row;
+}
+
+// The item columns of a row 30 high: Voce 64 wide from 0, the description
+// 200 from 64, U.M. 64 from 264, Prezzo 64 from 328, % MO 40 from 392.
+QStringList Cell(const BookRow &row, int col, int codificaVoci = 0, const JustLines &lines = {})
+{
+    static const QRect rects[] = {{}, {}, {0, 0, 64, 30}, {64, 0, 200, 30}, {264, 0, 64, 30},
+                                  {328, 0, 64, 30}, {392, 0, 40, 30}};
+    CellInput in;
+    in.cells = &row;
+    in.col = col;
+    in.rect = rects[col];
+    in.lines = lines;
+    in.lineHeight = LH;
+    in.codificaVoci = codificaVoci;
+    in.background = Background;
+    return Describe(PlanCell(in, Regular, Bold));
+}
+
+TEST(SearchWordTest, WordsAreTheMarkInUpperCaseSplitAtBlanks)
+{
+    const struct {
+        QByteArray mark;
+        QList<QByteArray> words;
+    } cases[] = {
+        {"", {""}},
+        {"sabbia", {"SABBIA"}},
+        {"posa  in opera", {"POSA", "IN", "OPERA"}},
+        {" sabbia ", {"", "SABBIA", ""}}, // a whole-word search text
+        {"città", {"CITTà"}},             // only a to z change
+    };
+    for (const auto &c : cases) {
+        const SearchWords search = MakeSearchWords(c.mark);
+        EXPECT_EQ(search.words, c.words) << c.mark.toStdString();
+        EXPECT_EQ(search.matched, QList<bool>(c.words.size(), false));
+    }
+}
+
+TEST(SearchWordTest, PositionOfAMatchThatCounts)
+{
+    const struct {
+        QByteArray mark;
+        int k;
+        QByteArray line, next;
+        int expected;
+    } cases[] = {
+        {"", 0, "ANY TEXT", "", 1},          // the empty word of a row without hit
+        {"", 0, "", "", -1},                 // an empty line has no position
+        {"AB", 0, "XX AB YY", "", 4},
+        {"AB", 0, "XX YY", "", -1},
+        {"AB CD", 0, "XX AB", "CD ZZ", 4},   // the phrase goes on at the next line
+        {"AB CD", 0, "XX AB", "ZZ CD", -1},  // it does not
+        {"AB CD", 0, "XX AB", "", 4},        // the cell's last line
+        {"AB CD", 0, "XX AB ZZ", "", -1},    // other text follows the first word
+        {"AB CD", 0, "XX AB   CD YY", "", 4},
+        {"AB CD", 0, "AB ZZ AB CD", "", 7},  // the first occurrence does not count
+        {"AB CD", 1, "CD YY", "", 1},
+        {"AB CD EF", 0, "XX AB CD", "EF ZZ", 4},
+        {"AB CD EF", 0, "XX AB CD", "ZZ", -1},
+        {"AB CD EF", 0, "AB EF", "", 1},     // a following word that differs is passed over
+        {"AB", 0, "XXAB", "", 3},            // also inside a longer word
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SearchWord(MakeSearchWords(c.mark), c.k, c.line, c.next), c.expected)
+            << c.mark.toStdString() << " / " << c.line.toStdString() << " / " << c.next.toStdString();
+    }
+}
+
+TEST(HighlightTest, LineOfARowWithoutHitStartsAfterAOnePixelStrip)
+{
+    EXPECT_EQ(Highlight("", {"Sabbia di", "fiume"}),
+              (QStringList{"fill yellow 3,0 1x10", "fill bg 3,0 1x10", "text 4,0 'Sabbia di'",
+                           "fill yellow 3,10 1x10", "fill bg 3,10 1x10", "text 4,10 'fiume'"}));
+}
+
+TEST(HighlightTest, LinesOfAHitRowWithoutMatchStartAtTheMargin)
+{
+    EXPECT_EQ(Highlight("ghiaia", {"Sabbia di", "fiume"}), (QStringList{"text 3,0 'Sabbia di'", "text 3,10 'fiume'"}));
+}
+
+TEST(HighlightTest, OneWordInTheMiddleOfALine)
+{
+    // "Sabbia di " is 50 pixels, "fiume" 25.
+    EXPECT_EQ(Highlight("FIUME", {"Sabbia di fiume lavata"}),
+              (QStringList{"fill bg 3,0 51x10", "text 3,0 'Sabbia di '", "fill yellow 53,0 26x10",
+                           "text 53,0 'fiume'", "text 79,0 ' lavata'"}));
+}
+
+TEST(HighlightTest, PhraseCutByTheLineEndGoesOnAtTheNextLine)
+{
+    EXPECT_EQ(Highlight("posa in opera", {"Fornitura e posa in", "opera di tubi", "posa di"}),
+              (QStringList{// "Fornitura e " then "posa", the blank and "in" in yellow
+                           "fill bg 3,0 61x10", "text 3,0 'Fornitura e '", "fill yellow 63,0 21x10",
+                           "text 63,0 'posa'", "fill yellow 84,0 6x10", "text 84,0 ' '", "fill yellow 89,0 11x10",
+                           "text 89,0 'in'",
+                           // "opera" from the start of the next line
+                           "fill yellow 3,10 1x10", "fill yellow 3,10 26x10", "text 3,10 'opera'",
+                           "text 29,10 ' di tubi'",
+                           // the phrase starts again: the first word alone does not count
+                           "text 3,20 'posa di'"}));
+}
+
+TEST(HighlightTest, TwoWordsAreNotHighlightedWhenTheSecondDoesNotFollow)
+{
+    // The next line does not begin with the second word.
+    EXPECT_EQ(Highlight("posa in", {"Fornitura e posa", "di tubi"}),
+              (QStringList{"text 3,0 'Fornitura e posa'", "text 3,10 'di tubi'"}));
+    // Other text follows the first word on its line.
+    EXPECT_EQ(Highlight("posa in", {"posa di tubi"}), (QStringList{"text 3,0 'posa di tubi'"}));
+}
+
+TEST(CellPlanTest, ItemRow)
+{
+    const BookRow row = ItemRow();
+    EXPECT_EQ(Cell(row, 2), (QStringList{"fill bg 0,0 64x30", "bold 37,0 'A.01'"}));
+    EXPECT_EQ(Cell(row, 3, 0, {"Sabbia di", "fiume"}),
+              (QStringList{"fill yellow 67,0 1x10", "fill bg 67,0 1x10", "text 68,0 'Sabbia di'",
+                           "fill yellow 67,10 1x10", "fill bg 67,10 1x10", "text 68,10 'fiume'"}));
+    EXPECT_EQ(Cell(row, 4), (QStringList{"text 291,20 'm3'"}));       // centred on the last line
+    EXPECT_EQ(Cell(row, 5), (QStringList{"bold 341,20 '1.234,00'"})); // 328 + 64 - 3 - 48
+    EXPECT_EQ(Cell(row, 6), (QStringList{"text 404,20 '12,50'"}));    // 392 + 40 - 3 - 25
+}
+
+TEST(CellPlanTest, RowThatMatchedTheSearch)
+{
+    BookRow row = ItemRow();
+    row[3] = "FIUME";
+    EXPECT_EQ(Cell(row, 2), (QStringList{"fill yellow 0,0 64x30", "bold 37,0 'A.01'"}));
+    EXPECT_EQ(Cell(row, 3, 0, {"Sabbia di", "fiume"}),
+              (QStringList{"text 67,0 'Sabbia di'", "fill yellow 67,10 1x10", "fill yellow 67,10 26x10",
+                           "text 67,10 'fiume'"}));
+}
+
+TEST(CellPlanTest, SubItemShowsItsSubArticleCode)
+{
+    BookRow row = ItemRow();
+    row[BookCell::Sottoart] = "b";
+    row[BookCell::Bracket] = "B.12";
+    EXPECT_EQ(Cell(row, 2, 1), (QStringList{"fill bg 0,0 64x30", "bold 55,0 'b'"}));
+}
+
+TEST(CellPlanTest, BracketCodeWithCodificaVoci)
+{
+    BookRow row = ItemRow();
+    row[BookCell::Bracket] = "B.12.5";
+    EXPECT_EQ(Cell(row, 2, 1), (QStringList{"fill bg 0,0 64x30", "bold 25,0 'B.12.5'"}));
+    EXPECT_EQ(Cell(row, 2, 0), (QStringList{"fill bg 0,0 64x30", "bold 37,0 'A.01'"}));
+    row[BookCell::Bracket] = "  ";
+    EXPECT_EQ(Cell(row, 2, 1), (QStringList{"fill bg 0,0 64x30", "bold 37,0 'A.01'"}));
+}
+
+TEST(CellPlanTest, SplitItemParts)
+{
+    BookRow first = ItemRow();
+    first[BookCell::Categoria] = "VOCEPART1";
+    EXPECT_EQ(Cell(first, 2), (QStringList{"fill bg 0,0 64x30", "bold 37,0 'A.01'"}));
+    for (int col : {4, 5, 6})
+        EXPECT_TRUE(Cell(first, col).isEmpty()) << col;
+
+    BookRow continuation = ItemRow();
+    continuation[BookCell::Categoria] = "VOCEPART2";
+    EXPECT_TRUE(Cell(continuation, 2).isEmpty());
+    EXPECT_EQ(Cell(continuation, 4), (QStringList{"text 291,20 'm3'"}));
+    EXPECT_EQ(Cell(continuation, 5), (QStringList{"bold 341,20 '1.234,00'"}));
+    EXPECT_EQ(Cell(continuation, 6), (QStringList{"text 404,20 '12,50'"}));
+}
+
+TEST(CellPlanTest, LabourShareOnlyWithAUnitOrAPrice)
+{
+    BookRow row = ItemRow();
+    row[BookCell::Um].clear();
+    EXPECT_EQ(Cell(row, 6), (QStringList{"text 404,20 '12,50'"}));
+    row[BookCell::Prezzo].clear();
+    EXPECT_TRUE(Cell(row, 6).isEmpty());
+}
+
+TEST(CellPlanTest, IndexEntryShowsItsCodeAndTitle)
+{
+    BookRow row;
+    row[BookCell::Articolo] = "002";
+    row[BookCell::Voce] = "OPERE MURARIE";
+    row[BookCell::Tipo] = "1";
+    EXPECT_EQ(Cell(row, 2), (QStringList{"fill bg 0,0 64x30", "bold 43,0 '002'"}));
+    EXPECT_EQ(Cell(row, 3, 0, {"OPERE MURARIE"}),
+              (QStringList{"fill yellow 67,0 1x10", "fill bg 67,0 1x10", "text 68,0 'OPERE MURARIE'"}));
+    for (int col : {4, 5, 6})
+        EXPECT_TRUE(Cell(row, col).isEmpty()) << col;
+}
+
+TEST(CellPlanTest, InlineBannerWithItsButtons)
+{
+    BookRow row;
+    row[BookCell::Categoria] = "SPONSOR";
+    row[BookCell::Articolo] = "S2";
+    row[BookCell::Voce] = "URL=www.example.com";
+    row[BookCell::Mo] = "17";
+    row[BookCell::Tipo] = "4";
+    EXPECT_TRUE(Cell(row, 2).isEmpty());
+    EXPECT_EQ(Cell(row, 3), (QStringList{"picture voci:17 64,0 200x40"})); // 4 lines, whatever the row
+    EXPECT_TRUE(Cell(row, 4).isEmpty());
+    // The buttons fill the last 30 pixels of Prezzo and % MO.
+    EXPECT_EQ(Cell(row, 5), (QStringList{"picture web:0 329,0 61x30"}));
+    EXPECT_EQ(Cell(row, 6), (QStringList{"picture info:0 393,0 36x30"}));
+
+    row[BookCell::Articolo] = "S1 ";
+    row[BookCell::Sottoart] = "c";
+    EXPECT_EQ(Cell(row, 3), (QStringList{"picture sottovoci:17 64,0 200x20"}));
+    row[BookCell::Articolo] = "S3";
+    row[BookCell::Mo] = "x";
+    EXPECT_EQ(Cell(row, 3), (QStringList{"picture placeholder:0 64,0 200x80"}));
+}
+
+TEST(CellPlanTest, FullPageSponsorPicture)
+{
+    const auto plan = [](const QByteArray &voce, const QByteArray &index, const QByteArray &sottoart,
+                         const QByteArray &id) {
+        BookRow row;
+        row[BookCell::Categoria] = "SPONSOR";
+        row[BookCell::Articolo] = "S4";
+        row[BookCell::Sottoart] = sottoart;
+        row[BookCell::Voce] = voce;
+        row[BookCell::Prezzo] = index;
+        row[BookCell::Mo] = id;
+        CellInput in;
+        in.cells = &row;
+        in.col = 1;
+        in.rect = {0, 30, 400, 600};
+        in.lineHeight = LH;
+        return Describe(PlanCell(in, Regular, Bold));
+    };
+    EXPECT_EQ(plan("CAPITOLO", "2", "", ""), (QStringList{"picture capitoli:2 0,30 400x600"}));
+    EXPECT_EQ(plan("URL=x", "0", "", "9"), (QStringList{"picture sponsora4:0 0,30 400x600"}));
+    EXPECT_EQ(plan("URL=x", "", "", "9"), (QStringList{"picture voci:9 0,30 400x600"}));
+    EXPECT_EQ(plan("URL=x", "", "a", "9"), (QStringList{"picture sottovoci:9 0,30 400x600"}));
+    EXPECT_EQ(plan("URL=x", "", "", ""), (QStringList{"picture placeholder:0 0,30 400x600"}));
+}
+
+TEST(CellPlanTest, ExplanatoryTextAcrossThePage)
+{
+    BookRow row;
+    row[BookCell::Um] = "TESTO";
+    row[BookCell::Voce] = "Le voci comprendono";
+    CellInput in;
+    in.cells = &row;
+    in.col = 1;
+    in.rect = {0, 40, 400, 20};
+    in.lines = {"Le voci", "comprendono"};
+    in.lineHeight = LH;
+    // Margin 40, of which half on the left.
+    EXPECT_EQ(Describe(PlanCell(in, Regular, Bold)), (QStringList{"text 20,40 'Le voci'", "text 20,50 'comprendono'"}));
+    for (int col = 2; col <= 6; ++col) {
+        in.col = col;
+        EXPECT_TRUE(PlanCell(in, Regular, Bold).isEmpty()) << col;
+    }
+
+    row[BookCell::Voce] = "PAGINA VUOTA";
+    in.col = 1;
+    in.lines = {"PAGINA VUOTA"};
+    EXPECT_TRUE(PlanCell(in, Regular, Bold).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "bookfixture.h"
+#include "fakenotifier.h"
+#include "pagegrid.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// Chapters: 001 with sub-chapters 001001 and 001002, then 002 and 003.
+// Every chapter holds enough items for several pages.
+class NavigationTest : public BookFixture {
+protected:
+    void SetUp() override
+    {
+        BookFixture::SetUp();
+        list->AddNumberedCapitoli(2997);
+        QList<FixtureItem> items;
+        for (const QByteArray code : {"001001", "001002", "002", "003"}) {
+            for (int i = 1; i <= 150; ++i) {
+                FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(2, '0')};
+                item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
+                                   ", compreso ogni onere e magistero per dare il lavoro finito a regola d'arte.";
+                items.append(item);
+            }
+        }
+        list->AddVoci(items);
+        OpenBook();
+        book->resize(1200, 700);
+        book->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+        Command(BookCmdRelayout);
+        Command(BookCmdActivate);
+    }
+
+    QTreeWidgetItem *Node(const QByteArray &code)
+    {
+        for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
+            const int idx = (*it)->data(0, Qt::UserRole).toInt();
+            if (idx >= 0 && book->ChapterList[idx].Code() == code)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    void Open(const QByteArray &code)
+    {
+        book->TreeViewCapitoli->setCurrentItem(Node(code));
+        book->TreeViewCapitoliDblClick();
+    }
+
+    QByteArray Chapter(PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; }
+    QByteArray Selected() { return Code(book->TreeViewCapitoli->currentItem()); }
+    QByteArray Code(QTreeWidgetItem *node)
+    {
+        const int idx = node ? node->data(0, Qt::UserRole).toInt() : -1;
+        return idx >= 0 ? book->ChapterList[idx].Code() : "root";
+    }
+};
+
+TEST_F(NavigationTest, TurnsPagesAcrossAChapterBoundary)
+{
+    Open("001001");
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "001001");
+    ASSERT_GT(book->TrackBarPagine.Max(), 3) << "the chapter needs several pages";
+
+    // Forward to the chapter's end, then into the next chapter.
+    int turns = 0;
+    while (book->LastCode == "001001" && turns++ < 100)
+        book->sbtnAvantiClick(true);
+    EXPECT_EQ(book->LastCode, "001002");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001001");  // the finished chapter's last page
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "001002"); // the new chapter's first page
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(Selected(), "001002");
+
+    // Back: the activity moves to the left page and the tree to the chapter
+    // before; a second step opens that chapter at its end.
+    book->sbtnIndietroClick(true);
+    EXPECT_EQ(book->ActiveSide, 1);
+    EXPECT_EQ(Selected(), "001001");
+    EXPECT_EQ(book->TrackBarPagine.Tag, 1);
+    book->sbtnIndietroClick(true);
+    EXPECT_EQ(book->LastCode, "001001");
+    EXPECT_EQ(Selected(), "001001");
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(book->CurPage, book->BookPages.size() - 1);
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "001001");
+}
+
+TEST_F(NavigationTest, TheBooksEndsBeep)
+{
+    FakeNotifier notifier;
+    // The book start's first page: nothing before it.
+    book->sbtnIndietroClick(true);
+    EXPECT_EQ(notifier.beeps, 1);
+
+    // The last page of the last chapter: nothing after it.
+    book->MnuEndClick();
+    EXPECT_EQ(book->LastCode, "003");
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(book->CurPage, book->BookPages.size() - 1) << book->BookPages.size();
+    const int page = book->CurPage;
+    book->sbtnAvantiClick(true);
+    EXPECT_EQ(notifier.beeps, 2);
+    EXPECT_EQ(book->CurPage, page);
+    EXPECT_EQ(Selected(), "003");
+}
+
+TEST_F(NavigationTest, OpeningAChapterShowsThePageBeforeIt)
+{
+    // The first sub-chapter of a level-1 chapter: its index on the left.
+    Open("001001");
+    EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Tipo, 1), "2");
+    EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Articolo, 1), "001001");
+
+    // "Next chapter" from the root: the book start's index on the left.
+    book->MnuBeginClick();
+    EXPECT_EQ(Selected(), "root");
+    book->MnuNextClick();
+    EXPECT_EQ(book->LastCode, "001");
+    EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Tipo, 1), "1");
+
+    // A level-1 chapter: the chapter before it shown at its end.
+    Open("003");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "002");
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "003");
+}
+
+TEST_F(NavigationTest, ChapterProgressCaption)
+{
+    // Chapters 001, 001001, 001002, 002, 003: the last index is 4.
+    Open("001002");
+    EXPECT_EQ(book->ProgressBarTrova->value(), 2);
+    EXPECT_EQ(book->sTextTrova->text(), "50%");
+    EXPECT_EQ(book->lblCapitolo->text(), QString("T1001")); // level 2, slot 2
+    book->TreeViewCapitoli->setCurrentItem(Node("001001"));
+    EXPECT_EQ(book->sTextTrova->text(), "25%");
+    book->TreeViewCapitoli->setCurrentItem(book->TreeViewCapitoli->topLevelItem(0));
+    EXPECT_EQ(book->sTextTrova->text(), "0%");
+}
+
+TEST_F(NavigationTest, ZoomKeepsTheItemUnderTheCursor)
+{
+    Open("002");
+    for (int i = 0; i < 3; ++i)
+        book->sbtnAvantiClick(true);
+    PageGrid *grid = book->ActiveGrid();
+    ASSERT_GT(grid->RowCount(), 2);
+    grid->SetRow(2);
+    const QByteArray article = grid->Cell(BookCell::Articolo, 2);
+    book->HitCount = 3;
+
+    for (int step = 0; step < 2; ++step)
+        book->sBtnPlusClick();
+    EXPECT_EQ(book->BaseFontSize, book->TrackBarFont->value() + 4);
+    PageGrid *active = book->ActiveGrid();
+    EXPECT_EQ(active->Cell(BookCell::Articolo, active->Row()), article);
+    EXPECT_EQ(book->LastCode, "002");
+    EXPECT_EQ(book->HitCount, 3);
+    EXPECT_EQ(book->Tag, BookCmdActivate);
+}
+
+class ZoomTest : public BookFixture {
+protected:
+    void SetUp() override
+    {
+        BookFixture::SetUp();
+        list->AddNumberedCapitoli(2997);
+        list->AddVoci({{"001", "A", "1"}});
+        OpenBook();
+    }
+};
+
+TEST_F(ZoomTest, StepsAndCaptions)
+{
+    const char *captions[] = {" 50%", " 60%", " 70%", " 80%", " 90%", "100%", "120%", "140%", "160%", "180%", "200%"};
+    book->TrackBarFont->setValue(0);
+    for (int position = 0; position <= 10; ++position) {
+        EXPECT_EQ(book->sTextTrack->text(), captions[position]);
+        EXPECT_EQ(book->BaseFontSize, position + 4);
+        EXPECT_EQ(book->StringGridLibroLeft->font().pointSize(), position + 4);
+        book->sBtnPlusClick();
+    }
+    // At the top the slider stays: size 14, "200%".
+    EXPECT_EQ(book->BaseFontSize, 14);
+    EXPECT_EQ(book->sTextTrack->text(), "200%");
+    // Without a list shown nothing is loaded.
+    EXPECT_TRUE(book->BookRows.isEmpty());
+}
+
+TEST_F(ZoomTest, WidthBands)
+{
+    struct Case {
+        int width;
+        int size;
+    };
+    book->BaseFontSize = 7;
+    for (const Case &c : {Case{599, 4}, {601, 5}, {1600, 5}, {1700, 10}, {1900, 11}, {2000, 10}, {2100, 12}, {2600, 14}}) {
+        book->PnlResize->resize(c.width, 600);
+        book->SetZoomFontEP(true);
+        EXPECT_EQ(book->BaseFontSize, c.size) << c.width;
+        EXPECT_EQ(book->TrackBarFont->value(), c.size - 4);
+    }
+}
+
+TEST_F(ZoomTest, PagesShareTheBookArea)
+{
+    book->PnlResize->resize(899, 600);
+    book->RidimensionaLibro();
+    EXPECT_EQ(book->pnlLibroLeft->maximumWidth(), 417);
+    const int expected[] = {391, 47, 250, 23, 39, 31};
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(book->StringGridLibroLeft->ColWidth(col), expected[col - 1]) << col;
+    EXPECT_EQ(book->BaseFontSize, 6);
+    EXPECT_EQ(book->sTextTrack->text(), " 70%");
+}
+
+} // namespace
