@@ -6,6 +6,8 @@
 #include "clipunit.h"
 #include "pagegrid.h"
 
+QWidget *dlgTrova = nullptr;
+
 void TBoock::sbtnCercaClick()
 {
 }

@@ -41,7 +41,7 @@ void SetFormIcon(QToolButton *button, const char *name)
 
 } // namespace
 
-TBoock::TBoock(BookHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+TBoock::TBoock(BookHost &host, QWidget *parent) : TFrame(parent), m_host(host)
 {
     Q_INIT_RESOURCE(forms);
     setFont(BookFonts::Page(9));

@@ -4,6 +4,7 @@
 // chapter tree. The shell drives it only through Tag and Update.
 
 #include "bookstate.h"
+#include "frame.h"
 #include "imagelist.h"
 #include "justtext.h"
 #include "pagecounter.h"
@@ -48,15 +49,17 @@ enum BookCommand : int {
     BookCmdRecodeItem = 23,
 };
 
-class TBoock : public QWidget {
+// The find dialog, shared by the book and the main window (null until it exists).
+extern QWidget *dlgTrova;
+
+class TBoock : public TFrame {
     Q_OBJECT
 public:
     explicit TBoock(BookHost &host, QWidget *parent = nullptr);
     ~TBoock() override;
 
     // The command in Tag is carried out by Update; Tag keeps it.
-    int Tag = 0;
-    virtual void Update();
+    void Update() override;
 
     // ---- components ----
     QWidget *PnlResize = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 bool PrepareWorkFolder(const QString &file, const QString &workDir, QString *why)
 {
@@ -12,11 +13,16 @@ bool PrepareWorkFolder(const QString &file, const QString &workDir, QString *why
             *why = reason;
         return false;
     };
+    // The folder is emptied, not removed: its number stays claimed.
     QDir dir(workDir);
-    if (dir.exists() && !dir.removeRecursively())
-        return fail(QStringLiteral("impossibile svuotare %1").arg(workDir));
-    if (!QDir().mkpath(workDir))
+    if (!dir.exists() && !QDir().mkpath(workDir))
         return fail(QStringLiteral("Impossibile creare la directory:\r\n%1").arg(workDir));
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                   : QFile::remove(entry.filePath());
+        if (!removed)
+            return fail(QStringLiteral("impossibile svuotare %1").arg(workDir));
+    }
     const QString zip = dir.filePath(QStringLiteral("Tariffa.zip"));
     const QString database = dir.filePath(QStringLiteral("Tariffa.trf"));
     if (!QFile::copy(file, zip))

@@ -4,4 +4,9 @@ set -e
 cd "$(dirname "$0")/.."
 tools/setup.sh
 tools/build.sh
-exec build/bin/librenza "$@"
+# The data folder is the program's own folder (build/bin): "Temp", the
+# template "Base/tariffe/Base.db" and the settings file "Librenza.ini".
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/bin/librenza "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/librenza "$@"

@@ -1,0 +1,65 @@
+#pragma once
+
+// The program's settings file: sections of "key=value" lines. Section and
+// key names match without regard to letter case; a missing file reads as
+// empty; a key present with an empty value reads as empty text (a default
+// applies only to an absent key); every write rewrites the whole file at
+// once, atomically, and a write that cannot reach the file raises AppError.
+
+#include "dates.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class IniFile {
+public:
+    // Reads the file when it exists.
+    explicit IniFile(const QString &path);
+
+    const QString &Path() const { return m_path; }
+
+    bool ValueExists(QByteArrayView section, QByteArrayView key) const;
+    QByteArray ReadString(QByteArrayView section, QByteArrayView key, QByteArrayView def) const;
+    // A value that is not a whole number gives the default.
+    int32_t ReadInteger(QByteArrayView section, QByteArrayView key, int32_t def) const;
+    // True when the value's first character is "1"; an empty value gives
+    // the default.
+    bool ReadBool(QByteArrayView section, QByteArrayView key, bool def) const;
+    // A value that is no "dd/mm/yyyy" date gives the default.
+    TDateTime ReadDate(QByteArrayView section, QByteArrayView key, TDateTime def) const;
+
+    // Each write changes the key (a new key at the end of its section, a new
+    // section at the end of the file) and rewrites the file before it
+    // returns. A write with an empty section or key is ignored; a line break
+    // in a value is stored as a blank, so that the value stays on its line.
+    // A file that exists but cannot be read is never overwritten: writing
+    // to it raises AppError.
+    void WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    void WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value);
+    void WriteBool(QByteArrayView section, QByteArrayView key, bool value);
+    void WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value);
+
+    // Reads a date written "dd/mm/yyyy" (day and month may have one digit);
+    // false, leaving date untouched, for anything else or an impossible date.
+    static bool TextToDate(QByteArrayView text, TDateTime &date);
+
+private:
+    struct Entry {
+        QByteArray key;
+        QByteArray value;
+        bool kept = false; // a comment or other line, kept as it stands in value
+    };
+    struct Section {
+        QByteArray name;
+        QList<Entry> entries;
+    };
+    const Entry *Find(QByteArrayView section, QByteArrayView key) const;
+    void Load(QByteArray content);
+    void Save() const;
+
+    QString m_path;
+    QList<Section> m_sections;
+    QList<QByteArray> m_leading; // lines before the first section, kept as they stand
+    bool m_unreadable = false;   // the file exists but could not be read: never overwrite it
+};

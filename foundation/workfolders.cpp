@@ -1,0 +1,224 @@
+#include "workfolders.h"
+
+#include "apperror.h"
+#include "clipunit.h"
+#include "global.h"
+#include "inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <optional>
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+// How long a claim waits for a lock that another copy's probe holds for a
+// moment.
+constexpr int LockWaitMs = 5000;
+
+// The folder of a kind and number; the number is written unsigned.
+QString folderName(const QString &prefix, int32_t number)
+{
+    return prefix + QString::number(uint32_t(number));
+}
+
+QString lockPath(const QString &folder)
+{
+    return folder + QStringLiteral(".lock");
+}
+
+QString cannotCreate(const QString &path)
+{
+    return QStringLiteral("Impossibile creare la directory:\r\n") + path;
+}
+
+// The numbers of the folders prefix + n that exist under base, whatever gaps
+// lie between them.
+QList<uint32_t> workNumbers(const QString &base, const QString &prefix)
+{
+    QList<uint32_t> numbers;
+    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || name.size() == prefix.size() || name[prefix.size()] == QLatin1Char('0'))
+            continue;
+        bool ok = false;
+        const uint32_t n = QStringView(name).sliced(prefix.size()).toUInt(&ok);
+        // toUInt takes a sign and blanks: only plain digits name a work folder.
+        if (ok && folderName(prefix, int32_t(n)) == name)
+            numbers.append(n);
+    }
+    return numbers;
+}
+
+bool processRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The lock of a folder is held when another QLockFile has it and the process
+// named in it lives (or lives on another machine, where it cannot be told).
+// A lock left by a process that died is taken over and dropped by the probe.
+bool heldByLiveProcess(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QLockFile probe(path);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    if (probe.error() != QLockFile::LockFailedError)
+        return true; // it cannot be told: count the folder as in use
+    qint64 pid = 0;
+    QString host, app;
+    if (!probe.getLockInfo(&pid, &host, &app))
+        return QFileInfo::exists(path);
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return processRunning(pid);
+}
+
+} // namespace
+
+QString WorkKind(int32_t kind)
+{
+    static const char *const kinds[] = {"CST", "ANL", "TRF", "CMP", "RFT", "CTR", "TRF", "PSC", "PSS", "POS"};
+    if (kind < 1 || kind > 10)
+        return {};
+    return QString::fromLatin1(kinds[kind - 1]);
+}
+
+QString WorkBase()
+{
+    return ScDataPath + QStringLiteral("Temp/");
+}
+
+int32_t UfcOpenWorks(const QString &base, const QString &prefix)
+{
+    int32_t n = 1;
+    while (QFileInfo(base + folderName(prefix, n)).isDir())
+        ++n;
+    return n;
+}
+
+WorkFolder::WorkFolder(int32_t number, const QString &path, std::unique_ptr<QLockFile> lock)
+    : m_number(number), m_path(path), m_lock(std::move(lock))
+{
+}
+
+WorkFolder::~WorkFolder() = default;
+
+std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString &prefix)
+{
+    if (!QDir().mkpath(base))
+        throw AppError(cannotCreate(base));
+    for (int32_t n = 1; n > 0; ++n) {
+        const QString path = base + folderName(prefix, n);
+        // Creating the folder is the claim: it fails for every copy but one.
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+            if (errno == EEXIST)
+                continue;
+            throw AppError(cannotCreate(path));
+        }
+        auto lock = std::make_unique<QLockFile>(lockPath(path));
+        lock->setStaleLockTime(0); // held for the whole run: only a dead holder makes it stale
+        if (lock->tryLock(LockWaitMs))
+            return std::unique_ptr<WorkFolder>(new WorkFolder(n, path, std::move(lock)));
+        if (lock->error() != QLockFile::LockFailedError) {
+            QDir().rmdir(path);
+            throw AppError(cannotCreate(path));
+        }
+        // A live copy holds this number while its folder is being made
+        // again: the number stays that copy's.
+    }
+    throw AppError(cannotCreate(base));
+}
+
+bool WorkFolder::Remove()
+{
+    QDir dir(m_path);
+    if (!dir.exists())
+        return true;
+    bool emptied = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            emptied = QDir(entry.filePath()).removeRecursively() && emptied;
+        else
+            emptied = QFile::remove(entry.filePath()) && emptied;
+    }
+    return emptied && QDir().rmdir(m_path);
+}
+
+bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot)
+{
+    const QString own = WorkKind(nKind).isEmpty() ? QString() : folderName(WorkKind(nKind), nSlot);
+    QStringList probed;
+    for (int32_t kind = 1; kind <= 10; ++kind) {
+        const QString prefix = WorkKind(kind);
+        if (probed.contains(prefix))
+            continue;
+        probed.append(prefix);
+        for (uint32_t n : workNumbers(base, prefix)) {
+            const QString folder = folderName(prefix, int32_t(n));
+            if (folder != own && heldByLiveProcess(lockPath(base + folder)))
+                return false;
+        }
+    }
+    return true;
+}
+
+QByteArray RecentKey(int place)
+{
+    return QByteArray::number(place).rightJustified(2, '0');
+}
+
+int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)
+{
+    const QString iniPath = ScDataPath + iniName + QStringLiteral(".ini");
+    const QByteArray name = fileName.toUtf8();
+    if (Empty(name))
+        return 0;
+
+    std::optional<IniFile> ini(std::in_place, iniPath);
+    QList<QByteArray> entries;
+    for (int place = 1; place <= RecentCount; ++place)
+        entries.append(ini->ReadString(RecentSection, RecentKey(place), ""));
+
+    // The name leaves its place; the entries after it move up one place and
+    // the last one also stays where it was.
+    for (int i = 0; i < RecentCount - 1; ++i)
+        if (entries[i] == name)
+            for (int k = i; k < RecentCount - 1; ++k)
+                entries[k] = entries[k + 1];
+
+    ini->WriteString(RecentSection, RecentKey(1), name);
+    for (int place = 2; place <= RecentCount; ++place) {
+        ini.emplace(iniPath); // each write starts from the file as it now stands
+        ini->WriteString(RecentSection, RecentKey(place), entries[place - 2]);
+    }
+    return 0;
+}
+
+QString UfcGetRecentWork(const QString &ext, const QString &current)
+{
+    const IniFile ini(ScDataPath + NameApp + QStringLiteral(".ini"));
+    const QByteArray wanted = Upper('.' + ext.toUtf8());
+    const QByteArray skip = current.toUtf8();
+    for (int place = 1; place <= RecentCount; ++place) {
+        const QByteArray entry = ini.ReadString(RecentSection, RecentKey(place), "");
+        const qsizetype dot = entry.lastIndexOf('.');
+        if (dot >= 0 && Upper(QByteArrayView(entry).sliced(dot)) == wanted && entry != skip)
+            return QString::fromUtf8(entry);
+    }
+    return {};
+}

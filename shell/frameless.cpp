@@ -1,0 +1,211 @@
+// The frameless window: its title bar drags it and maximises it, its three
+// buttons minimise, maximise or restore and close it, and twelve handles
+// round it resize it. Where the platform moves and resizes windows itself
+// (a window manager), the drag and the resize are handed to it.
+
+#include "umain.h"
+
+#include "clickpanel.h"
+#include "extend.h"
+#include "looks.h"
+#include "tboock.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+struct Handle {
+    const char *name;
+    int length; // along the strip; 0 fills the space between the ends
+    Qt::CursorShape cursor;
+    QList<Edge> edges;
+    Qt::Edges systemEdges;
+};
+
+// The three handles of each strip: top, bottom, left, right.
+const Handle Handles[4][3] = {
+    {{"pnlResizeTopLeft", 12, Qt::SizeFDiagCursor, {Edge::Top, Edge::Left}, Qt::TopEdge | Qt::LeftEdge},
+     {"pnlResizeTopClient", 0, Qt::SizeVerCursor, {Edge::Top}, Qt::TopEdge},
+     {"pnlResizeTopRight", 6, Qt::SizeBDiagCursor, {Edge::Top, Edge::Right}, Qt::TopEdge | Qt::RightEdge}},
+    {{"pnlResizeBottomLeft", 6, Qt::SizeBDiagCursor, {Edge::Left, Edge::Bottom}, Qt::BottomEdge | Qt::LeftEdge},
+     {"pnlResizeBottomClient", 0, Qt::SizeVerCursor, {Edge::Bottom}, Qt::BottomEdge},
+     {"pnlResizeBottomRight", 6, Qt::SizeFDiagCursor, {Edge::Right, Edge::Bottom}, Qt::BottomEdge | Qt::RightEdge}},
+    {{"pnlResizeLeftTop", 12, Qt::SizeFDiagCursor, {Edge::Top, Edge::Left}, Qt::TopEdge | Qt::LeftEdge},
+     {"pnlResizeLeftClient", 0, Qt::SizeHorCursor, {Edge::Left}, Qt::LeftEdge},
+     {"pnlResizeLeftBottom", 12, Qt::SizeBDiagCursor, {Edge::Left, Edge::Bottom}, Qt::BottomEdge | Qt::LeftEdge}},
+    {{"pnlResizeRightTop", 12, Qt::SizeBDiagCursor, {Edge::Top, Edge::Right}, Qt::TopEdge | Qt::RightEdge},
+     {"pnlResizeRightClient", 0, Qt::SizeHorCursor, {Edge::Right}, Qt::RightEdge},
+     {"pnlResizeRightBottom", 12, Qt::SizeFDiagCursor, {Edge::Right, Edge::Bottom}, Qt::BottomEdge | Qt::RightEdge}},
+};
+
+// Whether the platform moves and resizes windows itself.
+bool SystemMovesWindows(QWidget *window)
+{
+    const QString platform = QGuiApplication::platformName();
+    return window->windowHandle() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+} // namespace
+
+QWidget *TFrmAvvio::BuildResizeStrip(bool horizontal, int side)
+{
+    const int strip = horizontal ? side : 2 + side;
+    auto *panel = new Panel(this);
+    panel->setObjectName(QString::fromLatin1(horizontal ? (side ? "pnlResizeBottom" : "pnlResizeTop")
+                                                        : (side ? "pnlResizeRight" : "pnlResizeLeft")));
+    panel->SetColor(QColor(192, 192, 192));
+    QBoxLayout *layout = horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(panel)) : new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (horizontal)
+        panel->setFixedHeight(3);
+    else
+        panel->setFixedWidth(3);
+    for (int i = 0; i < 3; ++i) {
+        const Handle &h = Handles[strip][i];
+        auto *handle = new ClickPanel(panel);
+        handle->setObjectName(QString::fromLatin1(h.name));
+        handle->setCursor(h.cursor);
+        if (h.length) {
+            if (horizontal)
+                handle->setFixedWidth(h.length);
+            else
+                handle->setFixedHeight(h.length);
+        }
+        // The 1-pixel line on the handle's side toward the window's inside.
+        auto *line = new Panel(handle);
+        ClickPanel::PassThrough(line);
+        QBoxLayout *inner = horizontal ? static_cast<QBoxLayout *>(new QVBoxLayout(handle)) : new QHBoxLayout(handle);
+        inner->setContentsMargins(0, 0, 0, 0);
+        if (horizontal)
+            line->setFixedHeight(1);
+        else
+            line->setFixedWidth(1);
+        if (side == 0)
+            inner->addStretch(1);
+        inner->addWidget(line);
+        if (side == 1)
+            inner->addStretch(1);
+        LinePanels[size_t(strip * 3 + i)] = line;
+
+        const QList<Edge> edges = h.edges;
+        const Qt::Edges systemEdges = h.systemEdges;
+        handle->OnMouseDown = [this, systemEdges](QMouseEvent *event) {
+            if (event->button() == Qt::LeftButton && SystemMovesWindows(this) &&
+                windowHandle()->startSystemResize(systemEdges)) {
+                RelayoutPending = true;
+                return;
+            }
+            MouseDownWindows(event);
+        };
+        handle->OnMouseMove = [this, edges](QMouseEvent *event) { ResizeMove(edges, event); };
+        handle->OnMouseUp = [this](QMouseEvent *) { ResizeUp(); };
+        layout->addWidget(handle, h.length ? 0 : 1);
+    }
+    return panel;
+}
+
+void TFrmAvvio::MouseDownWindows(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return; // the window system's menu: none here
+    const QPoint pointer = event->globalPosition().toPoint();
+    m_grab = pointer - geometry().topLeft();
+}
+
+void TFrmAvvio::MouseMoveWindows(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    move(event->globalPosition().toPoint() - m_grab);
+}
+
+void TFrmAvvio::ResizeMove(const QList<Edge> &edges, QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    setGeometry(ResizeStep(geometry(), event->globalPosition().toPoint(), m_grab, edges));
+    RelayoutPending = true;
+}
+
+void TFrmAvvio::ResizeUp()
+{
+    if (RelayoutPending && !SideMenuOpen()) {
+        BookFrame->Send(BookCmdRelayout);
+        RelayoutPending = false;
+    }
+}
+
+QRect TFrmAvvio::ScreenArea() const
+{
+    if (WorkArea)
+        return WorkArea();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+void TFrmAvvio::SetWindowArea()
+{
+    if (Maximised) {
+        Maximised = false;
+        // Back where it was, but never off the screen.
+        setGeometry(ClampToArea(SavedBounds, ScreenArea()));
+    } else {
+        SavedBounds = geometry();
+        setGeometry(ScreenArea()); // the work area, where it lies on the screen
+        Maximised = true;
+    }
+    AvvioRepaint(2);
+    if (SideMenuOpen())
+        RelayoutPending = true;
+}
+
+void TFrmAvvio::SetIconizeWindows()
+{
+    showMinimized();
+}
+
+void TFrmAvvio::SetIconMaximize()
+{
+    imgBtnTitleRight04->setPixmap(
+        QPixmap(Maximised ? QStringLiteral(":/forms/titlerestore.png") : QStringLiteral(":/forms/titlemaximize.png")));
+}
+
+bool TFrmAvvio::SideMenuOpen() const
+{
+    return pnlAvvio->maximumWidth() > 1;
+}
+
+// The title bar's handlers, bound when the window is built.
+void TFrmAvvio::ConnectTitleBar()
+{
+    pnlTitleCenter->OnDoubleClick = [this] { SetWindowArea(); };
+    pnlTitleCenter->OnMouseDown = [this](QMouseEvent *event) {
+        if (event->button() == Qt::LeftButton && SystemMovesWindows(this) && windowHandle()->startSystemMove())
+            return;
+        MouseDownWindows(event);
+    };
+    pnlTitleCenter->OnMouseMove = [this](QMouseEvent *event) { MouseMoveWindows(event); };
+    const std::pair<ClickPanel *, std::function<void()>> buttons[] = {
+        {pnlBtnTitleRight03, [this] { SetIconizeWindows(); }},
+        {pnlBtnTitleRight04, [this] { SetWindowArea(); }},
+        {pnlBtnTitleRight05, [this] { close(); }},
+    };
+    for (const auto &[button, action] : buttons) {
+        ClickPanel *panel = button;
+        panel->OnClick = action;
+        panel->OnMouseDown = [panel](QMouseEvent *event) {
+            SelectBtnTitle(event->buttons() & Qt::LeftButton, panel, true);
+        };
+        panel->OnMouseMove = [panel](QMouseEvent *event) {
+            SelectBtnTitle(event->buttons() & Qt::LeftButton, panel, true);
+        };
+        panel->OnMouseLeave = [this, panel] { UnselectBtnTitle(panel, pnlTitle->Color()); };
+    }
+}

@@ -1,0 +1,367 @@
+// The main window's commands: building the pages, applying the look,
+// switching pages, the side menu's clicks and highlight, Esc.
+
+#include "umain.h"
+
+#include "clickpanel.h"
+#include "extend.h"
+#include "looks.h"
+#include "numbers.h"
+#include "pages.h"
+#include "tboock.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+
+QColor O1()
+{
+    return OfficeColor(StyleOffice, 1);
+}
+
+QColor R(int column)
+{
+    return RibbonColor(ColorOffice, column);
+}
+
+// The background pictures, one per style.
+const LookPictures &Backgrounds()
+{
+    static const LookPictures pictures{QSize(440, 60),
+                                       {QImage(QStringLiteral(":/forms/sfondo1.png")),
+                                        QImage(QStringLiteral(":/forms/sfondo2.png")),
+                                        QImage(QStringLiteral(":/forms/sfondo3.png"))}};
+    return pictures;
+}
+
+} // namespace
+
+void TFrmAvvio::AvvioRepaint(int code)
+{
+    switch (code) {
+    case 0:
+        lblTitle->setText(QStringLiteral("Calvenara Librenza 8.0.03"));
+        BuildFrames();
+        CurrentItem = 1;
+        HoverItem = 1;
+        UnselectItem(1);
+        SelectItem(1);
+        if (!AItemUpdate[1]) {
+            HomeFrame->Send(1);
+            AItemUpdate[1] = true;
+        }
+        break;
+    case 1:
+        ApplyLook();
+        break;
+    case 2:
+        SetIconMaximize();
+        if (!SideMenuOpen())
+            BookFrame->Send(BookCmdRelayout);
+        break;
+    case 4:
+        UfcLastObj();
+        break;
+    case 5:
+        UnselectItem(CurrentItem);
+        SelectItem(1);
+        break;
+    case 6:
+        UnselectItem(CurrentItem);
+        SelectItem(3);
+        break;
+    case 7:
+        if (CurrentItem != 2) {
+            UnselectItem(CurrentItem);
+            SelectItem(2);
+        }
+        break;
+    case 13:
+        if (CurrentItem != 5) {
+            UnselectItem(CurrentItem);
+            SelectItem(5);
+        }
+        break;
+    case 19:
+        ApriFrame->Send(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmAvvio::ApplyLook()
+{
+    const double s = nFattoreScala > 0 ? nFattoreScala : 1.0;
+    ItemColor = R(1);
+    SelectedItemColor = R(10);
+    HoverItemColor = R(11);
+    int titleHeight = pnlTitle->height(), spacing = -1;
+    switch (StyleOffice) {
+    case 1:
+        titleHeight = int(26 * s);
+        spacing = int(4 * s);
+        break;
+    case 2:
+        titleHeight = int(26 * s) + int(4 * s);
+        spacing = int(6 * s);
+        break;
+    case 3:
+        titleHeight = int(26 * s) + int(6 * s);
+        spacing = int(7 * s);
+        break;
+    default:
+        break;
+    }
+    pnlTitle->setFixedHeight(titleHeight);
+    if (spacing >= 0) {
+        for (QLabel *picture : {imgBtnTitleRight03, imgBtnTitleRight04, imgBtnTitleRight05})
+            picture->parentWidget()->layout()->setContentsMargins(spacing, spacing, spacing, spacing);
+        for (ClickPanel *button : {pnlBtnTitleRight03, pnlBtnTitleRight04, pnlBtnTitleRight05})
+            button->setFixedSize(44, std::max(24, titleHeight - 2));
+    }
+    pnlTab->setFixedHeight(std::max(0, pnlBtnSoftware->height() - titleHeight + int(5 * s)));
+
+    for (Panel *line : LinePanels)
+        line->SetColor(R(1));
+    pnlMain->SetColor(O1());
+    for (Panel *panel : std::initializer_list<Panel *>{pnlAvvio, pnlBtnSoftware, pnlBtnHome, pnlBtnView, pnlBtnApri,
+                                                       pnlBtnAccount, pnlBtnFeedback, pnlBtnOpzioni})
+        panel->SetColor(R(1));
+    pnlSeparator02->SetColor(R(10));
+
+    if (Sfondo != 0 && s <= 1.0) {
+        ImageSfondoTop->show();
+        ImageSfondoBottom->show();
+        const int index = std::clamp(StyleOffice, 1, 3) - 1;
+        DrawFromFile("imgListSfondi", Backgrounds(), index, pnlTitle->Color(), ImageSfondoBottom);
+    } else {
+        ImageSfondoTop->hide();
+        ImageSfondoBottom->hide();
+    }
+    AItemUpdate[1] = AItemUpdate[2] = false;
+    AccountFrame->Send(1);
+    AItemUpdate[5] = false;
+    SelectItem(CurrentItem);
+}
+
+Panel *TFrmAvvio::PageHostOf(int n) const
+{
+    switch (n) {
+    case 1:
+        return pnlHome;
+    case 2:
+        return pnlApri;
+    case 3:
+        return pnlBoock;
+    case 4:
+        return pnlAccount;
+    case 5:
+        return pnlFeedback;
+    default:
+        return nullptr;
+    }
+}
+
+void TFrmAvvio::SelectItem(int n)
+{
+    for (Panel *panel : std::initializer_list<Panel *>{pnlTitle, pnlBtnTitleRight03, pnlBtnTitleRight04,
+                                                       pnlBtnTitleRight05, pnlTab, pnlMain})
+        panel->SetColor(O1());
+    pnlTab->show();
+    if (Panel *host = PageHostOf(n)) {
+        host->show();
+        host->raise();
+    }
+    switch (n) {
+    case 1:
+        for (Panel *panel : std::initializer_list<Panel *>{pnlTitle, pnlBtnTitleRight03, pnlBtnTitleRight04,
+                                                           pnlBtnTitleRight05, pnlTab})
+            panel->SetColor(OfficeColor(1, 1));
+        lblBenvenuto->setText(Greeting(Now().time(), lblBenvenuto->text()));
+        break;
+    case 2:
+        lblBenvenuto->setText(QStringLiteral("Apri"));
+        ApriFrame->Send(6);
+        break;
+    case 3:
+        pnlTab->hide();
+        break;
+    case 4:
+        lblBenvenuto->setText(QStringLiteral("Account"));
+        break;
+    case 5:
+        pnlBtnFeedback->SetColor(SelectedItemColor);
+        lblBenvenuto->setText(QStringLiteral("Feedback"));
+        break;
+    default:
+        break;
+    }
+    if (n != 3)
+        CurrentItem = n;
+}
+
+void TFrmAvvio::UnselectItem(int n)
+{
+    if (n < 1 || n > 5 || n == 3)
+        return;
+    ItemPanels[size_t(n)]->SetColor(ItemColor);
+    PageHostOf(n)->hide();
+}
+
+void TFrmAvvio::SelectObjAvvio(int n, bool)
+{
+    if (Last_Obj != 0)
+        UfcLastObj();
+    if (HoverItem != n) {
+        ItemPanels[size_t(HoverItem)]->SetColor(HoverItem == CurrentItem ? SelectedItemColor : ItemColor);
+        if (n != 0)
+            HoverItem = n;
+    }
+    if (n != 0)
+        ItemPanels[size_t(n)]->SetColor(HoverItemColor);
+    Last_Obj = 0;
+}
+
+void TFrmAvvio::UnselectObjAvvio()
+{
+    ItemPanels[size_t(HoverItem)]->SetColor(HoverItem == CurrentItem ? SelectedItemColor : ItemColor);
+}
+
+void TFrmAvvio::UfcLastObj()
+{
+    switch (Last_Obj) {
+    case 0:
+        SelectObjAvvio(0, false);
+        break;
+    case 2:
+    case 3:
+        HomeFrame->Send(4);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmAvvio::pnlbtnFILEClick()
+{
+    if (SideMenuOpen()) {
+        pnlAvvio->setFixedWidth(0);
+        pnlbtnFILE->show();
+    } else {
+        pnlAvvio->setFixedWidth(int(RoundToInt(140 * (nFattoreScala > 0 ? nFattoreScala : 1.0))));
+        pnlbtnFILE->hide();
+        SelectItem(CurrentItem);
+        HoverItem = CurrentItem;
+        UnselectObjAvvio();
+    }
+}
+
+void TFrmAvvio::pnlBtnViewClick()
+{
+    pnlbtnFILEClick();
+    UnselectItem(CurrentItem);
+    SelectItem(3);
+    if (RelayoutPending) {
+        BookFrame->Send(BookCmdRelayout);
+        RelayoutPending = false;
+    }
+    if (Tag != 0) {
+        BookFrame->Send(BookCmdActivate);
+        BookFrame->Send(BookCmdFocusPage);
+    }
+}
+
+// Home, Apri and Feedback show their page, which takes the look in force
+// the first time after a change.
+void TFrmAvvio::pnlBtnHomeClick()
+{
+    if (CurrentItem == 1)
+        return;
+    UnselectItem(CurrentItem);
+    SelectItem(1);
+    if (!AItemUpdate[1]) {
+        HomeFrame->Send(1);
+        AItemUpdate[1] = true;
+    }
+}
+
+void TFrmAvvio::pnlBtnApriClick()
+{
+    if (CurrentItem == 2)
+        return;
+    UnselectItem(CurrentItem);
+    SelectItem(2);
+    if (!AItemUpdate[2]) {
+        ApriFrame->Send(1);
+        AItemUpdate[2] = true;
+    }
+}
+
+void TFrmAvvio::pnlBtnFeedbackClick()
+{
+    if (CurrentItem == 5)
+        return;
+    UnselectItem(CurrentItem);
+    SelectItem(5);
+    if (!AItemUpdate[5]) {
+        FeedbackFrame->Send(1);
+        AItemUpdate[5] = true;
+    }
+}
+
+void TFrmAvvio::pnlBtnAccountClick()
+{
+    if (CurrentItem == 4)
+        return;
+    UnselectItem(CurrentItem);
+    SelectItem(4);
+}
+
+// The options dialog comes with its own work; until then the command only
+// shows the book page, as it does first.
+void TFrmAvvio::pnlBtnOpzioniClick()
+{
+    pnlBtnViewClick();
+}
+
+void TFrmAvvio::MnuEsciExClick()
+{
+    if (EscBusy)
+        return;
+    EscBusy = true;
+    if (SideMenuOpen())
+        pnlBtnViewClick();
+    else if (BookFrame->Tag == BookStateSearching)
+        BookFrame->Tag = BookStateSearchCancelled;
+    else if (dlgTrova && dlgTrova->isVisible())
+        dlgTrova->hide();
+    else
+        pnlbtnFILEClick();
+    EscBusy = false;
+}
+
+void TFrmAvvio::ConnectSideMenu()
+{
+    const std::pair<ClickPanel *, void (TFrmAvvio::*)()> clicks[] = {
+        {pnlBtnHome, &TFrmAvvio::pnlBtnHomeClick},       {pnlBtnApri, &TFrmAvvio::pnlBtnApriClick},
+        {pnlBtnView, &TFrmAvvio::pnlBtnViewClick},       {pnlBtnAccount, &TFrmAvvio::pnlBtnAccountClick},
+        {pnlBtnFeedback, &TFrmAvvio::pnlBtnFeedbackClick}, {pnlBtnOpzioni, &TFrmAvvio::pnlBtnOpzioniClick},
+        {pnlSeparator02, &TFrmAvvio::pnlBtnAccountClick},
+    };
+    for (const auto &[panel, handler] : clicks)
+        panel->OnClick = [this, handler] { (this->*handler)(); };
+    for (int n = 1; n <= 6; ++n) {
+        ClickPanel *item = ItemPanels[size_t(n)];
+        item->OnMouseMove = [this, n](QMouseEvent *event) { SelectObjAvvio(n, event->buttons() & Qt::LeftButton); };
+        if (n != 2) // the open item keeps its highlight until the pointer moves elsewhere
+            item->OnMouseLeave = [this] { UnselectObjAvvio(); };
+    }
+    pnlAvvio->OnMouseMove = [this](QMouseEvent *event) { SelectObjAvvio(0, event->buttons() & Qt::LeftButton); };
+    pnlAvvio->OnMouseLeave = [this] { UnselectObjAvvio(); };
+    pnlbtnFILE->OnClick = [this] { pnlbtnFILEClick(); };
+    pnlbtnFILE->OnMouseMove = [this](QMouseEvent *) { pnlbtnFILE->SetColor(R(3)); };
+    pnlbtnFILE->OnMouseLeave = [this] { pnlbtnFILE->SetColor(OfficeColor(3, 1)); };
+}

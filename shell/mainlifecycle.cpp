@@ -1,0 +1,136 @@
+// The main window's life: creation (splash screen, settings, pages, look),
+// first showing (size and place, the update schedule), closing (look saved,
+// recent file recorded, book closed, work folder removed, updater started
+// when an update was accepted), and the timer that ends an opening's
+// progress display.
+
+#include "umain.h"
+
+#include "apperror.h"
+#include "clickpanel.h"
+#include "dataarchives.h"
+#include "extend.h"
+#include "notifier.h"
+#include "pages.h"
+#include "settings.h"
+#include "splashscreen.h"
+#include "tboock.h"
+#include "workfolders.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+void TFrmAvvio::FormCreate()
+{
+    nFattoreScala = pnlAvvio->maximumWidth() / 140.0;
+    if (ShowSplash) {
+        TSplashScreen splash(this);
+        splash.exec();
+    }
+    Sfondo = 0;
+    StyleOffice = 1;
+    ColorOffice = 1;
+    lbBtnSoftware->setText(QString::fromUtf8(ReadMainSettings()));
+    OpenedFile.clear();
+    RelayoutPending = true;
+    cOpeSearch.clear();
+    cTxtSearch.clear();
+    cPrmSearch.clear();
+    ConnectTitleBar();
+    ConnectSideMenu();
+    AvvioRepaint(0);
+    AvvioRepaint(1);
+    AvvioRepaint(5);
+    AvvioUpdate();
+}
+
+void TFrmAvvio::AvvioUpdate()
+{
+    HomeFrame->Send(2);
+    ApriFrame->Send(2);
+}
+
+void TFrmAvvio::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmAvvio::FormShow()
+{
+    const Placement placement = InitialPlacement(ScreenArea().size());
+    if (placement.maximised)
+        SetWindowArea();
+    else
+        setGeometry(placement.bounds.translated(ScreenArea().topLeft()));
+    UnselectObjAvvio();
+
+    const TDateTime today = double(QDate(1899, 12, 30).daysTo(Now().date()));
+    const UpdateSchedule schedule = ReadUpdateSchedule(today);
+    if (UpdateDue(schedule.last, schedule.frequency, today) && AggiornaApp) {
+        const QString result = AggiornaApp(schedule.ask, 0, 1);
+        QCoreApplication::processEvents();
+        if (result.isEmpty()) {
+            MnuEsciExTag = 1;
+            close();
+            return;
+        }
+    }
+    SelectObjAvvio(0, false);
+}
+
+void TFrmAvvio::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormCloseQuery();
+        FormClose();
+    }
+    event->accept();
+}
+
+// Closing is always allowed; the look is saved first. A settings file that
+// cannot be written is reported and does not stop the closing.
+void TFrmAvvio::FormCloseQuery()
+{
+    try {
+        WriteLook();
+    } catch (const AppError &e) {
+        notifier().Warning(NameApp, e.message());
+    }
+}
+
+void TFrmAvvio::FormClose()
+{
+    try {
+        UfcCloseWorks(OpenedFile, NameApp);
+    } catch (const AppError &e) {
+        notifier().Warning(NameApp, e.message());
+    }
+    BookFrame->Send(BookCmdCloseDatabase);
+    // Only a folder this copy claimed is removed: without an opening there
+    // is none (work-folder number 0), and nothing is deleted.
+    if (WorkFolderHeld) {
+        WorkFolderHeld->Remove();
+        WorkFolderHeld.reset();
+    }
+    if (MnuEsciExTag == 1)
+        AggiornamentoApp();
+}
+
+void TFrmAvvio::TimerOpenTimer()
+{
+    if (--nSecond == 0) {
+        TimerOpen.stop();
+        m_progressBarOpen->setValue(0);
+        m_progressBarOpen->hide();
+        lblFooterPronto->setText(QStringLiteral("Pronto"));
+    }
+}

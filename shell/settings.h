@@ -1,0 +1,296 @@
+#pragma once
+
+// The settings file ScDataPath + NameApp + ".ini": every section and key
+// that the program reads or writes, and for each reader its own default and
+// conversion (the readers of one key do not agree on its default). Each
+// routine opens the file, reads or writes, and lets it go before it returns.
+
+#include "dates.h"
+#include "inifile.h"
+#include "workfolders.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace Settings {
+
+struct Key {
+    const char *section;
+    const char *key;
+};
+
+// Readers, by conversion. A strict reader's default is a text that the
+// conversion turns into the value.
+struct TextRead {          // the text as it stands (a reader may compare it with "1", "2", "3")
+    Key at;
+    const char *def;
+};
+struct FlagRead {          // on only for the exact text "1"
+    Key at;
+    const char *def;
+};
+struct StrictIntRead {     // a whole number
+    Key at;
+    const char *def;
+};
+struct StrictDecimalRead { // a decimal number with "," as separator
+    Key at;
+    const char *def;
+};
+struct StrictDateRead {    // a date; the default is today plus some days, as date text
+    Key at;
+    int32_t defDaysFromToday;
+};
+struct LenientIntRead {    // a value that is no whole number gives the default
+    Key at;
+    int32_t def;
+};
+struct BoolRead {          // on when the first character is "1"
+    Key at;
+    bool def;
+};
+struct DateRead {          // a value that is no date gives the default, today plus some days
+    Key at;
+    int32_t defDaysFromToday;
+};
+
+// The value of a strict reader. A value that is present but cannot be
+// converted (empty text included) gives the reader's default, never an
+// error: a window must not be left half built. badValue tells that it did.
+template <typename T>
+struct Strict {
+    T value;
+    bool badValue;
+};
+
+QByteArray Read(const IniFile &ini, const TextRead &r);
+bool Read(const IniFile &ini, const FlagRead &r);
+Strict<int32_t> Read(const IniFile &ini, const StrictIntRead &r);
+Strict<double> Read(const IniFile &ini, const StrictDecimalRead &r);
+Strict<TDateTime> Read(const IniFile &ini, const StrictDateRead &r, TDateTime today);
+int32_t Read(const IniFile &ini, const LenientIntRead &r);
+bool Read(const IniFile &ini, const BoolRead &r);
+TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today);
+
+void WriteText(IniFile &ini, const Key &k, QByteArrayView value);
+void WriteInt(IniFile &ini, const Key &k, int32_t value);
+void WriteBool(IniFile &ini, const Key &k, bool value);
+void WriteDate(IniFile &ini, const Key &k, TDateTime value);
+
+namespace Sections {
+inline constexpr char Interfaccia[] = "INTERFACCIA";
+inline constexpr char AttributiVoce[] = "ATTRIBUTI VOCE";
+inline constexpr char Prodotto[] = "PRODOTTO";
+inline constexpr char Path[] = "PATH";
+inline constexpr char Aggiornamento[] = "AGGIORNAMENTO";
+inline constexpr const char *Recenti = RecentSection;
+inline constexpr char Aggiunte[] = "AGGIUNTE";
+inline constexpr char Debug[] = "DEBUG";
+inline constexpr char Mostra[] = "MOSTRA";
+inline constexpr char Avvio[] = "AVVIO";
+inline constexpr char Opzioni[] = "OPZIONI";
+inline constexpr char Salvataggio[] = "SALVATAGGIO";
+inline constexpr char Gantt[] = "GANTT";
+} // namespace Sections
+
+namespace Keys {
+using namespace Sections;
+// The look
+inline constexpr Key Sfondo{Interfaccia, "Sfondo"};
+inline constexpr Key Style{Interfaccia, "Style"};
+inline constexpr Key Color{Interfaccia, "Color"};
+// How the book shows an item
+inline constexpr Key MostraVoce{AttributiVoce, "MostraVoce"};
+inline constexpr Key MostraRighe{AttributiVoce, "MostraRighe"};
+inline constexpr Key MostraRigheCome{AttributiVoce, "MostraRigheCome"};
+inline constexpr Key MostraCodiceCome{AttributiVoce, "MostraCodiceCome"};
+// Product labels (never written)
+inline constexpr Key Pacchetto{Prodotto, "Pacchetto"};
+inline constexpr Key Modulo{Prodotto, "Modulo"};
+// Default folders
+inline constexpr Key DirEditTariffe{Path, "DirEditTariffe"};
+inline constexpr Key DirEditLavori{Path, "DirEditLavori"};
+inline constexpr Key DirEditSave{Path, "DirEditSave"};
+inline constexpr Key DirEditBackup{Path, "DirEditBackup"};
+inline constexpr Key DirEditMedia{Path, "DirEditMedia"};
+inline constexpr Key DirEditFasi{Path, "DirEditFasi"};
+// The update check's schedule
+inline constexpr Key Update{Aggiornamento, "Update"};
+inline constexpr Key Notifica{Aggiornamento, "Notifica"};
+inline constexpr Key Frequenza{Aggiornamento, "Frequenza"};
+inline constexpr Key UpdateModulo{Aggiornamento, "Modulo"};
+inline constexpr Key UpdateFile{Aggiornamento, "File"};
+// The open command's test switch (never written)
+inline constexpr Key Tariffa{Debug, "Tariffa"};
+inline constexpr Key FileTariffa{Debug, "FileTariffa"};
+// The options dialog's hidden pages
+inline constexpr Key AreaLavoro{Mostra, "AreaLavoro"};
+inline constexpr Key InformazioniCelle{Mostra, "InformazioniCelle"};             // written only
+inline constexpr Key LineeOrizzontali{Mostra, "LineeOrizzontali"};               // written only
+inline constexpr Key LineeVerticali{Mostra, "LineeVerticali"};                   // written only
+inline constexpr Key BarraLavorazioni{Mostra, "BarraLavorazioni"};               // written only
+inline constexpr Key TreeLavorazioni{Mostra, "TreeLavorazioni"};                 // written only
+inline constexpr Key PrefissoVoce{Mostra, "PrefissoVoce"};                       // written only
+inline constexpr Key SottolivelliLavorazioni{Mostra, "SottolivelliLavorazioni"}; // written only
+inline constexpr Key ControlloFormale{Avvio, "ControlloFormale"};
+inline constexpr Key LastRowEdit{Opzioni, "LastRowEdit"};
+inline constexpr Key ExplicitFormule{Opzioni, "ExplicitFormule"};
+inline constexpr Key ScorporaUISpeciali{Opzioni, "ScorporaUISpeciali"};           // written only
+inline constexpr Key ParzialiManu{Opzioni, "ParzialiManu"};
+inline constexpr Key StampaDateMisurazioni{Opzioni, "StampaDateMisurazioni"};
+inline constexpr Key StampaTestoAggiuntivoCorpi{Opzioni, "StampaTestoAggiuntivoCorpi"};
+inline constexpr Key Backup{Salvataggio, "Backup"};
+inline constexpr Key Documento{Salvataggio, "Documento"};
+inline constexpr Key CtrlFormaleUp{Salvataggio, "CtrlFormaleUp"};
+inline constexpr Key SaveAuto{Salvataggio, "SaveAuto"};
+inline constexpr Key SaveMinuti{Salvataggio, "SaveMinuti"};
+inline constexpr Key SaveAutoFile{Salvataggio, "SaveAutoFile"};
+inline constexpr Key AllestimentoSbobilizzo{Gantt, "AllestimentoSbobilizzo"};
+inline constexpr Key MOSpecializzata{Gantt, "MOSpecializzata"};
+inline constexpr Key MOQualificata{Gantt, "MOQualificata"};
+inline constexpr Key MOComune{Gantt, "MOComune"};
+inline constexpr Key GGFestivita{Gantt, "GGFestivita"};
+inline constexpr Key GGDomeniche{Gantt, "GGDomeniche"};
+inline constexpr Key GGSabati{Gantt, "GGSabati"};
+inline constexpr Key DataAllestimento{Gantt, "DataAllestimento"};
+inline constexpr Key DataSmobilizzo{Gantt, "DataSmobilizzo"};
+inline constexpr Key GGAllestimento{Gantt, "GGAllestimento"};
+inline constexpr Key GGSmobilizzo{Gantt, "GGSmobilizzo"};
+inline constexpr Key NroMOSpecializzata{Gantt, "NroMOSpecializzata"};
+inline constexpr Key NroMOQualificata{Gantt, "NroMOQualificata"};
+inline constexpr Key NroMOComune{Gantt, "NroMOComune"};
+inline constexpr Key Vincoli{Gantt, "Vincoli"};
+inline constexpr Key CostoMOSpecializzata{Gantt, "CostoMOSpecializzata"};
+inline constexpr Key CostoMOQualificata{Gantt, "CostoMOQualificata"};
+inline constexpr Key CostoMOComune{Gantt, "CostoMOComune"};
+} // namespace Keys
+
+// The recent-files list "RECENTI" "01" to "26" and the added folders
+// "AGGIUNTE" "01" to "03", place 1 the most recent; empty by default.
+inline constexpr int AggiunteCount = 3;
+Key Recent(int place);
+Key Aggiunta(int place);
+
+// The splash screen's creation.
+namespace Splash {
+inline constexpr StrictIntRead Sfondo{Keys::Sfondo, "0"};
+inline constexpr StrictIntRead Style{Keys::Style, "1"};
+inline constexpr StrictIntRead Color{Keys::Color, "1"};
+inline constexpr TextRead Pacchetto{Keys::Pacchetto, "Calvenara"};
+inline constexpr TextRead Modulo{Keys::Modulo, "Indefinito"};
+} // namespace Splash
+
+// The main window's creation.
+namespace MainCreate {
+inline constexpr StrictIntRead Sfondo{Keys::Sfondo, "0"};
+inline constexpr StrictIntRead Style{Keys::Style, "1"};
+inline constexpr StrictIntRead Color{Keys::Color, "1"};
+inline constexpr StrictIntRead MostraVoce{Keys::MostraVoce, "1"};
+inline constexpr StrictIntRead MostraRighe{Keys::MostraRighe, "3"};
+inline constexpr StrictIntRead MostraRigheCome{Keys::MostraRigheCome, "1"};
+inline constexpr TextRead Pacchetto{Keys::Pacchetto, "New"};
+inline constexpr StrictIntRead MostraCodiceCome{Keys::MostraCodiceCome, "1"};
+inline constexpr TextRead DirEditTariffe{Keys::DirEditTariffe, "/Calvenara/Tariffe/OOPP"};
+} // namespace MainCreate
+
+// The main window's show: the update schedule, then two writes.
+namespace MainShow {
+inline constexpr DateRead Update{Keys::Update, -1};
+inline constexpr LenientIntRead Notifica{Keys::Notifica, 1};
+inline constexpr LenientIntRead Frequenza{Keys::Frequenza, 1};
+inline constexpr char ModuloValue[] = "7";
+inline constexpr char FileValue[] = "";
+} // namespace MainShow
+
+// The open command's test switch.
+namespace OpenCommand {
+inline constexpr FlagRead Tariffa{Keys::Tariffa, "0"};
+inline constexpr TextRead FileTariffa{Keys::FileTariffa, ""};
+} // namespace OpenCommand
+
+// Declining an update: the date read, moved on, is written back to "Update".
+namespace DeclineUpdate {
+inline constexpr DateRead Update{Keys::Update, 0};
+} // namespace DeclineUpdate
+
+// The account page's initialisation.
+namespace AccountPage {
+inline constexpr TextRead Pacchetto{Keys::Pacchetto, "New"};
+} // namespace AccountPage
+
+// The options dialog's creation (its OK writes the same keys and the ones
+// marked "written only").
+namespace OptionsDialog {
+inline constexpr TextRead MostraVoce{Keys::MostraVoce, "1"};
+inline constexpr StrictIntRead MostraRighe{Keys::MostraRighe, "4"};
+inline constexpr TextRead MostraRigheCome{Keys::MostraRigheCome, "1"};
+inline constexpr TextRead DirEditTariffe{Keys::DirEditTariffe, "/Library/Calvenara/Prezzari"};
+inline constexpr TextRead DirEditLavori{Keys::DirEditLavori, "/Library/Calvenara/Lavori/Marbeno"};
+inline constexpr TextRead DirEditSave{Keys::DirEditSave, "/Library/Calvenara/Lavori/Marbeno"};
+inline constexpr TextRead DirEditBackup{Keys::DirEditBackup, "/Library/Calvenara/Backup/Marbeno"};
+inline constexpr TextRead DirEditMedia{Keys::DirEditMedia, "/Library/Calvenara/MMedia/Marbeno"};
+inline constexpr TextRead DirEditFasi{Keys::DirEditFasi, "/Library/Calvenara/Fasi"};
+inline constexpr LenientIntRead Notifica{Keys::Notifica, 0};
+inline constexpr LenientIntRead Frequenza{Keys::Frequenza, 1};
+inline constexpr FlagRead AreaLavoro{Keys::AreaLavoro, "1"};
+inline constexpr FlagRead ControlloFormale{Keys::ControlloFormale, "1"};
+inline constexpr FlagRead LastRowEdit{Keys::LastRowEdit, "0"};
+inline constexpr FlagRead ExplicitFormule{Keys::ExplicitFormule, "0"};
+inline constexpr FlagRead ParzialiManu{Keys::ParzialiManu, "0"};
+inline constexpr FlagRead StampaDateMisurazioni{Keys::StampaDateMisurazioni, "1"};
+inline constexpr BoolRead StampaTestoAggiuntivoCorpi{Keys::StampaTestoAggiuntivoCorpi, true};
+inline constexpr BoolRead Backup{Keys::Backup, true};
+inline constexpr BoolRead Documento{Keys::Documento, false};
+inline constexpr BoolRead CtrlFormaleUp{Keys::CtrlFormaleUp, false};
+inline constexpr BoolRead SaveAuto{Keys::SaveAuto, true};
+inline constexpr LenientIntRead SaveMinuti{Keys::SaveMinuti, 10};
+inline constexpr LenientIntRead SaveAutoFile{Keys::SaveAutoFile, 3};
+inline constexpr FlagRead AllestimentoSbobilizzo{Keys::AllestimentoSbobilizzo, "0"};
+inline constexpr FlagRead MOSpecializzata{Keys::MOSpecializzata, "1"};
+inline constexpr FlagRead MOQualificata{Keys::MOQualificata, "1"};
+inline constexpr FlagRead MOComune{Keys::MOComune, "1"};
+inline constexpr FlagRead GGFestivita{Keys::GGFestivita, "1"};
+inline constexpr FlagRead GGDomeniche{Keys::GGDomeniche, "1"};
+inline constexpr FlagRead GGSabati{Keys::GGSabati, "0"};
+inline constexpr StrictDateRead DataAllestimento{Keys::DataAllestimento, 0};
+inline constexpr StrictDateRead DataSmobilizzo{Keys::DataSmobilizzo, 173};
+inline constexpr StrictIntRead GGAllestimento{Keys::GGAllestimento, "7"};
+inline constexpr StrictIntRead GGSmobilizzo{Keys::GGSmobilizzo, "7"};
+inline constexpr StrictIntRead NroMOSpecializzata{Keys::NroMOSpecializzata, "1"};
+inline constexpr StrictIntRead NroMOQualificata{Keys::NroMOQualificata, "1"};
+inline constexpr StrictIntRead NroMOComune{Keys::NroMOComune, "2"};
+inline constexpr StrictIntRead Vincoli{Keys::Vincoli, "0"};
+inline constexpr StrictDecimalRead CostoMOSpecializzata{Keys::CostoMOSpecializzata, "26,89"};
+inline constexpr StrictDecimalRead CostoMOQualificata{Keys::CostoMOQualificata, "25,02"};
+inline constexpr StrictDecimalRead CostoMOComune{Keys::CostoMOComune, "22,53"};
+} // namespace OptionsDialog
+
+} // namespace Settings
+
+// ScDataPath + NameApp + ".ini".
+QString SettingsPath();
+
+// The main window's creation: reads the look (Sfondo, StyleOffice,
+// ColorOffice), the item display (nMostraVoce, nMostraRighe,
+// nMostraRigheCome, nCodificaVoci) and cPathTariffe into the shared
+// variables and returns the product package, the caption of the side menu's
+// top label. A value that does not convert gives its default; ranges are
+// left to the look routines.
+QByteArray ReadMainSettings();
+
+// The update check's schedule as the main window's show reads it.
+struct UpdateSchedule {
+    TDateTime last;    // the base date of the schedule
+    bool ask;          // ask before downloading
+    int32_t frequency; // 0 never, 1 daily, 2 weekly, 3 monthly
+};
+// The main window's show: reads the schedule ("Update" defaults to the day
+// before today), then writes "Modulo" = "7" and "File" empty, in this order.
+// Throws AppError when the file cannot be written.
+UpdateSchedule ReadUpdateSchedule(TDateTime today);
+
+// The main window's close query: writes Sfondo, StyleOffice and
+// ColorOffice, reading the file again between the writes. Throws AppError
+// when the file cannot be written.
+void WriteLook();

@@ -1,0 +1,174 @@
+#pragma once
+
+// The main window: a frameless window with its own title bar and resize
+// edges, a collapsible side menu and the pages it switches between (the
+// start page, the open page, the book, the account page, the feedback
+// page). It hosts the book and offers it what the book needs.
+
+#include "bookhost.h"
+#include "frame.h"
+#include "windowgeometry.h"
+#include "workfolders.h"
+
+#include <QDateTime>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class ClickPanel;
+class Panel;
+class QLabel;
+class QProgressBar;
+class QAction;
+class TBoock;
+class THome;
+class TApri;
+class TAccount;
+class TFeedback;
+
+class TFrmAvvio : public QWidget, public BookHost {
+    Q_OBJECT
+public:
+    explicit TFrmAvvio(QWidget *parent = nullptr);
+    ~TFrmAvvio() override;
+
+    // The number of this running program's work folder (0 until the first
+    // opening of a price list).
+    int Tag = 0;
+
+    // ---- what the book needs ----
+    int WorkSlot() const override { return Tag; }
+    QProgressBar *ProgressBarOpen() override { return m_progressBarOpen; }
+    QString TitleText() const override;
+    void MnuEsciExClick() override;
+    void CloseRequest() override { close(); }
+
+    // ---- commands and pages ----
+    void AvvioRepaint(int code);
+    void SelectItem(int n);
+    void UnselectItem(int n);
+    void SelectObjAvvio(int n, bool pressed);
+    void UnselectObjAvvio();
+    void UfcLastObj();
+    void pnlBtnViewClick();
+    void pnlbtnFILEClick();
+    void pnlBtnOpzioniClick();
+    void pnlBtnHomeClick();
+    void pnlBtnApriClick();
+    void pnlBtnAccountClick();
+    void pnlBtnFeedbackClick();
+    void AvvioUpdate();
+
+    // ---- life cycle ----
+    // The first showing: size and place, the update schedule.
+    void FormShow();
+    void TimerOpenTimer();
+
+    // ---- frameless window ----
+    void SetWindowArea();
+    void SetIconizeWindows();
+    void SetIconMaximize();
+
+    // ---- components ----
+    Panel *pnlCenter = nullptr;
+    ClickPanel *pnlAvvio = nullptr;
+    Panel *pnlBtnSoftware = nullptr;
+    QLabel *lbBtnSoftware = nullptr;
+    ClickPanel *pnlBtnHome = nullptr;
+    ClickPanel *pnlBtnApri = nullptr;
+    ClickPanel *pnlBtnView = nullptr;
+    ClickPanel *pnlSeparator02 = nullptr;
+    ClickPanel *pnlBtnAccount = nullptr;
+    ClickPanel *pnlBtnFeedback = nullptr;
+    ClickPanel *pnlBtnOpzioni = nullptr;
+    Panel *pnlMain = nullptr;
+    Panel *pnlTitle = nullptr;
+    ClickPanel *pnlTitleCenter = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *ImageSfondoTop = nullptr;
+    Panel *pnlTitleRight = nullptr;
+    ClickPanel *pnlBtnTitleRight03 = nullptr;
+    ClickPanel *pnlBtnTitleRight04 = nullptr;
+    ClickPanel *pnlBtnTitleRight05 = nullptr;
+    QLabel *imgBtnTitleRight03 = nullptr;
+    QLabel *imgBtnTitleRight04 = nullptr;
+    QLabel *imgBtnTitleRight05 = nullptr;
+    ClickPanel *pnlbtnFILE = nullptr;
+    Panel *pnlTab = nullptr;
+    QLabel *lblBenvenuto = nullptr;
+    QLabel *ImageSfondoBottom = nullptr;
+    Panel *pnlHome = nullptr;
+    Panel *pnlBoock = nullptr;
+    Panel *pnlApri = nullptr;
+    Panel *pnlAccount = nullptr;
+    Panel *pnlFeedback = nullptr;
+    Panel *pnlFooter = nullptr;
+    QLabel *lblFooterPronto = nullptr;
+    QTimer TimerOpen;
+    QAction *MnuEsciEx = nullptr;
+    // The update-accepted mark of the "Esci" item: 1 starts the updater at closing.
+    int MnuEsciExTag = 0;
+    std::array<Panel *, 12> LinePanels{}; // the resize edges' inner lines
+
+    // ---- frames ----
+    THome *HomeFrame = nullptr;
+    TBoock *BookFrame = nullptr;
+    TApri *ApriFrame = nullptr;
+    TAccount *AccountFrame = nullptr;
+    TFeedback *FeedbackFrame = nullptr;
+
+    // ---- state ----
+    int CurrentItem = 1;
+    int HoverItem = 1;
+    QColor ItemColor, SelectedItemColor, HoverItemColor;
+    std::array<ClickPanel *, 7> ItemPanels{}; // indexed 1 to 6
+    bool EscBusy = false;
+    QRect SavedBounds;
+    QString OpenedFile;
+    // The work folder claimed at the first opening, locked for the run.
+    std::unique_ptr<WorkFolder> WorkFolderHeld;
+    bool RelayoutPending = true;
+    bool Maximised = false;
+
+    // The splash screen at creation (tests leave it out).
+    static inline bool ShowSplash = true;
+    // The clock the window reads (tests set it).
+    static inline std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // The screen's work area; the screen's own when not set (tests set it).
+    static inline std::function<QRect()> WorkArea;
+    // The update check, run when due at the first showing; an empty result
+    // means the user accepted an update.
+    std::function<QString(bool ask, int workSlot, int postpone)> AggiornaApp;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildComponents();
+    QWidget *BuildSideMenu();
+    QWidget *BuildTitleBar();
+    QWidget *BuildResizeStrip(bool horizontal, int side);
+    void BuildFrames();
+    void FormCreate();
+    void FormCloseQuery();
+    void FormClose();
+    void ApplyLook();
+    void MouseDownWindows(QMouseEvent *event);
+    void MouseMoveWindows(QMouseEvent *event);
+    void ResizeMove(const QList<Edge> &edges, QMouseEvent *event);
+    void ResizeUp();
+    void ConnectTitleBar();
+    void ConnectSideMenu();
+    bool SideMenuOpen() const;
+    Panel *PageHostOf(int n) const;
+    QRect ScreenArea() const;
+
+    QProgressBar *m_progressBarOpen = nullptr;
+    QPoint m_grab; // XX, YY: the pointer's offset from the window's corner
+    bool m_shown = false;
+    bool m_closed = false;
+};

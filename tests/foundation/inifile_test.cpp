@@ -1,0 +1,228 @@
+#include "inifile.h"
+
+#include "apperror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void writeFile(const QByteArray &content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray fileText() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath("Librenza.ini");
+};
+
+TEST_F(IniFileTest, ReadsFileTextAsThePlatformClassDoes)
+{
+    writeFile("; kept before the first section\n"
+              "[interfaccia]\n"
+              "sfondo=1\n"
+              "Vuoto=\n"
+              "Path=C:/a=b/c d \n"
+              " Spazi = x \n"
+              "; a comment\n"
+              "[AGGIORNAMENTO]\r\n"
+              "Update=05/03/2024\r\n"
+              "Notifica=1x\n"
+              "Frequenza= 2\n"
+              "Bool=10\n"
+              "Falso=01\n"
+              "Data=31/02/2024\n");
+    const IniFile ini(path);
+
+    struct Case {
+        const char *section, *key, *expected;
+    };
+    const Case cases[] = {
+        {"INTERFACCIA", "Sfondo", "1"},          // names match whatever their case
+        {"Interfaccia", "VUOTO", ""},            // present but empty: no default
+        {"INTERFACCIA", "Path", "C:/a=b/c d "},  // the rest of the line as it stands
+        {"INTERFACCIA", "Spazi", " x "},         // the key is trimmed, the value is not
+        {"AGGIORNAMENTO", "Update", "05/03/2024"}, // a CR before the line break is dropped
+        {"INTERFACCIA", "Missing", "<def>"},
+        {"ALTRO", "Sfondo", "<def>"},
+        {"AGGIORNAMENTO", "Sfondo", "<def>"},    // keys belong to their section
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), QByteArray(c.expected)) << c.section << "/" << c.key;
+
+    EXPECT_TRUE(ini.ValueExists("interfaccia", "vuoto"));
+    EXPECT_FALSE(ini.ValueExists("interfaccia", "a comment"));
+
+    EXPECT_EQ(ini.ReadInteger("INTERFACCIA", "Sfondo", 7), 1);
+    EXPECT_EQ(ini.ReadInteger("AGGIORNAMENTO", "Notifica", 7), 7);  // not a whole number
+    EXPECT_EQ(ini.ReadInteger("INTERFACCIA", "Vuoto", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("AGGIORNAMENTO", "Frequenza", 7), 2); // leading blanks are allowed
+    EXPECT_EQ(ini.ReadInteger("AGGIORNAMENTO", "Missing", 7), 7);
+
+    EXPECT_TRUE(ini.ReadBool("AGGIORNAMENTO", "Bool", false));      // first character "1"
+    EXPECT_FALSE(ini.ReadBool("AGGIORNAMENTO", "Falso", true));
+    EXPECT_TRUE(ini.ReadBool("INTERFACCIA", "Vuoto", true));        // empty: the default
+    EXPECT_FALSE(ini.ReadBool("INTERFACCIA", "Missing", false));
+
+    EXPECT_EQ(ini.ReadDate("AGGIORNAMENTO", "Update", 0), EncodeDate(2024, 3, 5));
+    EXPECT_EQ(ini.ReadDate("AGGIORNAMENTO", "Data", 12), 12);       // impossible date
+    EXPECT_EQ(ini.ReadDate("INTERFACCIA", "Vuoto", 12), 12);
+}
+
+TEST_F(IniFileTest, TextToDateTakesOnlyDayMonthYear)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        uint16_t y, m, d;
+    };
+    const Case cases[] = {
+        {"05/03/2024", true, 2024, 3, 5},
+        {"5/3/2024", true, 2024, 3, 5},
+        {"29/02/2024", true, 2024, 2, 29},
+        {"29/02/2023", false, 0, 0, 0},
+        {"05/13/2024", false, 0, 0, 0},
+        {"05/03/24", false, 0, 0, 0},
+        {"2024-03-05", false, 0, 0, 0},
+        {" 05/03/2024", false, 0, 0, 0},
+        {"05/03/2024 ", false, 0, 0, 0},
+        {"05/03/2024/1", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        TDateTime date = -1;
+        EXPECT_EQ(IniFile::TextToDate(c.text, date), c.ok) << c.text;
+        EXPECT_EQ(date, c.ok ? EncodeDate(c.y, c.m, c.d) : -1) << c.text;
+    }
+}
+
+TEST_F(IniFileTest, FileBuiltFromNothingKeepsTheOrderOfFirstWrites)
+{
+    IniFile ini(path);
+    EXPECT_FALSE(QFile::exists(path)); // reading creates nothing
+    ini.WriteString("AGGIORNAMENTO", "Modulo", "7");
+    ini.WriteString("AGGIORNAMENTO", "File", "");
+    ini.WriteInteger("INTERFACCIA", "Sfondo", 0);
+    ini.WriteInteger("interfaccia", "Style", -3);
+    ini.WriteBool("AGGIORNAMENTO", "Flag", true);
+    ini.WriteDate("AGGIORNAMENTO", "Update", EncodeDate(2024, 1, 9));
+    ini.WriteString("Aggiornamento", "MODULO", "8"); // replaced in place, the name as first written
+    ini.WriteString("", "Key", "x");                 // ignored
+    ini.WriteString("INTERFACCIA", "", "x");         // ignored
+    EXPECT_EQ(fileText(), QByteArray("[AGGIORNAMENTO]\n"
+                                     "Modulo=8\n"
+                                     "File=\n"
+                                     "Flag=1\n"
+                                     "Update=09/01/2024\n"
+                                     "\n"
+                                     "[INTERFACCIA]\n"
+                                     "Sfondo=0\n"
+                                     "Style=-3\n"));
+    const IniFile again(path);
+    EXPECT_EQ(again.ReadString("aggiornamento", "file", "<def>"), QByteArray());
+    EXPECT_EQ(again.ReadDate("AGGIORNAMENTO", "Update", 0), EncodeDate(2024, 1, 9));
+}
+
+TEST_F(IniFileTest, RewriteKeepsLeadingLinesCommentsAndOtherText)
+{
+    const QByteArray original = "# made by hand\n"
+                                "\n"
+                                "[PATH]\n"
+                                "; the price lists\n"
+                                "DirEditTariffe=/home/è/prezzari=2024\n"
+                                "a line without equals\n"
+                                "\n"
+                                "\n"
+                                "[RECENTI]\n"
+                                "01=/x/Tariffa.trf\n";
+    writeFile(original);
+    IniFile ini(path);
+    ini.WriteString("PATH", "DirEditTariffe", "/home/è/prezzari=2024"); // same value
+    EXPECT_EQ(fileText(), QByteArray("# made by hand\n"
+                                     "\n"
+                                     "[PATH]\n"
+                                     "; the price lists\n"
+                                     "DirEditTariffe=/home/è/prezzari=2024\n"
+                                     "a line without equals\n"
+                                     "\n"
+                                     "[RECENTI]\n"
+                                     "01=/x/Tariffa.trf\n"));
+    ini.WriteString("path", "DirEditLavori", "/l");     // at the end of its section
+    ini.WriteString("RECENTI", "02", "a\nb\r[X]");     // a value stays on its line
+    EXPECT_EQ(fileText(), QByteArray("# made by hand\n"
+                                     "\n"
+                                     "[PATH]\n"
+                                     "; the price lists\n"
+                                     "DirEditTariffe=/home/è/prezzari=2024\n"
+                                     "a line without equals\n"
+                                     "DirEditLavori=/l\n"
+                                     "\n"
+                                     "[RECENTI]\n"
+                                     "01=/x/Tariffa.trf\n"
+                                     "02=a b [X]\n"));
+}
+
+TEST_F(IniFileTest, EachWriteStartsFromTheTextReadAtOpening)
+{
+    IniFile first(path);
+    IniFile second(path);
+    first.WriteString("S", "A", "1");
+    second.WriteString("S", "B", "2"); // written from what it read: "A" is lost
+    EXPECT_FALSE(IniFile(path).ValueExists("S", "A"));
+    EXPECT_EQ(IniFile(path).ReadString("S", "B", ""), "2");
+}
+
+TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)
+{
+    writeFile("[S]\nA=old\n");
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly)); // opened before the write
+
+    IniFile ini(path);
+    ini.WriteString("S", "A", QByteArray(100000, 'n'));
+
+    // The reader keeps the whole old file; a new reader gets the whole new one.
+    EXPECT_EQ(reader.readAll(), QByteArray("[S]\nA=old\n"));
+    EXPECT_EQ(IniFile(path).ReadString("S", "A", ""), QByteArray(100000, 'n'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Librenza.ini"});
+}
+
+TEST_F(IniFileTest, WriteThatCannotReachTheFileRaisesNamingIt)
+{
+    const QString lost = dir.filePath("missing/Librenza.ini");
+    IniFile ini(lost);
+    EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
+    try {
+        ini.WriteString("S", "A", "1");
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), "Impossibile scrivere il file delle impostazioni: " + lost);
+    }
+    EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
+{
+    QDir().mkdir(path); // a folder where the file should be: exists, cannot be read
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
+    EXPECT_THROW(ini.WriteString("S", "A", "1"), AppError);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+} // namespace

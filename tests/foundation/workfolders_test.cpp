@@ -1,0 +1,349 @@
+#include "workfolders.h"
+
+#include "apperror.h"
+#include "global.h"
+#include "inifile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopedValueRollback>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Not a test of its own: the tests below run the test program again with
+// this one test selected, as another running copy that claims a work folder
+// and keeps it until its standard input closes.
+TEST(WorkFoldersOtherCopy, ClaimsAFolder)
+{
+    const QString base = qEnvironmentVariable("LIBRENZA_CLAIM_BASE");
+    if (base.isEmpty())
+        GTEST_SKIP() << "run by the work-folder tests as another copy";
+    const auto folder = WorkFolder::Claim(base, qEnvironmentVariable("LIBRENZA_CLAIM_PREFIX"));
+    std::printf("CLAIMED %d\n", int(folder->Number()));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+}
+
+// Another running copy of the program holding a work folder.
+class OtherCopy {
+public:
+    OtherCopy(const QString &base, const QString &prefix)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LIBRENZA_CLAIM_BASE", base);
+        env.insert("LIBRENZA_CLAIM_PREFIX", prefix);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=WorkFoldersOtherCopy.ClaimsAFolder"});
+        QByteArray out;
+        while (!out.contains("CLAIMED ") || !out.mid(out.indexOf("CLAIMED ")).contains('\n')) {
+            if (!m_process.waitForReadyRead(20000))
+                return;
+            out += m_process.readAllStandardOutput();
+        }
+        const QByteArray rest = out.mid(out.indexOf("CLAIMED ") + 8);
+        number = rest.left(rest.indexOf('\n')).toInt();
+    }
+    ~OtherCopy()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            Crash();
+    }
+    // Ends the way a copy ends: the lock goes with it.
+    void Quit()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(20000);
+    }
+    // Dies without letting its lock go.
+    void Crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(20000);
+    }
+
+    int number = -1;
+
+private:
+    QProcess m_process;
+};
+
+class WorkFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ScDataPath = dir.path() + "/";
+        base = ScDataPath + "Temp/";
+    }
+
+    void makeFolders(const QStringList &names)
+    {
+        for (const QString &name : names)
+            ASSERT_TRUE(QDir().mkpath(base + name));
+    }
+    QStringList entries() const
+    {
+        return QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    QScopedValueRollback<QString> dataPath{ScDataPath};
+    QString base;
+};
+
+TEST_F(WorkFoldersTest, OpenWorksGivesTheFirstNumberWithoutAFolder)
+{
+    struct Case {
+        QStringList folders;
+        QStringList files;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{}, {}, 1},
+        {{"TRF1", "TRF2"}, {}, 3},
+        {{"TRF2"}, {}, 1},
+        {{"TRF1", "TRF3"}, {}, 2},
+        {{"TRF01", "trf1", "CST1", "TRF0"}, {}, 1},
+        {{}, {"TRF1"}, 1}, // a file is no folder
+    };
+    for (const Case &c : cases) {
+        QDir(base).removeRecursively();
+        QDir().mkpath(base);
+        makeFolders(c.folders);
+        for (const QString &file : c.files)
+            QFile(base + file).open(QIODevice::WriteOnly);
+        EXPECT_EQ(UfcOpenWorks(base, "TRF"), c.expected) << c.folders.join(',').toStdString();
+        EXPECT_EQ(entries().size(), c.folders.size() + c.files.size()); // creates nothing
+    }
+    EXPECT_EQ(UfcOpenWorks(ScDataPath + "none/", "TRF"), 1);
+}
+
+TEST_F(WorkFoldersTest, ClaimCreatesTheFolderItTakesAndReusesGaps)
+{
+    EXPECT_FALSE(QDir(base).exists());
+    auto first = WorkFolder::Claim(base, "TRF"); // "Temp" is made when missing
+    auto second = WorkFolder::Claim(base, "TRF");
+    EXPECT_EQ(first->Number(), 1);
+    EXPECT_EQ(second->Number(), 2);
+    EXPECT_EQ(first->Path(), base + "TRF1");
+    EXPECT_TRUE(QFileInfo(base + "TRF1").isDir());
+
+    // A folder left by a copy that died, and a file in the way, are passed over.
+    makeFolders({"TRF3", "TRF0"});
+    QFile(base + "TRF4").open(QIODevice::WriteOnly);
+    auto third = WorkFolder::Claim(base, "TRF");
+    EXPECT_EQ(third->Number(), 5);
+
+    // Removing the first folder leaves a gap that the next claim fills.
+    makeFolders({"TRF1/sub/deeper"});
+    QFile(base + "TRF1/Tariffa.trf").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(first->Remove());
+    first.reset();
+    EXPECT_EQ(entries(), QStringList({"TRF0", "TRF2", "TRF2.lock", "TRF3", "TRF4", "TRF5", "TRF5.lock"}));
+    auto again = WorkFolder::Claim(base, "TRF");
+    EXPECT_EQ(again->Number(), 1);
+    EXPECT_TRUE(again->Remove());
+    EXPECT_TRUE(again->Remove()); // nothing left to remove
+}
+
+TEST_F(WorkFoldersTest, CopiesClaimingAtOnceNeverShareANumber)
+{
+    OtherCopy other(base, "TRF");
+    ASSERT_EQ(other.number, 1);
+    auto own = WorkFolder::Claim(base, "TRF");
+    EXPECT_EQ(own->Number(), 2);
+
+    constexpr int Threads = 8;
+    std::unique_ptr<WorkFolder> claimed[Threads];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i)
+        threads.emplace_back([&, i] { claimed[i] = WorkFolder::Claim(base, "TRF"); });
+    for (std::thread &t : threads)
+        t.join();
+    std::set<int32_t> numbers;
+    for (const auto &folder : claimed)
+        numbers.insert(folder->Number());
+    EXPECT_EQ(numbers, std::set<int32_t>({3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(WorkFoldersTest, ClaimWhereNoFolderCanBeMadeRaises)
+{
+    QFile(ScDataPath + "Temp").open(QIODevice::WriteOnly); // a file where "Temp" should be
+    EXPECT_THROW(WorkFolder::Claim(base, "TRF"), AppError);
+}
+
+TEST_F(WorkFoldersTest, ProbeFindsNothingWithoutOtherCopies)
+{
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, 0)); // no "Temp" at all
+    makeFolders({"TRF1", "TRF3", "CST1", "POS2"});    // folders without a holder
+    QFile(base + "TRF1/Tariffa.trf").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, 0));
+    EXPECT_EQ(entries(), QStringList({"CST1", "POS2", "TRF1", "TRF3"}));
+    EXPECT_EQ(QDir(base + "TRF1").entryList(QDir::Files | QDir::Hidden), QStringList{"Tariffa.trf"});
+}
+
+TEST_F(WorkFoldersTest, ProbeNeverCountsTheCallersOwnFolder)
+{
+    auto own = WorkFolder::Claim(base, "TRF");
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, own->Number()));
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, 3, own->Number())); // kind 3 is "TRF" as well
+    EXPECT_FALSE(UfcCtrlOpenWorks(base, TrfKind, 0));       // seen from elsewhere it is held
+    EXPECT_FALSE(UfcCtrlOpenWorks(base, 4, own->Number())); // "CMP1" is not the caller's
+}
+
+TEST_F(WorkFoldersTest, ProbeCountsAFolderThatAnotherCopyHolds)
+{
+    struct Case {
+        const char *prefix;
+        QStringList leftovers; // folders of copies long gone
+        int number;
+        const char *gap;       // a leftover removed once both copies hold their folders
+    };
+    const Case cases[] = {
+        {"TRF", {}, 1, nullptr},
+        {"TRF", {"TRF1", "TRF2"}, 3, "TRF2"}, // found past a gap
+        {"CMP", {}, 1, nullptr},              // a sibling program's folder
+        {"POS", {"POS1"}, 2, nullptr},
+    };
+    for (const Case &c : cases) {
+        QDir(base).removeRecursively();
+        makeFolders(c.leftovers);
+        OtherCopy other(base, c.prefix);
+        ASSERT_EQ(other.number, c.number) << c.prefix;
+        auto own = WorkFolder::Claim(base, "TRF");
+        if (c.gap)
+            QDir(base + c.gap).removeRecursively();
+        EXPECT_FALSE(UfcCtrlOpenWorks(base, TrfKind, own->Number())) << c.prefix;
+        other.Quit();
+        EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, own->Number())) << c.prefix;
+    }
+}
+
+TEST_F(WorkFoldersTest, ProbeIgnoresTheLockOfACopyThatDied)
+{
+    OtherCopy other(base, "TRF");
+    ASSERT_EQ(other.number, 1);
+    EXPECT_FALSE(UfcCtrlOpenWorks(base, TrfKind, 0));
+    other.Crash();
+    EXPECT_TRUE(QFile::exists(base + "TRF1.lock")); // left behind
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, 0));
+    EXPECT_EQ(entries(), QStringList{"TRF1"}); // the dead lock is gone, no copies or temporary files
+}
+
+class RecentListTest : public WorkFoldersTest {
+protected:
+    QString iniPath() const { return ScDataPath + "Librenza.ini"; }
+
+    void writeList(const QStringList &list)
+    {
+        IniFile ini(iniPath());
+        for (int i = 0; i < list.size(); ++i)
+            ini.WriteString(RecentSection, RecentKey(i + 1), list[i].toUtf8());
+    }
+    QStringList readList() const
+    {
+        const IniFile ini(iniPath());
+        QStringList list;
+        for (int place = 1; place <= RecentCount; ++place) {
+            EXPECT_TRUE(ini.ValueExists(RecentSection, RecentKey(place))) << place;
+            list << QString::fromUtf8(ini.ReadString(RecentSection, RecentKey(place), "<none>"));
+        }
+        return list;
+    }
+    static QStringList numbered(int from, int to)
+    {
+        QStringList list;
+        for (int i = from; i <= to; ++i)
+            list << QString("/p/f%1.trf").arg(i);
+        return list;
+    }
+};
+
+TEST_F(RecentListTest, KeyNames)
+{
+    EXPECT_EQ(RecentKey(1), "01");
+    EXPECT_EQ(RecentKey(26), "26");
+}
+
+TEST_F(RecentListTest, ClosingPutsTheFileAtTheTop)
+{
+    const QStringList full = numbered(1, 26);
+    QStringList fifthMoved = QStringList{"/p/f5.trf"} + numbered(1, 4) + numbered(6, 26);
+    struct Case {
+        const char *what;
+        QStringList before;
+        QString file;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"new file", full, "/n/è.trf", QStringList{"/n/è.trf"} + numbered(1, 25)},
+        {"fifth entry", full, "/p/f5.trf", fifthMoved},
+        {"first entry", full, "/p/f1.trf", full},
+        {"last entry", full, "/p/f26.trf", QStringList{"/p/f26.trf"} + numbered(1, 25)},
+        {"other case", full, "/p/F5.trf", QStringList{"/p/F5.trf"} + numbered(1, 25)},
+        {"short list", numbered(1, 2), "/p/f2.trf",
+         QStringList{"/p/f2.trf", "/p/f1.trf"} + QStringList(24, QString())},
+        {"no list", {}, "/n.trf", QStringList{"/n.trf"} + QStringList(25, QString())},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(iniPath());
+        IniFile(iniPath()).WriteString("INTERFACCIA", "Style", "2");
+        writeList(c.before);
+        EXPECT_EQ(UfcCloseWorks(c.file, NameApp), 0);
+        EXPECT_EQ(readList(), c.after) << c.what;
+        EXPECT_EQ(IniFile(iniPath()).ReadString("INTERFACCIA", "Style", ""), "2") << c.what;
+    }
+}
+
+TEST_F(RecentListTest, BlankNameChangesNothing)
+{
+    for (const char *blank : {"", "   "}) {
+        EXPECT_EQ(UfcCloseWorks(blank, NameApp), 0);
+        EXPECT_FALSE(QFile::exists(iniPath()));
+    }
+    writeList(numbered(1, 3));
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    EXPECT_EQ(UfcCloseWorks("", NameApp), 0);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(RecentListTest, ClosingIntoAFolderThatIsGoneRaises)
+{
+    ScDataPath = dir.path() + "/gone/";
+    EXPECT_THROW(UfcCloseWorks("/n.trf", NameApp), AppError);
+}
+
+TEST_F(RecentListTest, RecentWorkOfAnExtension)
+{
+    writeList({"/a/x.cmp", "", "noext", "/a/y.TRF", "/a.b/z", "/a/z.trf"});
+    struct Case {
+        const char *ext, *current, *expected;
+    };
+    const Case cases[] = {
+        {"trf", "", "/a/y.TRF"},
+        {"TRF", "/a/y.TRF", "/a/z.trf"},
+        {"trf", "/a/y.trf", "/a/y.TRF"}, // the current one is compared exactly
+        {"Cmp", "", "/a/x.cmp"},
+        {"b/z", "", "/a.b/z"},           // the extension is the text from the last "."
+        {"pdf", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UfcGetRecentWork(c.ext, c.current), QString(c.expected)) << c.ext << " " << c.current;
+}
+
+} // namespace

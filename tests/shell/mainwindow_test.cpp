@@ -1,0 +1,318 @@
+#include "clickpanel.h"
+#include "extend.h"
+#include "fakenotifier.h"
+#include "global.h"
+#include "looks.h"
+#include "qtprint.h"
+#include "tboock.h"
+#include "umain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        TFrmAvvio::ShowSplash = false;
+        AItemUpdate.fill(false);
+        lActivateCerca = false;
+        Last_Obj = 0;
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        window.reset();
+    }
+
+    // A window made and shown as the program does, at a fixed time of day
+    // on a screen of the given size.
+    void Start(QSize screen = {1600, 1100}, QTime time = QTime(10, 0))
+    {
+        TFrmAvvio::Now = [time] { return QDateTime(QDate(2026, 12, 13), time); };
+        TFrmAvvio::WorkArea = [screen] { return QRect(QPoint(0, 0), screen); };
+        window = std::make_unique<TFrmAvvio>();
+        window->AggiornaApp = [this](bool, int, int) {
+            ++updateChecks;
+            return QStringLiteral("Non aggiornare adesso");
+        };
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QByteArray SettingsText()
+    {
+        QFile file(ScDataPath + "Librenza.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QColor PixelAt(QWidget *widget, QPoint at = {5, 5})
+    {
+        return widget->grab().toImage().pixelColor(at);
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<TFrmAvvio> window;
+    int updateChecks = 0;
+};
+
+TEST_F(MainWindowTest, FirstStartWithoutSettings)
+{
+    Start();
+    EXPECT_EQ(Sfondo, 0);
+    EXPECT_EQ(StyleOffice, 1);
+    EXPECT_EQ(ColorOffice, 1);
+    EXPECT_EQ(nMostraVoce, 1);
+    EXPECT_EQ(nMostraRighe, 3);
+    EXPECT_EQ(nMostraRigheCome, 1);
+    EXPECT_EQ(nCodificaVoci, 1);
+    EXPECT_EQ(cPathTariffe, "/Calvenara/Tariffe/OOPP");
+    EXPECT_EQ(window->lbBtnSoftware->text(), "New");
+    EXPECT_EQ(window->lblBenvenuto->text(), "Buongiorno");
+    EXPECT_EQ(window->CurrentItem, 1);
+    EXPECT_EQ(updateChecks, 1); // "Update" defaults to yesterday: the check is due
+    window->close();
+    EXPECT_EQ(SettingsText(), "[AGGIORNAMENTO]\nModulo=7\nFile=\n\n[INTERFACCIA]\nSfondo=0\nStyle=1\nColor=1\n");
+}
+
+TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
+{
+    QFile file(ScDataPath + "Librenza.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[interfaccia]\nstyle=tre\ncolor=99\n[ATTRIBUTI VOCE]\nMostraRighe=\n");
+    file.close();
+    Start();
+    EXPECT_EQ(StyleOffice, 1);
+    EXPECT_EQ(ColorOffice, 99); // read as it stands; the looks clamp it
+    EXPECT_EQ(nMostraRighe, 3);
+    EXPECT_EQ(PixelAt(window->pnlAvvio, {70, 600}), RibbonColor(7, 1));
+}
+
+TEST_F(MainWindowTest, ClosingRecordsTheFileAndRemovesTheWorkFolder)
+{
+    Start();
+    window->WorkFolderHeld = WorkFolder::Claim(WorkBase(), "TRF");
+    window->Tag = window->WorkFolderHeld->Number();
+    const QString work = window->WorkFolderHeld->Path();
+    QFile(work + "/Tariffa.trf").open(QIODevice::WriteOnly);
+    window->OpenedFile = "/prezzari/LAZIO 2023.trf";
+    window->close();
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_TRUE(SettingsText().contains("[RECENTI]\n01=/prezzari/LAZIO 2023.trf\n"));
+    EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsDoNotStopTheClosing)
+{
+    Start();
+    FakeNotifier notifier;
+    window->WorkFolderHeld = WorkFolder::Claim(WorkBase(), "TRF");
+    const QString work = window->WorkFolderHeld->Path();
+    window->OpenedFile = "/prezzari/x.trf";
+    // The settings file cannot be written: a folder stands in its place.
+    QFile::remove(ScDataPath + "Librenza.ini");
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
+    window->close();
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_FALSE(notifier.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, PagesAndTheSideMenu)
+{
+    Start();
+    struct Step {
+        const char *name;
+        void (TFrmAvvio::*click)();
+        int current;
+        const char *tab;
+    };
+    const Step steps[] = {
+        {"Apri", &TFrmAvvio::pnlBtnApriClick, 2, "Apri"},
+        {"Account", &TFrmAvvio::pnlBtnAccountClick, 4, "Account"},
+        {"Feedback", &TFrmAvvio::pnlBtnFeedbackClick, 5, "Feedback"},
+        {"Feedback again", &TFrmAvvio::pnlBtnFeedbackClick, 5, "Feedback"},
+        {"Home", &TFrmAvvio::pnlBtnHomeClick, 1, "Buongiorno"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        (window.get()->*step.click)();
+        EXPECT_EQ(window->CurrentItem, step.current);
+        EXPECT_EQ(window->lblBenvenuto->text(), step.tab);
+        EXPECT_TRUE(window->pnlTab->isVisible());
+    }
+    EXPECT_TRUE(AItemUpdate[1] && AItemUpdate[2] && AItemUpdate[5]);
+
+    // "Visualizza": the book page, the menu collapsed, the tab hidden; the
+    // current item stays the page shown before.
+    window->pnlBtnViewClick();
+    EXPECT_TRUE(window->pnlBoock->isVisible());
+    EXPECT_FALSE(window->pnlTab->isVisible());
+    EXPECT_EQ(window->pnlAvvio->maximumWidth(), 0);
+    EXPECT_TRUE(window->pnlbtnFILE->isVisible());
+    EXPECT_EQ(window->CurrentItem, 1);
+    EXPECT_FALSE(lActivateCerca); // no list opened: the book is not activated
+
+    // "FILE" opens the menu again over the page shown before.
+    window->pnlbtnFILEClick();
+    EXPECT_EQ(window->pnlAvvio->maximumWidth(), 140);
+    EXPECT_TRUE(window->pnlHome->isVisible());
+    EXPECT_EQ(window->lblBenvenuto->text(), "Buongiorno");
+}
+
+TEST_F(MainWindowTest, EscSteps)
+{
+    Start();
+    QWidget findDialog;
+    dlgTrova = &findDialog;
+    struct Case {
+        const char *name;
+        bool menuOpen;
+        int bookTag;
+        bool findVisible;
+        // after Esc:
+        bool menuOpenAfter;
+        int bookTagAfter;
+        bool findVisibleAfter;
+    };
+    const Case cases[] = {
+        {"menu open: the book page (laid out first)", true, 0, false, false, BookCmdRelayout, false},
+        {"search running: cancelled", false, BookStateSearching, true, false, BookStateSearchCancelled, true},
+        {"find dialog shown: hidden", false, 0, true, false, 0, false},
+        {"otherwise: the menu opens", false, 0, false, true, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.menuOpen != (window->pnlAvvio->maximumWidth() > 1))
+            window->pnlbtnFILEClick();
+        window->BookFrame->Tag = c.bookTag;
+        findDialog.setVisible(c.findVisible);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        EXPECT_EQ(window->pnlAvvio->maximumWidth() > 1, c.menuOpenAfter);
+        EXPECT_EQ(window->BookFrame->Tag, c.bookTagAfter);
+        EXPECT_EQ(findDialog.isVisible(), c.findVisibleAfter);
+        EXPECT_FALSE(window->EscBusy);
+    }
+    dlgTrova = nullptr;
+}
+
+TEST_F(MainWindowTest, ColourSchemesAndStyles)
+{
+    Start();
+    for (int scheme = 1; scheme <= 7; ++scheme) {
+        for (int style = 1; style <= 3; ++style) {
+            SCOPED_TRACE(testing::Message() << "scheme " << scheme << " style " << style);
+            ColorOffice = scheme;
+            StyleOffice = style;
+            window->AvvioRepaint(1);
+            window->pnlBtnApriClick();
+            EXPECT_EQ(PixelAt(window->pnlAvvio, {70, 600}), RibbonColor(scheme, 1));  // the menu
+            EXPECT_EQ(PixelAt(window->pnlBtnApri, {3, 3}), RibbonColor(scheme, 1));    // the current item at rest
+            EXPECT_EQ(PixelAt(window->pnlMain, {400, 300}), OfficeColor(style, 1));    // the page's ground
+            EXPECT_EQ(window->pnlTitle->height(), style == 1 ? 26 : style == 2 ? 30 : 32);
+            window->pnlBtnHomeClick();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, PlacementAndMaximise)
+{
+    struct Case {
+        QSize screen;
+        bool maximised;
+        QRect bounds;
+    };
+    const Case cases[] = {
+        {{1280, 1200}, true, {0, 0, 1280, 1200}},
+        {{1600, 1024}, true, {0, 0, 1600, 1024}},
+        {{1281, 1025}, false, {160, 77, 961, 871}},
+    };
+    for (const Case &c : cases) {
+        const Placement p = InitialPlacement(c.screen);
+        EXPECT_EQ(p.maximised, c.maximised) << c.screen.width();
+        if (!c.maximised)
+            EXPECT_EQ(p.bounds, c.bounds);
+    }
+
+    // Maximising covers the work area where it lies; restoring comes back
+    // within it.
+    Start({1600, 1100});
+    TFrmAvvio::WorkArea = [] { return QRect(100, 30, 1500, 1000); };
+    window->setGeometry(1200, 700, 900, 700);
+    window->SetWindowArea();
+    EXPECT_EQ(window->geometry(), QRect(100, 30, 1500, 1000));
+    EXPECT_TRUE(window->Maximised);
+    EXPECT_TRUE(window->RelayoutPending); // the menu is open: the book waits
+    window->SetWindowArea();
+    EXPECT_EQ(window->geometry(), QRect(700, 330, 900, 700));
+    EXPECT_FALSE(window->Maximised);
+}
+
+TEST(WindowArithmetic, ResizeSteps)
+{
+    const QRect start(100, 100, 800, 600);
+    const QPoint grab(5, 5); // the pointer's offset from the window's corner
+    struct Case {
+        const char *name;
+        QPoint pointer;
+        QList<Edge> edges;
+        QRect after;
+    };
+    const Case cases[] = {
+        {"right wider", {1000, 300}, {Edge::Right}, {100, 100, 900, 600}},
+        {"right stops above 400", {500, 300}, {Edge::Right}, {100, 100, 800, 600}},
+        {"right at 401", {501, 300}, {Edge::Right}, {100, 100, 401, 600}},
+        {"bottom", {300, 800}, {Edge::Bottom}, {100, 100, 800, 700}},
+        {"left keeps the right edge", {55, 300}, {Edge::Left}, {50, 100, 850, 600}},
+        {"left stops above 400", {505, 300}, {Edge::Left}, {100, 100, 800, 600}},
+        {"top keeps the bottom edge", {300, 85}, {Edge::Top}, {100, 80, 800, 620}},
+        {"corner: both edges", {55, 55}, {Edge::Top, Edge::Left}, {50, 50, 850, 650}},
+        {"corner: only one may move", {55, 400}, {Edge::Top, Edge::Left}, {50, 100, 850, 600}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ResizeStep(start, c.pointer, grab, c.edges), c.after) << c.name;
+}
+
+TEST(WindowArithmetic, UpdateDue)
+{
+    struct Case {
+        int lastDay;
+        int frequency;
+        int today;
+        bool due;
+    };
+    const Case cases[] = {
+        {100, 0, 200, false}, {100, 1, 100, false}, {100, 1, 101, true},  {100, 2, 106, false},
+        {100, 2, 107, true},  {100, 3, 129, false}, {100, 3, 130, true},  {100, 4, 101, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UpdateDue(c.lastDay, c.frequency, c.today), c.due)
+            << c.lastDay << " " << c.frequency << " " << c.today;
+}
+
+TEST(WindowArithmetic, Greetings)
+{
+    struct Case {
+        QTime time;
+        const char *greeting;
+    };
+    const Case cases[] = {
+        {QTime(0, 0), "prima"},           {QTime(0, 0, 1), "Buonanotte"},   {QTime(6, 0), "prima"},
+        {QTime(9, 30), "Buongiorno"},     {QTime(12, 0), "prima"},          {QTime(12, 0, 1), "Buon pomeriggio"},
+        {QTime(18, 0), "prima"},          {QTime(21, 0), "Buonasera"},      {QTime(23, 59, 59, 500), "prima"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Greeting(c.time, "prima"), QString::fromUtf8(c.greeting)) << c.time.toString().toStdString();
+}
+
+} // namespace
