@@ -1,9 +1,9 @@
 // librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
 //                     [--zoom PERCENT] [--page-size WxH]
 //
-// Opens a price-list file as the program does (into a work folder of a
-// temporary data folder), migrates it, reads it again and prints one JSON
-// line of counts and timings. --paginate then loads and paginates every
+// Opens a price-list file through the program's own window (in a temporary
+// data folder), from the file chosen to the first spread drawn, and prints
+// one JSON line of counts and timings. --paginate then loads and paginates every
 // chapter through the real book frame; --navigate times page turns, a zoom
 // step and the opening of a chapter on screen; --render saves a picture of
 // the frame showing a spread.
@@ -14,9 +14,10 @@
 #include "paginatebench.h"
 #include "renderbench.h"
 #include "pricelistcounts.h"
-#include "pricelistdb.h"
-#include "updatetrf.h"
-#include "workfolder.h"
+#include "notifier.h"
+#include "pagegrid.h"
+#include "tboock.h"
+#include "umain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,12 +42,17 @@ double PeakRssMb()
     return 0;
 }
 
-double Ms(QElapsedTimer &timer)
-{
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
-}
+// The opening's message, kept for the JSON instead of a message box.
+class FakeOpeningNotifier : public Notifier {
+public:
+    FakeOpeningNotifier() { SetNotifier(this); }
+    ~FakeOpeningNotifier() override { SetNotifier(nullptr); }
+    void Warning(const QString &, const QString &message) override { text = message; }
+    void Message(const QString &, const QString &message) override { text = message; }
+    int Question(const QString &, const QString &, const QStringList &) override { return -1; }
+    void Beep() override {}
+    QString text;
+};
 
 struct Options {
     QString file;
@@ -117,30 +123,37 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     GlobalStartup(data.path() + QStringLiteral("/librenza-bench"));
-    constexpr int workSlot = 1;
-    const QString workDir = ScDataPath + QStringLiteral("Temp/TRF%1").arg(workSlot);
-
     QJsonObject out;
     out.insert(QStringLiteral("file"), options.file);
+
+    // The program's own window opens the file, from the file chosen to the
+    // first spread drawn.
+    TFrmAvvio::ShowSplash = false;
+    TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
+    FakeOpeningNotifier messages;
+    TFrmAvvio window;
+    window.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    window.OpenChosenFile(options.file);
+    window.BookFrame->StringGridLibroLeft->repaint();
+    window.BookFrame->StringGridLibroRight->repaint();
+    out.insert(QStringLiteral("open_to_first_spread_ms"), double(timer.nsecsElapsed()) / 1e6);
+    const TFrmAvvio::OpenTimings &t = window.LastOpenTimings;
+    out.insert(QStringLiteral("copy_ms"), t.copyMs);
+    out.insert(QStringLiteral("unzip_ms"), t.unzipMs);
+    out.insert(QStringLiteral("open_ms"), t.openMs);
+    out.insert(QStringLiteral("migrate_ms"), t.migrateMs);
+    out.insert(QStringLiteral("read_ms"), t.readMs);
+    out.insert(QStringLiteral("show_ms"), t.showMs);
+    if (!messages.text.isEmpty()) {
+        out.insert(QStringLiteral("error"), messages.text);
+        Print(out);
+        return 1;
+    }
     try {
-        QElapsedTimer timer;
-        timer.start();
-        QString why;
-        if (!PrepareWorkFolder(options.file, workDir, &why))
-            throw AppError(why);
-        out.insert(QStringLiteral("unpack_ms"), Ms(timer));
-
-        PriceListDb db;
-        db.TbOpenTariffa(workSlot);
-        out.insert(QStringLiteral("open_ms"), Ms(timer));
-        UpdateTrf(db);
-        out.insert(QStringLiteral("migrate_ms"), Ms(timer));
-        db.TbCloseTariffa();
-        db.TbOpenTariffa(workSlot);
-        const PriceListCounts counts = CountPriceList(db);
-        out.insert(QStringLiteral("read_ms"), Ms(timer));
-        db.TbCloseTariffa();
-
+        const PriceListCounts counts = CountPriceList(window.BookFrame->Db);
         out.insert(QStringLiteral("chapters"), counts.chapters);
         out.insert(QStringLiteral("items"), counts.items);
         out.insert(QStringLiteral("subitems"), counts.subitems);
@@ -149,6 +162,7 @@ int main(int argc, char **argv)
         out.insert(QStringLiteral("pictures"), counts.pictures);
 
         QList<QJsonObject> figures;
+        const int workSlot = window.Tag;
         if (options.paginate)
             figures.append(PaginateEveryChapter(workSlot, options.zoom, options.pageSize.isValid() ? options.pageSize
                                                                                                    : QSize(417, 700)));
@@ -170,5 +184,6 @@ int main(int argc, char **argv)
     }
     out.insert(QStringLiteral("rss_mb"), PeakRssMb());
     Print(out);
+    window.close();
     return 0;
 }

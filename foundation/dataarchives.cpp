@@ -1,11 +1,167 @@
 #include "dataarchives.h"
 
-// Applying the archives is not written yet: for now there is nothing to apply.
-void UnzipFile(const QByteArray &)
+#include "apperror.h"
+#include "clipunit.h"
+#include "global.h"
+#include "launcher.h"
+#include "unzip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrlQuery>
+#include <QDebug>
+
+namespace {
+
+const QByteArray FileEnd = ";SCRootPath";
+const QByteArray FolderStart = ";SCRootPath+";
+const QByteArray DirectoryOnly = "Directory";
+
+// A part of a copy-list line as a path: "+Slash+" stands for "/".
+QString PathPart(QByteArrayView part)
 {
+    return QString::fromUtf8(StrTran(part, "+Slash+", "/"));
 }
 
-// Nor is starting the updater: nothing accepts an update yet.
+// The list comes with the update: a part may name only a place inside its
+// folder.
+bool Confined(const QString &part)
+{
+    return !QDir::isAbsolutePath(part) && !part.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// Copies source over dest; dest is replaced only by a complete copy.
+bool CopyOver(const QString &source, const QString &dest)
+{
+    QFile in(source);
+    QSaveFile out(dest);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+// Applies one line of the copy list; false when its file could not be
+// copied (the source stays).
+bool ApplyLine(const QByteArray &line, const QString &update, const QString &root)
+{
+    const qsizetype fileEnd = line.indexOf(FileEnd);
+    const qsizetype folderStart = line.indexOf(FolderStart);
+    if (fileEnd < 0 || folderStart < 0)
+        return true;
+    const QByteArray filePart = line.left(fileEnd);
+    const QString file = PathPart(filePart);
+    const QString folder = PathPart(line.mid(folderStart + FolderStart.size()));
+    if (!Confined(file) || !Confined(folder))
+        return true;
+    const bool directoryOnly = filePart == DirectoryOnly;
+    const QString source = update + QLatin1Char('/') + file;
+    if (!directoryOnly && !QFileInfo(source).isFile())
+        return true;
+    const QString destFolder = root + folder;
+    if (!QFileInfo(destFolder).isDir() && !QDir().mkdir(destFolder))
+        throw AppError(QStringLiteral("Impossibile creare la directory:\r\n") + folder);
+    if (directoryOnly)
+        return true;
+    if (!CopyOver(source, destFolder + QLatin1Char('/') + QFileInfo(source).fileName()))
+        return false;
+    QFile::remove(source);
+    return true;
+}
+
+// Applies every line of the copy list; false when one could not be.
+bool ApplyList(const QString &list, const QString &update, const QString &root)
+{
+    QFile file(list);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool applied = true;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        applied = ApplyLine(line, update, root) && applied;
+    }
+    return applied;
+}
+
+bool IsWebOrMail(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("mailto"))
+        return true;
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+} // namespace
+
+QString ArchiveRoot(const QString &dataPath, const QByteArray &name)
+{
+    const QString own = QLatin1Char('/') + NameApp + QLatin1Char('/');
+    QString root = dataPath;
+    if (root.endsWith(own))
+        root.chop(own.size() - 1);
+    return root + QString::fromUtf8(name) + QLatin1Char('/');
+}
+
+void UnzipFile(const QByteArray &name)
+{
+    const QString update = ScDataPath + QStringLiteral("update");
+    const QString archive = update + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".zip");
+    if (!QFileInfo::exists(archive))
+        return;
+    QString why;
+    if (!UnzipInto(archive, update, &why)) {
+        qWarning().noquote() << "Archivio" << archive << "non applicato:" << why;
+        return;
+    }
+    const QString list = update + QStringLiteral("/Lista") + QString::fromUtf8(name) + QStringLiteral(".txt");
+    if (QFileInfo::exists(list)) {
+        if (!ApplyList(list, update, ArchiveRoot(ScDataPath, name)))
+            return;
+        QFile::remove(list);
+    }
+    QFile::remove(archive);
+}
+
 void AggiornamentoApp()
 {
+    const QString bundled = ScDataPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
+    const QString sibling = ScDataPath + QStringLiteral("MarbenoUpd");
+    if (QFileInfo::exists(bundled))
+        launcher().StartDetached(bundled, {});
+    else if (QFileInfo::exists(sibling))
+        launcher().StartDetached(sibling, {});
+}
+
+bool GoFeedback(const QString &address)
+{
+    if (address.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        return GoFeedback(QUrl(QStringLiteral("http://") + address));
+    return GoFeedback(QUrl(address));
+}
+
+bool GoFeedback(const QUrl &url)
+{
+    return url.isValid() && IsWebOrMail(url) && launcher().OpenUrl(url);
+}
+
+QUrl MailUrl(const QString &to, const QString &subject, const QString &body)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(to);
+    // QUrlQuery would take a "%" followed by two hex digits as an escape
+    // and leave "+" as it stands, which some mail clients read as a blank:
+    // the values go in already encoded.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+    query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(body)));
+    url.setQuery(query);
+    return url;
 }

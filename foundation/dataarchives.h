@@ -1,14 +1,43 @@
 #pragma once
 
 // The data archives that an update leaves in the folder "update" of the
-// data folder.
+// data folder, and the hand-over to the updater, the browser and the mail
+// client.
 
 #include <QByteArray>
+#include <QString>
+#include <QUrl>
 
 // Applies the data archive Name ("Prezzari", "Loghi") when it is there:
-// unpacks it and moves its files to the places its copy list names.
+// unpacks it into the update folder and moves the files its copy list
+// "Lista" + Name + ".txt" names into their folders under ArchiveRoot. A line
+// of the list is "file;SCRootPath+folder", "+Slash+" standing for "/"; a
+// line whose file is "Directory" only creates its folder, a line whose file
+// is missing or whose parts are absolute or hold ".." is skipped. A source
+// goes only once its copy is in place; the list and the archive go only
+// when every line was applied. An archive that cannot be unpacked safely
+// is left untouched, with its list. Raises AppError when a destination
+// folder cannot be created.
 void UnzipFile(const QByteArray &name);
 
-// Starts the updater, without waiting, when the program closes after an
-// update was accepted.
+// The folder under which the copy list of the archive Name places its
+// files: a folder named after the archive next to the data folder when the
+// data folder is named after the product (/Applications/Librenza/ gives
+// /Applications/Prezzari/), otherwise inside the data folder.
+QString ArchiveRoot(const QString &dataPath, const QByteArray &name);
+
+// Starts the updater, without waiting and without arguments, when the
+// program closes after an update was accepted: the updater bundle's
+// executable when it is there, else the sibling product's updater, else
+// nothing.
 void AggiornamentoApp();
+
+// Opens a web page or a prepared e-mail with the user's browser or mail
+// client and returns at once. Only http, https (with a host) and mailto
+// addresses are opened; an address that starts with "www." is taken as
+// http. False when the address is refused or could not be handed over.
+bool GoFeedback(const QString &address);
+bool GoFeedback(const QUrl &url);
+
+// A mailto address for a prepared e-mail, subject and body percent-encoded.
+QUrl MailUrl(const QString &to, const QString &subject, const QString &body);

@@ -47,7 +47,9 @@ bool CheckEntries(const QString &archive, const QString &destDir, QString *why)
         }
         const QString entry = QString::fromUtf8(name);
         const bool link = (info.version >> 8) == UnixHost && ((info.external_fa >> 16) & FileTypeMask) == SymlinkType;
-        if (link || !SafeName(entry, destDir, archive))
+        // An encrypted entry would make unzip ask for a password on the terminal.
+        const bool encrypted = info.flag & 1;
+        if (link || encrypted || !SafeName(entry, destDir, archive))
             ok = Refuse(why, QStringLiteral("voce non ammessa nell'archivio: %1").arg(entry));
     }
     unzClose(zip);

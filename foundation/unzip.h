@@ -3,7 +3,8 @@
 // Unpacking of zip archives with the external unzip tool. Archives come from
 // outside: before unzip runs, every entry is checked to stay inside the
 // destination folder (no absolute path, no "..", no symbolic link, nothing
-// that would overwrite the archive itself), unzip reads no answers (its
+// that would overwrite the archive itself, no encrypted entry that would
+// ask for a password), unzip reads no answers (its
 // input is the null device) and is stopped after a time-out; afterwards
 // anything in the folder that is a link is removed.
 

@@ -23,6 +23,7 @@ class Panel;
 class QLabel;
 class QProgressBar;
 class QAction;
+class QElapsedTimer;
 class TBoock;
 class THome;
 class TApri;
@@ -61,6 +62,22 @@ public:
     void pnlBtnAccountClick();
     void pnlBtnFeedbackClick();
     void AvvioUpdate();
+
+    // ---- opening a price list ----
+    // Asks for a file (the open dialog, or the settings' test file) and opens it.
+    void OpenFileTariffa();
+    // Opens a file chosen by the user (the dialog, or the command line).
+    void OpenChosenFile(const QString &name);
+    // Puts the file into the work folder and has the book open and show it.
+    void OpenTariffaEx(const QString &cFile);
+    // The open dialog (tests replace it); an empty name is a cancel.
+    static inline std::function<QString()> ChooseFile;
+    // The frame the opening commands (tests put a fake book here).
+    TFrame *BookTarget = nullptr;
+    // Where the last opening spent its time, in milliseconds.
+    struct OpenTimings {
+        double copyMs = 0, unzipMs = 0, openMs = 0, migrateMs = 0, readMs = 0, showMs = 0;
+    } LastOpenTimings;
 
     // ---- life cycle ----
     // The first showing: size and place, the update schedule.
@@ -162,6 +179,9 @@ private:
     void ResizeMove(const QList<Edge> &edges, QMouseEvent *event);
     void ResizeUp();
     void ConnectTitleBar();
+    void OpenMainStage(const QString &cFile, QElapsedTimer &timer);
+    void ResetFooter();
+    TFrame *OpeningBook() const;
     void ConnectSideMenu();
     bool SideMenuOpen() const;
     Panel *PageHostOf(int n) const;

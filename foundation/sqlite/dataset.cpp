@@ -69,13 +69,25 @@ void Sqlite3Dataset::Open(SqliteDb &db)
         return;
     try {
         ReadColumns(db);
-        m_db = &db;
-        ReadRows(db);
     } catch (...) {
         Close();
         throw;
     }
-    First();
+    m_db = &db;
+    m_loaded = false;
+    m_cur = 0;
+}
+
+const std::vector<Sqlite3Dataset::Row> &Sqlite3Dataset::Rows() const
+{
+    if (!m_loaded && m_db) {
+        ReadRows(*m_db);
+        m_loaded = true;
+        m_cur = 0;
+        m_bof = true;
+        m_eof = m_rows.empty();
+    }
+    return m_rows;
 }
 
 void Sqlite3Dataset::ReadColumns(SqliteDb &db)
@@ -106,7 +118,7 @@ void Sqlite3Dataset::ReadColumns(SqliteDb &db)
     }
 }
 
-void Sqlite3Dataset::ReadRows(SqliteDb &db)
+void Sqlite3Dataset::ReadRows(SqliteDb &db) const
 {
     QByteArray sql = "SELECT ";
     for (size_t f = 0; f < m_names.size(); ++f)
@@ -148,6 +160,7 @@ void Sqlite3Dataset::ReadRows(SqliteDb &db)
 void Sqlite3Dataset::Close()
 {
     m_db = nullptr;
+    m_loaded = false;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_names.clear();
@@ -199,21 +212,21 @@ void Sqlite3Dataset::First()
     CheckBrowse();
     m_cur = 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = Rows().empty();
 }
 
 void Sqlite3Dataset::Last()
 {
     CheckBrowse();
-    m_cur = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
-    m_bof = m_rows.empty();
+    m_cur = Rows().empty() ? 0 : int(Rows().size()) - 1;
+    m_bof = Rows().empty();
     m_eof = true;
 }
 
 void Sqlite3Dataset::Next()
 {
     CheckBrowse();
-    if (m_cur + 1 < int(m_rows.size())) {
+    if (m_cur + 1 < int(Rows().size())) {
         ++m_cur;
         m_bof = false;
         m_eof = false;
@@ -237,7 +250,7 @@ void Sqlite3Dataset::Prior()
 void Sqlite3Dataset::SetRecNo(int recNo)
 {
     CheckBrowse();
-    if (recNo < 1 || recNo > int(m_rows.size()))
+    if (recNo < 1 || recNo > int(Rows().size()))
         return;
     m_cur = recNo - 1;
     m_bof = m_eof = false;
@@ -267,12 +280,12 @@ bool Sqlite3Dataset::CellIsNull(const Row &row, int field) const
 
 QByteArrayView Sqlite3Dataset::ViewAt(int row, int field) const
 {
-    return CellView(m_rows[size_t(row)], field);
+    return CellView(Rows()[size_t(row)], field);
 }
 
 bool Sqlite3Dataset::IsNullAt(int row, int field) const
 {
-    return CellIsNull(m_rows[size_t(row)], field);
+    return CellIsNull(Rows()[size_t(row)], field);
 }
 
 QByteArrayView Sqlite3Dataset::View(int field) const
@@ -280,9 +293,9 @@ QByteArrayView Sqlite3Dataset::View(int field) const
     CheckField(field);
     if (m_state != State::Browse)
         return m_editCells[size_t(field)];
-    if (m_rows.empty())
+    if (Rows().empty())
         return {};
-    return CellView(m_rows[size_t(m_cur)], field);
+    return CellView(Rows()[size_t(m_cur)], field);
 }
 
 bool Sqlite3Dataset::IsNull(int field) const
@@ -290,7 +303,7 @@ bool Sqlite3Dataset::IsNull(int field) const
     CheckField(field);
     if (m_state != State::Browse)
         return m_editNulls[size_t(field)];
-    return m_rows.empty() || CellIsNull(m_rows[size_t(m_cur)], field);
+    return Rows().empty() || CellIsNull(Rows()[size_t(m_cur)], field);
 }
 
 double Sqlite3Dataset::AsFloat(int field) const
@@ -321,6 +334,7 @@ void Sqlite3Dataset::Append()
     if (!Active())
         throw AppError(QStringLiteral("Tabella %1 non aperta").arg(QString::fromUtf8(m_table)));
     CheckBrowse();
+    Rows(); // an appended row goes after the rows of the table
     m_editCells.assign(size_t(FieldCount()), QByteArray());
     m_editNulls.assign(size_t(FieldCount()), true);
     m_editChanged = 0;
@@ -329,12 +343,12 @@ void Sqlite3Dataset::Append()
 
 void Sqlite3Dataset::Edit()
 {
-    if (m_rows.empty()) {
+    if (Rows().empty()) {
         Append();
         return;
     }
     CheckBrowse();
-    const Row &row = m_rows[size_t(m_cur)];
+    const Row &row = Rows()[size_t(m_cur)];
     m_editCells.resize(size_t(FieldCount()));
     m_editNulls.resize(size_t(FieldCount()));
     for (int f = 0; f < FieldCount(); ++f) {
@@ -551,10 +565,10 @@ bool Sqlite3Dataset::Locate(const QList<int> &fields, const QList<QByteArray> &v
     for (int f : fields)
         CheckField(f);
     const qsizetype n = std::min(fields.size(), values.size());
-    for (size_t r = 0; r < m_rows.size(); ++r) {
+    for (size_t r = 0; r < Rows().size(); ++r) {
         bool match = true;
         for (qsizetype i = 0; i < n && match; ++i) {
-            const QByteArrayView cell = CellView(m_rows[r], fields[i]);
+            const QByteArrayView cell = CellView(Rows()[r], fields[i]);
             match = (partialKey && i == n - 1) ? cell.startsWith(values[i]) : cell == QByteArrayView(values[i]);
         }
         if (match) {

@@ -4,7 +4,9 @@
 // with a current row, locate, append and edit, and a write-back of the
 // changed rows keyed on the primary key. Values pass as text and are read
 // by the column's declared type. BLOB columns are left out of the cache:
-// pictures are fetched by key when they are needed.
+// pictures are fetched by key when they are needed. Opening checks the
+// table and its columns; the rows are read when they are first wanted, so
+// a table that nothing reads costs nothing.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -27,8 +29,9 @@ public:
     const QByteArray &TableName() const { return m_table; }
     const QByteArray &PrimaryKey() const { return m_primaryKey; }
 
-    // Reads the whole table. Throws AppError for a missing table or a
-    // missing index column; the dataset then stays closed.
+    // Opens the table. Throws AppError for a missing table or a missing
+    // index column; the dataset then stays closed. Its rows are read at the
+    // first use (an unreadable row raises AppError then).
     void Open(SqliteDb &db);
     // Drops the rows and any change not written back.
     void Close();
@@ -44,15 +47,15 @@ public:
     int FieldNo(QByteArrayView name) const;
 
     // Navigation. RecNo counts from 1 (0 on an empty table).
-    int RecordCount() const { return int(m_rows.size()); }
-    int RecNo() const { return m_rows.empty() ? 0 : m_cur + 1; }
+    int RecordCount() const { return int(Rows().size()); }
+    int RecNo() const { return Rows().empty() ? 0 : m_cur + 1; }
     void SetRecNo(int recNo);
     void First();
     void Last();
     void Next();
     void Prior();
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
+    bool Eof() const { return Rows(), m_eof; }
+    bool Bof() const { return Rows(), m_bof; }
 
     // Values of the current row (of the edit buffer while editing).
     QByteArrayView View(int field) const;
@@ -110,7 +113,7 @@ private:
     bool CellIsNull(const Row &row, int field) const;
     Row PackRow(const std::vector<QByteArray> &cells, const std::vector<bool> &nulls) const;
     void ReadColumns(SqliteDb &db);
-    void ReadRows(SqliteDb &db);
+    void ReadRows(SqliteDb &db) const;
     void CheckBrowse() const;
     void CheckField(int field) const;
     void SetCell(int field, QByteArrayView value, bool isNull);
@@ -130,11 +133,15 @@ private:
     std::vector<QByteArray> m_names;
     std::vector<Kind> m_kinds;
     int m_pkField = -1;
-    std::vector<Row> m_rows;
+    // The rows, read at the first use.
+    const std::vector<Row> &Rows() const;
+    std::vector<Row> &Rows() { return const_cast<std::vector<Row> &>(std::as_const(*this).Rows()); }
+    mutable std::vector<Row> m_rows;
+    mutable bool m_loaded = false;
 
-    int m_cur = 0;
-    bool m_eof = true;
-    bool m_bof = true;
+    mutable int m_cur = 0;
+    mutable bool m_eof = true;
+    mutable bool m_bof = true;
 
     State m_state = State::Browse;
     std::vector<QByteArray> m_editCells;

@@ -43,8 +43,12 @@ void SqliteDb::OpenWith(const QString &path, int flags)
         // Sorting a whole table for a dataset stays in memory.
         Exec("PRAGMA temp_store=MEMORY");
         // Reading the schema now turns a file that is no database into an
-        // error at the opening rather than at some later query.
+        // error at the opening rather than at some later query, and a file
+        // shorter than its pages were cut off.
         ScalarInt("SELECT count(*) FROM sqlite_master");
+        const qint64 pages = ScalarInt("PRAGMA page_count") * ScalarInt("PRAGMA page_size");
+        if ((flags & SQLITE_OPEN_CREATE) == 0 && QFileInfo(path).size() < pages)
+            Raise(QStringLiteral("il file è troncato"));
     } catch (...) {
         Close();
         throw;

@@ -1,0 +1,31 @@
+#include "launcher.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+
+namespace {
+
+Launcher *installed = nullptr;
+
+} // namespace
+
+bool QtLauncher::StartDetached(const QString &program, const QStringList &args)
+{
+    return QProcess::startDetached(program, args);
+}
+
+bool QtLauncher::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+Launcher &launcher()
+{
+    static QtLauncher qtLauncher;
+    return installed ? *installed : qtLauncher;
+}
+
+void SetLauncher(Launcher *l)
+{
+    installed = l;
+}

@@ -1,0 +1,250 @@
+// Opening a price list: the file chosen is copied into this program's work
+// folder, unpacked when it is an archive, put at the top of the folder as
+// "Tariffa.trf" and handed to the book, which opens, migrates and shows it.
+
+#include "umain.h"
+
+#include "apperror.h"
+#include "extend.h"
+#include "files.h"
+#include "notifier.h"
+#include "numbers.h"
+#include "openfile.h"
+#include "panel.h"
+#include "pricefile.h"
+#include "settings.h"
+#include "tboock.h"
+#include "unzip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryFile>
+
+namespace {
+
+// The subfolder of dir whose name matches without regard to case, as on the
+// file systems where old price lists were packed; empty when there is none.
+QString ChildFolder(const QString &dir, const QString &name)
+{
+    for (const QString &entry : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && !QFileInfo(dir + QLatin1Char('/') + entry).isSymLink())
+            return dir + QLatin1Char('/') + entry;
+    }
+    return {};
+}
+
+// Everything in a folder deleted, the folder kept.
+void EmptyFolder(const QString &dir)
+{
+    for (const QFileInfo &entry :
+         QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+double Ms(QElapsedTimer &timer)
+{
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+} // namespace
+
+bool IsPriceListName(const QString &name)
+{
+    return name.endsWith(QStringLiteral("trf"), Qt::CaseInsensitive) ||
+           name.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive);
+}
+
+QString TitleFor(const QString &file)
+{
+    return QStringLiteral("Calvenara Librenza 8.0.03 - [/.../%1]").arg(QFileInfo(file).fileName());
+}
+
+void TFrmAvvio::OpenFileTariffa()
+{
+    QString name;
+    const IniFile ini(SettingsPath());
+    if (Settings::Read(ini, Settings::OpenCommand::Tariffa))
+        name = QString::fromUtf8(Settings::Read(ini, Settings::OpenCommand::FileTariffa));
+    if (name.isEmpty() || !QFile::exists(name)) {
+        name = ChooseFile ? ChooseFile()
+                          : QFileDialog::getOpenFileName(this, QStringLiteral("Apri file esistenti"), cPathTariffe,
+                                                         QStringLiteral("Tariffa Prezzi (*.trf *.TRF *.eLBZ)"));
+        if (name.isEmpty())
+            return;
+    }
+    OpenChosenFile(name);
+}
+
+void TFrmAvvio::OpenChosenFile(const QString &name)
+{
+    m_progressBarOpen->show();
+    lblFooterPronto->setText(QStringLiteral("Elaborazione"));
+    m_progressBarOpen->setValue(5);
+    if (!QFile::exists(name)) {
+        UfcFileNonValido(NameApp, name);
+        ResetFooter();
+        return;
+    }
+    m_progressBarOpen->setValue(10);
+    if (!IsPriceListName(name)) {
+        ResetFooter();
+        return;
+    }
+    OpeningBook()->Send(BookCmdCloseDatabase);
+    m_progressBarOpen->setValue(15);
+    OpenTariffaEx(name);
+}
+
+void TFrmAvvio::ResetFooter()
+{
+    m_progressBarOpen->setValue(0);
+    m_progressBarOpen->hide();
+    lblFooterPronto->setText(QStringLiteral("Pronto"));
+}
+
+TFrame *TFrmAvvio::OpeningBook() const
+{
+    return BookTarget ? BookTarget : BookFrame;
+}
+
+void TFrmAvvio::OpenTariffaEx(const QString &cFile)
+{
+    if (!IsPriceListName(cFile))
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    LastOpenTimings = {};
+    TFrame *book = OpeningBook();
+    pnlCenter->setEnabled(false);
+    book->Send(BookCmdCloseDatabase);
+    book->Send(BookCmdClear);
+    m_progressBarOpen->show();
+    lblFooterPronto->setText(QStringLiteral("Elaborazione"));
+    m_progressBarOpen->setValue(20);
+
+    const QString previous = OpenedFile;
+    QString failure;
+    try {
+        if (!WorkFolderHeld) {
+            WorkFolderHeld = WorkFolder::Claim(WorkBase(), QStringLiteral("TRF"));
+            Tag = WorkFolderHeld->Number();
+        }
+        OpenedFile = cFile;
+        lActivateCerca = false;
+        OpenMainStage(cFile, timer);
+    } catch (const AppError &e) {
+        failure = e.message();
+    }
+
+    // The closing stage runs whatever happened: the book opens what is
+    // there, the window is enabled again and the book page shown.
+    const int p0 = m_progressBarOpen->value();
+    for (int i = 1; i <= 100; ++i) {
+        m_progressBarOpen->setValue(p0 + int(RoundToInt((80 - p0) * i / 100.0)));
+        QCoreApplication::processEvents();
+    }
+    timer.restart();
+    for (int code : {BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters}) {
+        try {
+            book->Send(code);
+        } catch (const AppError &e) {
+            if (failure.isEmpty())
+                failure = e.message();
+        }
+    }
+    LastOpenTimings.readMs = Ms(timer);
+    for (nPosition = 1; nPosition <= 1000; ++nPosition)
+        m_progressBarOpen->setValue(
+            std::min(m_progressBarOpen->maximum(), m_progressBarOpen->value() + int(RoundToInt(nPosition / 100.0))));
+    QCoreApplication::processEvents();
+    nSecond = 1;
+    TimerOpen.start();
+    pnlCenter->setEnabled(true);
+    try {
+        pnlBtnViewClick();
+    } catch (const AppError &e) {
+        if (failure.isEmpty())
+            failure = e.message();
+    }
+    LastOpenTimings.showMs = Ms(timer);
+    if (!failure.isEmpty()) {
+        // A failed opening is told once and is not recorded as the file of the run.
+        OpenedFile = previous;
+        ResetFooter();
+        TimerOpen.stop();
+        notifier().Warning(NameApp, failure);
+    }
+}
+
+void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
+{
+    TFrame *book = OpeningBook();
+    const QString work = WorkFolderHeld->Path();
+    QString dir = work;
+
+    // A file that lies in the work folder itself is read before the folder
+    // is emptied.
+    QString source = cFile;
+    QTemporaryFile staged(WorkBase() + QStringLiteral("staged-XXXXXX"));
+    if (QFileInfo(cFile).absoluteFilePath().startsWith(QFileInfo(work).absoluteFilePath() + QLatin1Char('/'))) {
+        QFile in(cFile);
+        if (!in.open(QIODevice::ReadOnly) || !staged.open() || staged.write(in.readAll()) < 0 || !staged.flush())
+            throw AppError(QStringLiteral("Errore durante l'apertura del file..."));
+        source = staged.fileName();
+    }
+
+    if (QDir(dir).exists())
+        EmptyFolder(dir);
+    else if (!QDir().mkpath(dir))
+        throw AppError(QStringLiteral("Impossibile creare la directory:\r\n%1").arg(dir));
+    const QString zip = dir + QStringLiteral("/Tariffa.zip");
+    QFile::copy(source, zip);
+    m_progressBarOpen->setValue(25);
+    LastOpenTimings.copyMs = Ms(timer);
+
+    if (cFile.right(4).toUpper() == QStringLiteral("ELBZ")) {
+        QFile::copy(source, work + QStringLiteral("/Tariffa.trf"));
+    } else {
+        QString why;
+        if (IsZipArchive(zip) && !UnzipInto(zip, dir, &why))
+            throw AppError(QStringLiteral("Errore durante l'apertura del file...\n%1").arg(why));
+        LastOpenTimings.unzipMs = Ms(timer);
+        QString nested = dir;
+        for (const char *name : {"progra~1", "calven~1", "marbeno", "temp"}) {
+            nested = nested.isEmpty() ? QString() : ChildFolder(nested, QString::fromLatin1(name));
+        }
+        if (!nested.isEmpty())
+            dir = nested;
+        if (const QString temp = ChildFolder(dir, QStringLiteral("Temp")); !temp.isEmpty())
+            dir = temp;
+        if (QFile::exists(dir + QStringLiteral("/Tariffa.trf"))) {
+            // found where unpacking put it
+        } else if (QFile::exists(dir + QLatin1Char('/') +
+                                 CtrlNameFileDbf(dir + QLatin1Char('/'), QStringLiteral("F2A000")))) {
+            QFile::copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"));
+            cOldTempDir = dir;
+            book->Send(BookCmdConvertOldFormat);
+        } else {
+            QFile::copy(source, dir + QStringLiteral("/Tariffa.trf"));
+        }
+    }
+    if (!QFile::exists(work + QStringLiteral("/Tariffa.trf")))
+        throw AppError(QStringLiteral("Errore durante l'apertura del file..."));
+    book->Send(BookCmdOpenDatabase);
+    LastOpenTimings.openMs = Ms(timer);
+    book->Send(BookCmdMigrateSchema);
+    LastOpenTimings.migrateMs = Ms(timer);
+    lblTitle->setText(TitleFor(cFile));
+}

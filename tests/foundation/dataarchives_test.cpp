@@ -1,0 +1,438 @@
+#include "dataarchives.h"
+
+#include "../fakelauncher.h"
+#include "apperror.h"
+#include "global.h"
+#include "launcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <cstdint>
+
+namespace {
+
+// ---- Zip archives made on the spot ----
+
+struct ZipEntry {
+    QByteArray name;
+    QByteArray data;             // for a link, its target
+    bool symlink = false;        // stored as a Unix symbolic link
+    const char *password = nullptr;
+};
+
+uint32_t Crc32(const QByteArray &data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void MakeZip(const QString &path, const QList<ZipEntry> &entries)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const ZipEntry &e : entries) {
+        zip_fileinfo info{};
+        info.tmz_date = {0, 0, 12, 1, 0, 2024};
+        uLong madeBy = 20; // MS-DOS host: plain files
+        if (e.symlink) {
+            madeBy = (3 << 8) | 20; // Unix host
+            info.external_fa = uLong(0120777) << 16;
+        }
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                          Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                          Z_DEFAULT_STRATEGY, e.password, Crc32(e.data), madeBy, 0, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Links(const QString &folder)
+{
+    QStringList links;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink())
+            links.append(info.filePath());
+    }
+    return links;
+}
+
+// A data folder named after the product in a scratch folder: the archive
+// "Prezzari" lands in the folder "Prezzari" next to it.
+class DataArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path() + "/";
+        UseDataFolder(base + "Librenza/");
+    }
+    void TearDown() override { ScDataPath = saved; }
+
+    void UseDataFolder(const QString &path)
+    {
+        data = path;
+        update = data + "update/";
+        QDir().mkpath(update);
+        ScDataPath = data;
+    }
+    void WriteList(const QByteArray &name, const QList<QByteArray> &lines, const QByteArray &end = "\n")
+    {
+        WriteFile(update + "Lista" + name + ".txt", lines.join(end) + end);
+    }
+    QString Archive(const QString &name = "Prezzari") const { return update + name + ".zip"; }
+    QString List(const QString &name = "Prezzari") const { return update + "Lista" + name + ".txt"; }
+
+    QTemporaryDir dir;
+    QString base;   // holds the data folder
+    QString data;   // ScDataPath
+    QString update; // its folder "update/"
+    QString saved = ScDataPath;
+};
+
+TEST_F(DataArchiveTest, NoArchiveDoesNothingEvenWithAList)
+{
+    WriteFile(update + "a.png", "logo");
+    WriteList("Loghi", {"Directory;SCRootPath+", "a.png;SCRootPath+"});
+    UnzipFile("Loghi");
+    EXPECT_TRUE(QFile::exists(List("Loghi")));
+    EXPECT_EQ(ReadFile(update + "a.png"), "logo");
+    EXPECT_FALSE(QFileInfo::exists(base + "Loghi"));
+}
+
+TEST_F(DataArchiveTest, ArchiveWithoutListIsUnpackedAndDeleted)
+{
+    MakeZip(Archive(), {{"a.txt", "uno"}, {"sub/b.txt", "due"}});
+    WriteFile(update + "a.txt", "vecchio");
+    UnzipFile("Prezzari");
+    EXPECT_FALSE(QFile::exists(Archive()));
+    EXPECT_EQ(ReadFile(update + "a.txt"), "uno");
+    EXPECT_EQ(ReadFile(update + "sub/b.txt"), "due");
+    EXPECT_FALSE(QFileInfo::exists(base + "Prezzari"));
+}
+
+TEST_F(DataArchiveTest, ListMovesTheFilesIntoTheirFolders)
+{
+    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"sub/logo.png", "logo"}, {"resta.txt", "r"}});
+    const QString root = base + "Prezzari/";
+    WriteList("Prezzari",
+              {"Directory;SCRootPath+",
+               "Directory;SCRootPath+Vuota",
+               "x.txt;SCRootPath+Lazio",
+               "y.txt;SCRootPath+Lazio",
+               "manca.txt;SCRootPath+Manca",
+               "sub+Slash+logo.png;SCRootPath+Lazio+Slash+Loghi",
+               ""},
+              "\r\n");
+    UnzipFile("Prezzari");
+
+    EXPECT_TRUE(QFileInfo(root + "Vuota").isDir());
+    EXPECT_EQ(ReadFile(root + "Lazio/x.txt"), "ics");
+    EXPECT_EQ(ReadFile(root + "Lazio/y.txt"), "ipsilon");
+    EXPECT_EQ(ReadFile(root + "Lazio/Loghi/logo.png"), "logo");
+    EXPECT_FALSE(QFileInfo::exists(root + "Manca"));
+    // Sources go once copied; what no line names stays behind.
+    EXPECT_FALSE(QFile::exists(update + "x.txt"));
+    EXPECT_FALSE(QFile::exists(update + "sub/logo.png"));
+    EXPECT_EQ(ReadFile(update + "resta.txt"), "r");
+    EXPECT_FALSE(QFile::exists(List()));
+    EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+TEST_F(DataArchiveTest, ACopyReplacesTheFileThatWasThere)
+{
+    MakeZip(Archive(), {{"x.txt", "nuovo"}});
+    WriteFile(base + "Prezzari/Lazio/x.txt", "vecchio contenuto più lungo");
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
+    UnzipFile("Prezzari");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "nuovo");
+    EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+TEST_F(DataArchiveTest, LinesNamingPlacesOutsideTheirFoldersAreSkipped)
+{
+    MakeZip(Archive(), {{"x.txt", "ics"}});
+    WriteFile(data + "segreto.txt", "s");
+    const QByteArray absolute = QByteArray(base.toUtf8()).replace("/", "+Slash+");
+    WriteList("Prezzari",
+              {"Directory;SCRootPath+",
+               "..+Slash+segreto.txt;SCRootPath+",
+               absolute + "Librenza+Slash+segreto.txt;SCRootPath+",
+               "x.txt;SCRootPath+..+Slash+fuori",
+               "x.txt;SCRootPath+Lazio+Slash+..+Slash+..+Slash+fuori",
+               "Directory;SCRootPath+..+Slash+fuori",
+               "x.txt;SCRootPath+" + absolute + "fuori",
+               "x.txt;SCRootPath+Lazio"});
+    UnzipFile("Prezzari");
+
+    EXPECT_EQ(ReadFile(data + "segreto.txt"), "s");
+    EXPECT_FALSE(QFile::exists(base + "Prezzari/segreto.txt"));
+    EXPECT_FALSE(QFileInfo::exists(base + "fuori"));
+    EXPECT_FALSE(QFileInfo::exists(base + "Prezzari/fuori"));
+    // The lines that stay inside still apply, and the list is done.
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
+    EXPECT_FALSE(QFile::exists(List()));
+    EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+TEST_F(DataArchiveTest, AFailingCopyKeepsTheSourceTheListAndTheArchive)
+{
+    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}});
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio"});
+    // A folder where the copy of x.txt should go makes that copy fail.
+    QDir().mkpath(base + "Prezzari/Lazio/x.txt");
+    UnzipFile("Prezzari");
+
+    EXPECT_EQ(ReadFile(update + "x.txt"), "ics");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/y.txt"), "ipsilon");
+    EXPECT_TRUE(QFile::exists(List()));
+    EXPECT_TRUE(QFile::exists(Archive()));
+
+    // Once the obstacle is gone, the next start applies it all.
+    QDir(base + "Prezzari/Lazio/x.txt").removeRecursively();
+    UnzipFile("Prezzari");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/y.txt"), "ipsilon");
+    EXPECT_FALSE(QFile::exists(update + "x.txt"));
+    EXPECT_FALSE(QFile::exists(List()));
+    EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
+{
+    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"z.txt", "zeta"}});
+    // One level at a time: "Nuova" does not exist, so "Nuova/Sotto" cannot be made.
+    WriteList("Prezzari",
+              {"Directory;SCRootPath+", "x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Nuova+Slash+Sotto",
+               "z.txt;SCRootPath+Lazio"});
+    try {
+        UnzipFile("Prezzari");
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), "Impossibile creare la directory:\r\nNuova/Sotto");
+    }
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
+    EXPECT_TRUE(QFile::exists(update + "y.txt"));
+    EXPECT_TRUE(QFile::exists(update + "z.txt"));
+    EXPECT_TRUE(QFile::exists(List()));
+    EXPECT_TRUE(QFile::exists(Archive()));
+}
+
+TEST_F(DataArchiveTest, DataFolderNotNamedAfterTheProductKeepsTheFilesInside)
+{
+    UseDataFolder(base + "Altro/");
+    MakeZip(Archive("Loghi"), {{"a.png", "logo"}});
+    WriteList("Loghi", {"Directory;SCRootPath+", "a.png;SCRootPath+"});
+    UnzipFile("Loghi");
+    EXPECT_EQ(ReadFile(base + "Altro/Loghi/a.png"), "logo");
+    EXPECT_FALSE(QFileInfo::exists(base + "Loghi"));
+}
+
+TEST(DataArchiveRootTest, OnlyTheProductsOwnFolderIsLeftOut)
+{
+    const struct {
+        const char *dataPath;
+        const char *name;
+        const char *root;
+    } cases[] = {
+        {"/Applications/Librenza/", "Prezzari", "/Applications/Prezzari/"},
+        {"/x/Librenza/", "Loghi", "/x/Loghi/"},
+        {"/home/Librenza/apps/Librenza/", "Prezzari", "/home/Librenza/apps/Prezzari/"},
+        {"/x/Librenza/y/", "Prezzari", "/x/Librenza/y/Prezzari/"},
+        {"/x/Other/", "Prezzari", "/x/Other/Prezzari/"},
+        {"/x/MyLibrenza/", "Prezzari", "/x/MyLibrenza/Prezzari/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ArchiveRoot(c.dataPath, c.name), c.root) << c.dataPath;
+}
+
+// Archives that try to reach outside the update folder, or that would make
+// unzip ask for something, are not applied: nothing outside changes, no
+// link is left, and the archive and its list stay where they are.
+TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
+{
+    const QString outside = base + "fuori";
+    const QByteArray outsideName = outside.toUtf8();
+    const struct {
+        const char *what;
+        QList<ZipEntry> entries;
+    } cases[] = {
+        {"absolute link", {{"ok.txt", "ok"}, {"via", outsideName, true}, {"via/evil.txt", "evil"}}},
+        {"relative link", {{"ok.txt", "ok"}, {"su", "../../fuori", true}, {"su/evil.txt", "evil"}}},
+        {"absolute path", {{"ok.txt", "ok"}, {outsideName + "/evil.txt", "evil"}}},
+        {"dot-dot path", {{"ok.txt", "ok"}, {"../../fuori/evil.txt", "evil"}}},
+        {"password asked", {{"cifrato.txt", "segreto", false, "parola"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(update).removeRecursively();
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        QDir().mkpath(update);
+        MakeZip(Archive(), c.entries);
+        WriteList("Prezzari", {"Directory;SCRootPath+", "ok.txt;SCRootPath+"});
+        UnzipFile("Prezzari");
+
+        EXPECT_TRUE(QDir(outside).isEmpty());
+        EXPECT_TRUE(Links(update).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(base + "Prezzari"));
+        EXPECT_TRUE(QFile::exists(Archive()));
+        EXPECT_TRUE(QFile::exists(List()));
+    }
+}
+
+// ---- The updater ----
+
+class AggiornamentoAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ScDataPath = dir.path() + "/";
+    }
+    void TearDown() override { ScDataPath = saved; }
+
+    QTemporaryDir dir;
+    QString saved = ScDataPath;
+};
+
+TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
+{
+    const QString bundled = ScDataPath + "AppUpdate.app/Contents/MacOS/AppUpdate";
+    const QString sibling = ScDataPath + "MarbenoUpd";
+    FakeLauncher fake;
+
+    AggiornamentoApp();
+    WriteFile(ScDataPath + "AppUpdate", "not the bundle");
+    AggiornamentoApp();
+    EXPECT_TRUE(fake.started.isEmpty());
+
+    WriteFile(sibling, "#!/bin/sh\n");
+    AggiornamentoApp();
+    WriteFile(bundled, "#!/bin/sh\n");
+    AggiornamentoApp();
+    ASSERT_EQ(fake.started.size(), 2);
+    EXPECT_EQ(fake.started[0].program, sibling);
+    EXPECT_EQ(fake.started[1].program, bundled);
+    EXPECT_TRUE(fake.started[0].args.isEmpty());
+    EXPECT_TRUE(fake.started[1].args.isEmpty());
+}
+
+// The path is handed over as it stands, blanks and quotes included.
+TEST_F(AggiornamentoAppTest, QtLauncherStartsAPathWithBlanksAndQuotes)
+{
+    ScDataPath = dir.path() + "/Dati dell'utente \"prova\"/";
+    const QString updater = ScDataPath + "MarbenoUpd";
+    WriteFile(updater, "#!/bin/sh\n"
+                       "here=$(dirname \"$0\")\n"
+                       "echo \"$#\" > \"$here/avviato.tmp\" && mv \"$here/avviato.tmp\" \"$here/avviato\"\n");
+    QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    AggiornamentoApp();
+    for (int i = 0; i < 1000 && !QFile::exists(ScDataPath + "avviato"); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(ReadFile(ScDataPath + "avviato"), "0\n");
+}
+
+TEST(LauncherTest, TheInstalledLauncherIsUsedUntilItGoes)
+{
+    Launcher *qt = &launcher();
+    {
+        FakeLauncher fake;
+        EXPECT_EQ(&launcher(), &fake);
+    }
+    EXPECT_EQ(&launcher(), qt);
+    EXPECT_FALSE(QtLauncher().StartDetached("/nessun/programma/così", {}));
+}
+
+// ---- Web pages and e-mails ----
+
+TEST(GoFeedbackTest, OpensOnlyWebAndMailAddresses)
+{
+    const struct {
+        const char *address;
+        const char *opened; // nullptr: refused
+    } cases[] = {
+        {"https://www.example.it/pagina?a=1&b=2", "https://www.example.it/pagina?a=1&b=2"},
+        {"http://example.it", "http://example.it"},
+        {"www.example.it/prezzari", "http://www.example.it/prezzari"},
+        {"WWW.example.it", "http://www.example.it"},
+        {"mailto:info@example.it?subject=Ciao", "mailto:info@example.it?subject=Ciao"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://example.it/listino.zip", nullptr},
+        {"/etc/passwd", nullptr},
+        {"example.it", nullptr},
+        {"http:///senza-host", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        FakeLauncher fake;
+        EXPECT_EQ(GoFeedback(QString::fromUtf8(c.address)), c.opened != nullptr) << c.address;
+        if (c.opened) {
+            ASSERT_EQ(fake.opened.size(), 1) << c.address;
+            EXPECT_EQ(fake.opened[0].toString(QUrl::FullyEncoded), c.opened);
+        } else {
+            EXPECT_TRUE(fake.opened.isEmpty()) << c.address;
+        }
+    }
+}
+
+TEST(GoFeedbackTest, ReportsAnAddressThatCouldNotBeHandedOver)
+{
+    FakeLauncher fake;
+    fake.result = false;
+    EXPECT_FALSE(GoFeedback(QStringLiteral("https://example.it")));
+    EXPECT_EQ(fake.opened.size(), 1);
+}
+
+TEST(MailUrlTest, SubjectAndBodyArePercentEncoded)
+{
+    const QString body = QString::fromUtf8("Voci & prezzi: 10%20 + IVA = più\r\nGrazie");
+    const QUrl url = MailUrl("info@example.it", "Richiesta informazioni da Librenza", body);
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+              "mailto:info@example.it?subject=Richiesta%20informazioni%20da%20Librenza"
+              "&body=Voci%20%26%20prezzi%3A%2010%2520%20%2B%20IVA%20%3D%20pi%C3%B9%0D%0AGrazie");
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Richiesta informazioni da Librenza");
+    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), body);
+
+    FakeLauncher fake;
+    EXPECT_TRUE(GoFeedback(url));
+    ASSERT_EQ(fake.opened.size(), 1);
+    EXPECT_EQ(fake.opened[0], url);
+}
+
+} // namespace
