@@ -1,18 +1,20 @@
 // librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
-//                     [--zoom PERCENT] [--page-size WxH]
+//                     [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]]
 //
 // Opens a price-list file through the program's own window (in a temporary
 // data folder), from the file chosen to the first spread drawn, and prints
 // one JSON line of counts and timings. --paginate then loads and paginates every
 // chapter through the real book frame; --navigate times page turns, a zoom
 // step and the opening of a chapter on screen; --render saves a picture of
-// the frame showing a spread.
+// the frame showing a spread; --search walks the whole book forwards with
+// the real search, hit after hit.
 
 #include "apperror.h"
 #include "global.h"
 #include "navigatebench.h"
 #include "paginatebench.h"
 #include "renderbench.h"
+#include "searchbench.h"
 #include "pricelistcounts.h"
 #include "notifier.h"
 #include "pagegrid.h"
@@ -61,6 +63,8 @@ struct Options {
     RenderRequest render;
     int zoom = 100;
     QSize pageSize;
+    QByteArray search;
+    QByteArray searchOptions = "0000";
 };
 
 bool ParseOptions(const QStringList &args, Options &options)
@@ -93,6 +97,10 @@ bool ParseOptions(const QStringList &args, Options &options)
             options.pageSize = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
             if (!okW || !okH)
                 return false;
+        } else if (arg == QStringLiteral("--search") && i + 1 < args.size()) {
+            options.search = args[++i].toUtf8();
+        } else if (arg == QStringLiteral("--options") && i + 1 < args.size()) {
+            options.searchOptions = args[++i].toUtf8();
         } else if (options.file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
             options.file = arg;
         } else {
@@ -117,7 +125,7 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(app.arguments(), options)) {
         std::fprintf(stderr, "usage: librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] "
-                             "[--page N]] [--zoom PERCENT] [--page-size WxH]\n");
+                             "[--page N]] [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]]\n");
         return 2;
     }
 
@@ -173,6 +181,8 @@ int main(int argc, char **argv)
             options.render.pageSize = options.pageSize;
             figures.append(RenderSpread(workSlot, options.render));
         }
+        if (!options.search.isEmpty())
+            figures.append(SearchWholeBook(workSlot, options.search, options.searchOptions));
         for (const QJsonObject &more : figures) {
             for (auto it = more.begin(); it != more.end(); ++it)
                 out.insert(it.key(), it.value());

@@ -4,6 +4,7 @@
 #include "tboock.h"
 
 #include "bookhost.h"
+#include "booklayout.h"
 #include "bracketcode.h"
 #include "clipunit.h"
 #include "files.h"
@@ -70,7 +71,8 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
         return;
     }
 
-    // Keep a page of what was shown.
+    // Keep a page of what was shown. A row that the page showed only in
+    // part keeps only the lines shown, so the kept page stays one page.
     BookRowList savedPage;
     if (!BookPages.isEmpty()) {
         CurPage = (Side == "R" || Side == "C") ? int(BookPages.size()) - 1 : 0;
@@ -79,6 +81,9 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
             BookRow row = BookRows[r];
             if (IsFullPageSponsor(row) && row[BookCell::Voce] != "CAPITOLO")
                 row[BookCell::Prezzo].clear(); // its picture is loaded again
+            if ((r == page.firstRow && page.firstLine > 0) || r == page.lastRow)
+                row[BookCell::Voce] = ShownText(row, r == page.firstRow ? page.firstLine : 0,
+                                                r == page.lastRow ? page.lastLine : -1);
             savedPage.append(row);
         }
     }
@@ -188,6 +193,22 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     RowCounter = 0;
     UfcCalcoloPagine();
     DisplayPage(Side);
+}
+
+// The text of the lines first to last (-1: the last) of a row's layout.
+QByteArray TBoock::ShownText(const BookRow &row, int first, int last)
+{
+    if (IsSponsor(row) || IsPageBreak(row))
+        return row[BookCell::Voce];
+    const JustLines lines = RowLines(row, PageWidth(), PageMeasurer(), FullItemFlag);
+    if (last < 0 || last >= lines.size())
+        last = int(lines.size()) - 1;
+    if (first == 0 && last == lines.size() - 1)
+        return row[BookCell::Voce];
+    QByteArray text;
+    for (int l = first; l <= last; ++l)
+        text += (l > first ? " " : "") + lines[l];
+    return text;
 }
 
 const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
@@ -329,7 +350,15 @@ void TBoock::DisplayPage(const QByteArray &Side)
     const bool visible = isVisible();
     if (CurPage == 0) {
         UfcLoadPagina(StringGridLibroLeft);
-        StringGridLibroRight->SetRowCount(1);
+        // The right page shows the next page when there is one, so that
+        // turning on reaches it (an index longer than a page, say).
+        if (BookPages.size() > 1) {
+            CurPage = 1;
+            UfcLoadPagina(StringGridLibroRight);
+            CurPage = 0;
+        } else {
+            StringGridLibroRight->SetRowCount(1);
+        }
         StringGridLibroLeft->SetWholeRowSelection(true);
         StringGridLibroRight->SetWholeRowSelection(false);
         StringGridLibroRight->update();

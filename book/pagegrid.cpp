@@ -1,6 +1,9 @@
 #include "pagegrid.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -15,6 +18,7 @@ PageGrid::PageGrid(QWidget *parent) : QWidget(parent)
     m_colVisible.fill(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     setEnabled(false);
 }
 
@@ -167,4 +171,75 @@ void PageGrid::paintEvent(QPaintEvent *)
             painter.restore();
         }
     }
+}
+
+// ---- the grid's own handling ----
+
+void PageGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (OnKeyDown && OnKeyDown(event))
+        return;
+    const int last = RowCount() - 1;
+    if (last < 1)
+        return;
+    const int page = std::max(1, VisibleRowCount());
+    switch (event->key()) {
+    case Qt::Key_Up:
+        SetRow(std::max(1, m_row - 1));
+        break;
+    case Qt::Key_Down:
+        SetRow(std::min(last, m_row + 1));
+        break;
+    case Qt::Key_PageUp:
+        SetRow(std::max(1, m_row - page));
+        break;
+    case Qt::Key_PageDown:
+        SetRow(std::min(last, m_row + page));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PageGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (OnMouseDown && OnMouseDown(event))
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const QPoint cell = MouseToCell(event->position().toPoint());
+    if (cell.y() >= 1)
+        SetRow(cell.y());
+}
+
+void PageGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (OnMouseMove)
+        OnMouseMove(event);
+}
+
+void PageGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event);
+}
+
+void PageGrid::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if (OnDoubleClick)
+        OnDoubleClick();
+}
+
+// The wheel moves the current row a row per whole notch.
+void PageGrid::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (OnWheel && OnWheel(event)) {
+        m_wheelDelta = 0;
+        return;
+    }
+    m_wheelDelta += event->angleDelta().y();
+    const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0 && RowCount() > 1)
+        SetRow(std::clamp(m_row - notches, 1, RowCount() - 1));
 }

@@ -81,8 +81,24 @@ public:
     // the row's rectangle across the whole grid).
     std::function<void(QPainter &, PageGrid &, int, const QRect &)> OnDrawRow;
 
+    // The owner's handlers. A key or a button press reaches its handler
+    // before the grid's own handling (moving the current row); a handler
+    // that returns true has acted for good and the grid leaves the event.
+    std::function<bool(QKeyEvent *)> OnKeyDown;
+    std::function<bool(QMouseEvent *)> OnMouseDown;
+    std::function<void(QMouseEvent *)> OnMouseMove;
+    std::function<void(QMouseEvent *)> OnMouseUp;
+    std::function<bool(QWheelEvent *)> OnWheel;
+    std::function<void()> OnDoubleClick;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct GridRow {
@@ -100,4 +116,5 @@ private:
     int m_row = 1;
     bool m_wholeRow = false;
     QColor m_selectedColor{217, 231, 242};
+    int m_wheelDelta = 0; // wheel movement not yet a whole notch
 };

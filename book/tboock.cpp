@@ -8,6 +8,7 @@
 #include "updatetrf.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,6 +66,7 @@ void TBoock::ConnectHandlers()
     connect(MnuEnd, &QAction::triggered, this, &TBoock::MnuEndClick);
     connect(MnuTrova, &QAction::triggered, this, &TBoock::sbtnCercaClick);
     connect(MnuMostraVoce, &QAction::triggered, this, &TBoock::MnuMostraVoceClick);
+    connect(MnuCopiaVoce, &QAction::triggered, this, &TBoock::MnuCopiaVoceClick);
     connect(MnuEsci, &QAction::triggered, this, [this] { m_host.CloseRequest(); });
     connect(TreeViewCapitoli, &QTreeWidget::itemActivated, this, &TBoock::TreeViewCapitoliDblClick);
     connect(TreeViewCapitoli, &QTreeWidget::currentItemChanged, this, &TBoock::TreeViewCapitoliSelectionChanged);
@@ -78,6 +80,7 @@ void TBoock::ConnectHandlers()
                 PopupMnuLibro->popup(grid->mapToGlobal(pos));
         });
     }
+    ConnectGrids();
     // The menu's chapter commands answer their shortcuts anywhere in the book.
     for (QAction *action : {MnuBegin, MnuPrior, MnuNext, MnuEnd}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -264,6 +267,12 @@ void TBoock::BuildPopupMenu()
 
 void TBoock::Update()
 {
+    // A command that arrives while a search walk runs (a resize, say)
+    // leaves the walk's mark in Tag, so that Esc can still stop it.
+    const auto keepSearchMark = qScopeGuard([this, searching = Searching] {
+        if (searching && Tag != BookStateSearchCancelled)
+            Tag = BookStateSearching;
+    });
     switch (Tag) {
     case BookCmdInit:
         FullItemFlag = false;

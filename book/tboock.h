@@ -18,6 +18,9 @@ class BookHost;
 class PageGrid;
 class QLabel;
 class QPainter;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QMenu;
 class QAction;
 class QProgressBar;
@@ -125,6 +128,8 @@ public:
     QByteArray LastSearchText, LastSearchOptions;
     QList<int> NodeData; // per tree node other than the root: its ChapterList index
     bool KeyGuard = false, Dragging = false, TurnGuard = false;
+    // A search walk is under way (a second one waits for it).
+    bool Searching = false;
 
     // ---- operations ----
     void MakeTreeViewCapitoli();
@@ -177,10 +182,32 @@ public:
     void OldTariffa();
     void ReadVoce();
     void RecodeVoci();
+    // ---- the search (the find dialog's commands) ----
     void sbtnCercaClick();
     void PlaceFindDialog();
-    void UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
+    // Searches forwards ("Avanti"), backwards ("Precedente") or by item key
+    // ("Mostra"); true when a row was found.
+    bool UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     void UfcCloseTrova();
+    bool SearchVoce(PageGrid *Grid, int Row);
+
+    // ---- the item block and its copy ----
+    // Fills the item block from the active page's current row.
+    bool SelectVoce();
+    bool UfcSearchVoce(const QByteArray &cCategoria, const QByteArray &cArticolo, const QByteArray &cSottoArt);
+    void MnuCopiaVoceClick();
+
+    // ---- the pages' keyboard and mouse, links and index clicks ----
+    // The handlers return true when they acted for good (the grid then
+    // leaves the event).
+    bool StringGridKeyDown(PageGrid *Grid, QKeyEvent *Event);
+    bool StringGridMouseDown(PageGrid *Grid, QMouseEvent *Event);
+    void StringGridMouseMove(PageGrid *Grid, QMouseEvent *Event);
+    void StringGridMouseUp(PageGrid *Grid, QMouseEvent *Event);
+    bool StringGridMouseWheel(PageGrid *Grid, QWheelEvent *Event);
+    void StringGridDblClick(PageGrid *Grid);
+    void StringGridLibroDblClick(PageGrid *Grid);
+    void StringGridLibroClick(PageGrid *Grid, int Row);
 
     // The measurer of the page grids' text: pagination, filling, drawing
     // and copying all measure with it.
@@ -193,6 +220,7 @@ public:
 private:
     void BuildComponents();
     void ConnectHandlers();
+    void ConnectGrids();
     QWidget *BuildNavigationBar();
     QWidget *BuildIndexPanel();
     void BuildPopupMenu();
@@ -211,6 +239,7 @@ private:
     void ActivateRowPage(PageGrid *Grid, int Row);
     // The rows of the items of a chapter, read once per opened price list.
     const BookRowList &ChapterItemRows(const QByteArray &Code);
+    QByteArray ShownText(const BookRow &row, int first, int last);
     int FirstItemRow(const QByteArray &Code);
     void IndexSubItems();
     void ForgetPriceList();

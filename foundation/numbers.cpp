@@ -1,7 +1,9 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,19 @@ std::vector<std::string_view> splitSections(std::string_view mask)
     return sections;
 }
 
+// The length of the exponent mark at `i` ("E+", "e-", ... and the "0"s
+// after it, the least number of exponent digits); 0 when there is none.
+size_t exponentMarkAt(std::string_view section, size_t i)
+{
+    if (i + 1 >= section.size() || (section[i] != 'E' && section[i] != 'e')
+        || (section[i + 1] != '+' && section[i + 1] != '-'))
+        return 0;
+    size_t end = i + 2;
+    while (end < section.size() && section[end] == '0')
+        ++end;
+    return end - i;
+}
+
 // What a picture section asks of the digits.
 struct Picture {
     int intPlaces = 0;   // "0" and "#" before the point
@@ -52,6 +67,7 @@ struct Picture {
     int decPlaces = 0;   // "0" and "#" after the point
     int minDec = 0;      // decimals always shown: up to the last "0"
     bool grouping = false;
+    bool scientific = false; // an exponent mark: no grouping then
 };
 
 Picture readPicture(std::string_view section)
@@ -60,12 +76,16 @@ Picture readPicture(std::string_view section)
     bool afterPoint = false;
     int firstZero = -1;
     char quote = 0;
-    for (const char c : section) {
+    for (size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
         } else if (isQuote(c)) {
             quote = c;
+        } else if (const size_t mark = exponentMarkAt(section, i)) {
+            p.scientific = true;
+            i += mark - 1;
         } else if (c == '0' || c == '#') {
             if (afterPoint) {
                 ++p.decPlaces;
@@ -84,6 +104,8 @@ Picture readPicture(std::string_view section)
     }
     if (firstZero >= 0)
         p.minInt = p.intPlaces - firstZero;
+    if (p.scientific)
+        p.grouping = false;
     return p;
 }
 
@@ -92,6 +114,7 @@ Picture readPicture(std::string_view section)
 struct Digits {
     std::string integer;   // no leading zeros
     std::string fraction;  // exactly `decimals` digits
+    int exponent = 0;      // the power of ten that follows, with an exponent mark
     bool isZero() const
     {
         return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
@@ -110,6 +133,38 @@ Digits roundedDigits(double magnitude, int decimals)
     if (point != std::string::npos)
         d.fraction = text.substr(point + 1);
     d.integer.erase(0, d.integer.find_first_not_of('0'));  // all of "0"
+    return d;
+}
+
+// The magnitude as integer and fraction digits times a power of ten, with
+// as many integer digits as the picture has places before the point and
+// all its places filled with significant digits (ties to even).
+Digits scientificDigits(double magnitude, const Picture &p)
+{
+    Digits d;
+    if (magnitude == 0) {
+        d.fraction.assign(size_t(p.decPlaces), '0');
+        return d;
+    }
+    const int significant = std::max(1, p.intPlaces + p.decPlaces);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude,
+                                   std::chars_format::scientific, significant - 1);
+    const std::string_view text(buf, size_t(res.ptr - buf));  // "d.ddde+XX"
+    const size_t e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, e))
+        if (isDigit(c))
+            digits += c;
+    int exponent = 0;
+    const std::string_view power = text.substr(e + 1);
+    std::from_chars(power.data() + (power.front() == '+'), power.data() + power.size(), exponent);
+
+    const size_t intDigits = size_t(p.intPlaces);
+    d.integer = digits.substr(0, std::min(intDigits, digits.size()));
+    d.fraction = digits.size() > intDigits ? digits.substr(intDigits) : std::string();
+    d.fraction.resize(size_t(p.decPlaces), '0');
+    d.exponent = exponent + 1 - p.intPlaces;
     return d;
 }
 
@@ -137,7 +192,8 @@ QByteArray applySection(std::string_view section, const Picture &p, Digits d)
     int intSeen = 0;
     int decSeen = 0;
     char quote = 0;
-    for (const char c : section) {
+    for (size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -145,6 +201,17 @@ QByteArray applySection(std::string_view section, const Picture &p, Digits d)
                 out.append(c);
         } else if (isQuote(c)) {
             quote = c;
+        } else if (const size_t mark = exponentMarkAt(section, i)) {
+            // "E+" writes the sign always, "E-" only for a negative power.
+            out.append(c);
+            if (d.exponent < 0)
+                out.append('-');
+            else if (section[i + 1] == '+')
+                out.append('+');
+            const QByteArray power = QByteArray::number(std::abs(d.exponent));
+            out.append(QByteArray(std::max<qsizetype>(0, qsizetype(mark - 2) - power.size()), '0'));
+            out.append(power);
+            i += mark - 1;
         } else if (c == '0' || c == '#') {
             if (afterPoint) {
                 if (decSeen < int(fraction.size()))
@@ -209,9 +276,13 @@ QByteArray FormatFloat(QByteArrayView mask, double value)
     const std::vector<std::string_view> sections = splitSections(sv(mask));
     const double magnitude = std::fabs(value);
 
+    auto digitsFor = [magnitude](const Picture &picture) {
+        return picture.scientific ? scientificDigits(magnitude, picture)
+                                  : roundedDigits(magnitude, picture.decPlaces);
+    };
     std::string_view section = sections[0];
     Picture picture = readPicture(section);
-    Digits digits = roundedDigits(magnitude, picture.decPlaces);
+    Digits digits = digitsFor(picture);
     const bool zero = section.empty() ? value == 0 : digits.isZero();
     bool minus = value < 0 && !zero;
 
@@ -221,7 +292,7 @@ QByteArray FormatFloat(QByteArrayView mask, double value)
     if (wanted > 0 && wanted < sections.size() && !sections[wanted].empty()) {
         section = sections[wanted];
         picture = readPicture(section);
-        digits = roundedDigits(magnitude, picture.decPlaces);
+        digits = digitsFor(picture);
         minus = false;
     }
 
@@ -330,4 +401,29 @@ QByteArray FloatToStored(double value)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return QByteArray(buf, res.ptr - buf);
+}
+
+// 15 significant digits in fixed notation, "," as the decimal separator.
+QByteArray FloatToFixed(double value)
+{
+    if (value == 0)
+        return "0";
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string_view sci(buf, size_t(written.ptr - buf)); // "d.dddddddddddddde±x"
+    const size_t e = sci.find('e');
+    std::string digits = sci[0] + std::string(sci.substr(2, e - 2));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 2, sci.data() + sci.size(), exponent);
+    const int integerDigits = sci[e + 1] == '-' ? 1 - exponent : exponent + 1;
+
+    std::string text = value < 0 ? "-" : "";
+    if (integerDigits <= 0)
+        text += "0," + std::string(size_t(-integerDigits), '0') + digits;
+    else if (size_t(integerDigits) >= digits.size())
+        text += digits + std::string(size_t(integerDigits) - digits.size(), '0');
+    else
+        text += digits.substr(0, size_t(integerDigits)) + ',' + digits.substr(size_t(integerDigits));
+    return QByteArray(text.data(), qsizetype(text.size()));
 }

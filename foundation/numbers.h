@@ -17,6 +17,12 @@ int64_t RoundToInt(double value);
 // in the integer part; up to three sections "positive;negative;zero"; text
 // in quotes is copied as it stands. Output separators are "," decimal and
 // "." thousands. FormatFloat("###,###,##0.00", 1234.5) gives "1.234,50".
+// "E+" or "E-" (or "e+", "e-") followed by "0"s writes the number with an
+// exponent: as many integer digits as the places before the point, the
+// exponent with at least as many digits as those "0"s, its sign always
+// with "E+" and only when negative with "E-": "0.00E+00" makes 12345 into
+// "1,23E+04". An empty picture writes the number plainly, with up to 15
+// significant digits and an exponent below 1e-4 and from 1e15 on.
 QByteArray FormatFloat(QByteArrayView mask, double value);
 
 // The picture of prices and percentages in the book.
@@ -34,3 +40,8 @@ bool StrToFloatStrict(QByteArrayView text, double &result, char decimalSep = '.'
 // Shortest text that reads back as the same double, with "." as decimal
 // point ("12.5", "3", "1e+20"): how numbers are stored as text.
 QByteArray FloatToStored(double value);
+
+// The value with 15 significant digits, always in fixed notation and with
+// "," as the decimal separator (-0,000123; 1230000000000000000): for the
+// routines whose arithmetic works on the digits of a number's text.
+QByteArray FloatToFixed(double value);

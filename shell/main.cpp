@@ -1,10 +1,12 @@
 // The program: the identity worked out, the main window created (it shows
-// its splash screen and reads its settings), a price-list file named on the
-// command line opened as the open command does, then the event loop until
-// the main window closes.
+// its splash screen and reads its settings) and the find dialog, a
+// price-list file named on the command line opened as the open command
+// does, then the event loop until the main window closes.
 
 #include "global.h"
+#include "tboock.h"
 #include "umain.h"
+#include "utrova.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +16,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     GlobalStartup(QCoreApplication::applicationFilePath());
     TFrmAvvio window;
+    TdlgTrova findDialog(*window.BookFrame, &window);
+    dlgTrova = &findDialog;
     window.show();
     const QStringList args = app.arguments();
     if (args.size() > 1) {

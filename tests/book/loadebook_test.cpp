@@ -95,6 +95,32 @@ TEST_F(LoadeBookTest, LongIndexGoesOnToTheNextPage)
     OpenLarge();
     Command(BookCmdActivate);
     EXPECT_EQ(Pages(*book), "1:0.0-9.0 2:10.0-19.0 3:20.0-24.0");
+    // The index's next page shows on the right, so turning on reaches it.
+    EXPECT_EQ(book->ActiveSide, 1);
+    EXPECT_EQ(book->StringGridLibroRight->RowCount(), 11);
+    book->sbtnAvantiClick(false);
+    EXPECT_EQ(book->ActiveSide, 2);
+    EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), "011");
+}
+
+TEST_F(LoadeBookTest, TheKeptPageStaysOnePage)
+{
+    // Chapter 001 ends with an item longer than a page; the next chapter
+    // keeps only the lines of it that its last page showed.
+    QByteArray words;
+    for (int i = 0; i < 400; ++i)
+        words += "parola" + QByteArray::number(i) + " ";
+    FixtureItem item{"001", "A", "1"};
+    item.descrizione = words;
+    list->AddVoci({item, {"002", "A", "2"}});
+    OpenLarge();
+    book->LoadeBook("001", "R", 0);
+    const BookPage last = book->BookPages.last();
+    ASSERT_GT(last.firstLine, 0) << "the item goes over several pages";
+    book->LoadeBook("002", "R", 0);
+    ASSERT_EQ(book->BookPages.size(), 2);
+    EXPECT_EQ(book->BookPages[0].lastLine, last.lastLine - last.firstLine);
+    EXPECT_EQ(book->BookRows[book->BookPages[1].firstRow][BookCell::Articolo], "2");
 }
 
 TEST_F(LoadeBookTest, ChaptersWithAndWithoutSubChapters)

@@ -19,39 +19,12 @@ protected:
     {
         BookFixture::SetUp();
         list->AddNumberedCapitoli(2997);
-        QList<FixtureItem> items;
-        for (const QByteArray code : {"001001", "001002", "002", "003"}) {
-            for (int i = 1; i <= 150; ++i) {
-                FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(2, '0')};
-                item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
-                                   ", compreso ogni onere e magistero per dare il lavoro finito a regola d'arte.";
-                items.append(item);
-            }
-        }
-        list->AddVoci(items);
+        list->AddVoci(LongChapters({"001001", "001002", "002", "003"}));
         OpenBook();
-        book->resize(1200, 700);
-        book->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
-        Command(BookCmdRelayout);
-        Command(BookCmdActivate);
+        ShowBook();
     }
 
-    QTreeWidgetItem *Node(const QByteArray &code)
-    {
-        for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
-            const int idx = (*it)->data(0, Qt::UserRole).toInt();
-            if (idx >= 0 && book->ChapterList[idx].Code() == code)
-                return *it;
-        }
-        return nullptr;
-    }
-
-    void Open(const QByteArray &code)
-    {
-        book->TreeViewCapitoli->setCurrentItem(Node(code));
-        book->TreeViewCapitoliDblClick();
-    }
+    void Open(const QByteArray &code) { OpenChapter(code); }
 
     QByteArray Chapter(PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; }
     QByteArray Selected() { return Code(book->TreeViewCapitoli->currentItem()); }

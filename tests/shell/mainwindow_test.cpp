@@ -240,8 +240,9 @@ TEST_F(MainWindowTest, PlacementAndMaximise)
     for (const Case &c : cases) {
         const Placement p = InitialPlacement(c.screen);
         EXPECT_EQ(p.maximised, c.maximised) << c.screen.width();
-        if (!c.maximised)
+        if (!c.maximised) {
             EXPECT_EQ(p.bounds, c.bounds);
+        }
     }
 
     // Maximising covers the work area where it lies; restoring comes back

@@ -125,8 +125,9 @@ TEST_F(SplashScreenTest, SlidesStopWhereTheirStepsAndTargetsSay)
         const int target = Centred(&splash, splash.lblProdotto);
         const int moduleTarget = Centred(&splash, splash.lblModulo);
         const auto steps = [&](int count) { return int(count / c.scale) / 3 + 1; };
-        if (c.productWidth == 0 && c.scale == 1.0)
+        if (c.productWidth == 0 && c.scale == 1.0) {
             ASSERT_LT(target, -300) << "the long name must not fit";
+        }
 
         EXPECT_EQ(RunFast(splash), QDialog::Rejected) << c.width;
         EXPECT_EQ(nFattoreScala, c.scale);

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,6 +45,49 @@ protected:
     {
         book->Tag = code;
         book->Update();
+    }
+
+    // Items for each chapter code, enough for several pages each.
+    static QList<FixtureItem> LongChapters(const QList<QByteArray> &codes, int perChapter = 150)
+    {
+        QList<FixtureItem> items;
+        for (const QByteArray &code : codes) {
+            for (int i = 1; i <= perChapter; ++i) {
+                FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(3, '0')};
+                item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
+                                   ", compreso ogni onere e magistero per dare il lavoro finito a regola d'arte.";
+                items.append(item);
+            }
+        }
+        return items;
+    }
+
+    // The book shown and active, its pages laid out, the book start on screen.
+    void ShowBook()
+    {
+        book->resize(1200, 700);
+        book->show();
+        book->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+        Command(BookCmdRelayout);
+        Command(BookCmdActivate);
+    }
+
+    // Opens a chapter from the tree, as a double click on its node does.
+    void OpenChapter(const QByteArray &code)
+    {
+        book->TreeViewCapitoli->setCurrentItem(Node(code));
+        book->TreeViewCapitoliDblClick();
+    }
+
+    QTreeWidgetItem *Node(const QByteArray &code) const
+    {
+        for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
+            const int idx = (*it)->data(0, Qt::UserRole).toInt();
+            if (idx >= 0 && book->ChapterList[idx].Code() == code)
+                return *it;
+        }
+        return nullptr;
     }
 
     QTemporaryDir data;

@@ -1,0 +1,178 @@
+// The item block: the texts that describe the item or sub-item on the
+// active page's current row, looked up in the database.
+
+#include "tboock.h"
+
+#include "bookhost.h"
+#include "clipunit.h"
+#include "dates.h"
+#include "files.h"
+#include "floattext.h"
+#include "global.h"
+#include "pagegrid.h"
+#include "pricefile.h"
+#include "tags.h"
+
+#include <QDateTime>
+
+namespace {
+
+QByteArray Text(const Sqlite3Dataset &ds, const char *name)
+{
+    return ds.AsString(ds.FieldNo(name));
+}
+
+// A number as the block holds it: up to 15 significant digits, "," decimal.
+QByteArray Number(const Sqlite3Dataset &ds, const char *name)
+{
+    return PutFloat(ds.AsFloat(ds.FieldNo(name)));
+}
+
+QByteArray Integer(const Sqlite3Dataset &ds, const char *name)
+{
+    return QByteArray::number(ds.AsInteger(ds.FieldNo(name)));
+}
+
+// The cost shares of the row ds stands on, as a tagged parameter text; the
+// region code comes from the title when the row has none.
+QByteArray Parametri(const Sqlite3Dataset &ds, QByteArrayView title)
+{
+    QByteArray p = PutParametri({}, "CAPITOLI", ExtractCapitoloFromFileTariffa(title, Text(ds, "CAPITOLI")));
+    p = PutParametri(p, "SICUREZZA", Integer(ds, "SICUREZZA"));
+    p = PutParametri(p, "INCIDENZA", Number(ds, "INCIDENZA"));
+    p = PutParametri(p, "IMATERIALI", Number(ds, "IMATERIALI"));
+    p = PutParametri(p, "INOLI", Number(ds, "INOLI"));
+    p = PutParametri(p, "ITRASPORTI", Number(ds, "ITRASPORTI"));
+    return PutParametri(p, "MO", Number(ds, "MANODOPERA"));
+}
+
+// One cost-analysis line of the row ds stands on; Key is the item's key
+// joined without its trailing blanks.
+TextRow AnalisiRow(const Sqlite3Dataset &ds, const QByteArray &Key)
+{
+    TextRow row{Key};
+    for (const char *name : {"TIPO_COSTI", "COSTO", "RIGA_EDIT", "DESCRIZIONE", "U_M"})
+        row.append(Text(ds, name));
+    row.append(Integer(ds, "UNITA"));
+    for (const char *name : {"TEMPI", "QUANTITA", "PREZZO", "SCONTO"})
+        row.append(Number(ds, name));
+    row.append(Text(ds, "APP_SCONTO"));
+    row.append(Number(ds, "IMPORTO"));
+    row.append(Integer(ds, "TIPO"));
+    for (const char *name : {"VMACCHINA", "TGOMME", "VBOLLI", "PLUSVALORE", "ANNI", "TASSO", "RICAMBI", "CONSUMO",
+                             "CONSUMOKWH", "OLIGRASSI", "UGOMME"})
+        row.append(Number(ds, name));
+    return row;
+}
+
+// The cost-analysis lines of an item or sub-item: the Analisi rows from
+// the first whose key matches on, trailing blanks aside.
+TextTable AnalisiLines(Sqlite3Dataset &ds, const QList<QByteArray> &key)
+{
+    const QByteArray joined = RTrim(key[0]) + RTrim(key[1]) + RTrim(key[2]);
+    TextTable lines;
+    if (!UfcLocate(ds, "CATEGORIA;ARTICOLO;SOTTOART", key, false))
+        return lines;
+    const int fields[] = {ds.FieldNo("CATEGORIA"), ds.FieldNo("ARTICOLO"), ds.FieldNo("SOTTOART")};
+    auto matches = [&] {
+        for (int j = 0; j < 3; ++j)
+            if (RTrim(ds.View(fields[j])) != RTrim(key[j]))
+                return false;
+        return true;
+    };
+    for (; !ds.Eof() && matches(); ds.Next())
+        lines.append(AnalisiRow(ds, joined));
+    return lines;
+}
+
+void ClearBlock()
+{
+    aBlocco.clear();
+    aBloccoAnalisi.clear();
+    aTaglia.clear();
+}
+
+// The current moment as the program keeps dates.
+TDateTime CurrentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+bool TBoock::SelectVoce()
+{
+    PageGrid *grid = ActiveGrid();
+    const int row = grid->Row();
+    // Only item and sub-item rows describe an item; any other row empties
+    // the block.
+    if (row < 1 || row >= grid->RowCount() || grid->Cell(BookCell::Tipo, row) != "0") {
+        ClearBlock();
+        return false;
+    }
+    QByteArray categoria = grid->Cell(BookCell::Categoria, row);
+    // A row split between pages has its part in place of its category in
+    // the grid; the book row it shows still has the category.
+    const int bookRow = grid->RowLines(row).bookRow;
+    if (categoria.startsWith("VOCEPART") && bookRow >= 0 && bookRow < BookRows.size())
+        categoria = BookRows[bookRow][BookCell::Categoria];
+    return UfcSearchVoce(categoria, grid->Cell(BookCell::Articolo, row), grid->Cell(BookCell::Sottoart, row));
+}
+
+bool TBoock::UfcSearchVoce(const QByteArray &cCategoria, const QByteArray &cArticolo, const QByteArray &cSottoArt)
+{
+    // Whatever happens, the block never describes another item than the one
+    // asked for: it stays empty until the item is found and read whole.
+    ClearBlock();
+
+    Sqlite3Dataset &voci = Db.TbF2A;
+    Sqlite3Dataset &sottoVoci = Db.TbF2S;
+    if (!voci.Active() || !voci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo}))
+        return false;
+
+    const QByteArray title = Host().TitleText().toUtf8();
+    QByteArray sottoArt, desSottoArt, um, prezzo, parametri;
+    if (voci.AsBoolean(voci.FieldNo("TIPO_ART"))) {
+        // Without a sub-item code, the item's first sub-item.
+        const bool found = Empty(cSottoArt) ? sottoVoci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo})
+                                            : sottoVoci.Locate("CATEGORIA;ARTICOLO;SOTTOART",
+                                                               {cCategoria, cArticolo, cSottoArt});
+        if (!found)
+            return false;
+        sottoArt = Text(sottoVoci, "SOTTOART");
+        desSottoArt = Text(sottoVoci, "DESCRIZIONE");
+        um = Text(sottoVoci, "U_M");
+        prezzo = Number(sottoVoci, "PREZZO");
+        parametri = Parametri(sottoVoci, title);
+    } else {
+        um = Text(voci, "U_M");
+        prezzo = Number(voci, "PREZZO");
+        parametri = Parametri(voci, title);
+    }
+
+    TextRow block(33);
+    block[0] = Text(voci, "CATEGORIA");
+    block[1] = Text(voci, "ARTICOLO");
+    block[2] = sottoArt;
+    block[4] = DToC(CurrentDateTime());
+    for (int i : {5, 16, 19, 20, 22, 23, 30})
+        block[i] = "0";
+    block[18] = prezzo;
+    block[24] = Text(voci, "RIGA_EDIT");
+    block[25] = Text(voci, "DESCRIZIONE");
+    block[26] = desSottoArt;
+    block[27] = um;
+    block[28] = GetParametri(parametri, "INCIDENZA", "0");
+    block[29] = GetParametri(parametri, "MO", "0");
+    block[32] = parametri;
+
+    // The analysis of what the block describes: for an item shown without a
+    // sub-item code, that of the sub-item taken.
+    TextTable analisi = AnalisiLines(Db.TbF2V, {block[0], block[1], block[2]});
+
+    aBlocco = {block};
+    aBloccoAnalisi = std::move(analisi);
+    nLastCopy = CurrentDateTime();
+    return true;
+}

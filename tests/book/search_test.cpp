@@ -1,0 +1,456 @@
+#include "apperror.h"
+#include "bookfixture.h"
+#include "bracketcode.h"
+#include "clipunit.h"
+#include "fakenotifier.h"
+#include "pagegrid.h"
+#include "pulisci.h"
+#include "unzip.h"
+#include "utrova.h"
+#include "sqlite/sqlitedb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString NoMatch = QString::fromUtf8("Calvenara Librenza ha completato la ricerca all'intero documento. "
+                                          "Non è stata trovata alcuna corrispondenza.\n\r\n\r");
+const QString NoFurtherMatch = QString::fromUtf8("Calvenara Librenza ha completato la ricerca all'intero documento. "
+                                                 "Non è stata trovata alcuna ulteriore corrispondenza.\n\r\n\r");
+
+// ---- the text test of one row ----
+
+struct OptionCase {
+    const char *text;
+    const char *options;
+    const char *articolo; // cell 8
+    const char *bracket;  // cell 2
+    const char *voce;     // cell 10, as the page shows it
+    bool match;
+};
+
+class SearchVoceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book = std::make_unique<TBoock>(host);
+        book->ActiveSide = 2; // a hit on the right page moves no page
+        book->StringGridLibroRight->SetRowCount(2);
+    }
+
+    bool Matches(const QByteArray &text, const QByteArray &options, const BookRow &cells)
+    {
+        book->LastSearchText = text;
+        book->LastSearchOptions = options;
+        book->StringGridLibroRight->SetCells(1, cells);
+        return book->SearchVoce(book->StringGridLibroRight, 1);
+    }
+
+    static BookRow Row(const char *articolo, const char *bracket, const char *voce)
+    {
+        BookRow row;
+        row[BookCell::Articolo] = articolo;
+        row[BookCell::Bracket] = bracket;
+        row[BookCell::Voce] = voce;
+        return row;
+    }
+
+    FakeBookHost host;
+    std::unique_ptr<TBoock> book;
+};
+
+TEST_F(SearchVoceTest, OptionsAgainstTexts)
+{
+    const OptionCase cases[] = {
+        // Case ignored: any mix of case, inside a longer word, in any of the three cells.
+        {"calce", "0000", "A.1", "", "Getto di CALCESTRUZZO armato", true},
+        {"Calce", "0000", "A.1", "", "getto di calcestruzzo", true},
+        {"a.01", "0000", "01.A.01.002", "", "Scavo", true},
+        {"1.01.3", "0000", "A.1", "1.01.3", "Perforazione", true},
+        // Accented letters keep their case: È is not è.
+        {"è compreso", "0000", "A.1", "", "È compreso il trasporto", false},
+        {"È compreso", "0000", "A.1", "", "È compreso il trasporto", true},
+        {"perchè", "0000", "A.1", "", "PERCHÈ", false},
+        // Case matters with option 1.
+        {"Calcestruzzo", "1000", "A.1", "", "CALCESTRUZZO armato", false},
+        {"Calcestruzzo", "1000", "A.1", "", "Calcestruzzo armato", true},
+        // Whole words: at the start and at the end of the text, between
+        // blanks, not inside a word, not before a punctuation mark unless
+        // punctuation is ignored too.
+        {"getto", "0100", "A.1", "", "Getto di calcestruzzo armato", true},
+        {"armato", "0100", "A.1", "", "Getto di calcestruzzo armato", true},
+        {"calce", "0100", "A.1", "", "Getto di calcestruzzo armato", false},
+        {"armato", "0100", "A.1", "", "Calcestruzzo armato, in opera", false},
+        {"armato", "0110", "A.1", "", "Calcestruzzo armato, in opera", true},
+        // Punctuation ignored on both sides: a code typed with its points.
+        {"01.A01", "0010", "01A01.002", "", "Scavo", true},
+        {"01.A01", "0010", "01.A01.002", "", "Scavo", true},
+        {"armato;", "0010", "A.1", "", "Calcestruzzo armato, in opera", true},
+        // Blanks ignored on both sides.
+        {"muro di", "0001", "A.1", "", "Demolizione di muro  di mattoni", true},
+        {"murodi", "0001", "A.1", "", "Demolizione di muro di mattoni", true},
+        {"1 a 20", "0001", "A.1", "", "Classe 1A20", true},
+        {"muro di", "0000", "A.1", "", "Demolizione di muro  di mattoni", false},
+        // Whole words and blanks ignored together: the bare text.
+        {"muro di", "0101", "A.1", "", "Demolizione di murodi mattoni", true},
+    };
+    for (const OptionCase &c : cases) {
+        EXPECT_EQ(Matches(c.text, c.options, Row(c.articolo, c.bracket, c.voce)), c.match)
+            << c.text << " / " << c.options << " in: " << c.articolo << " | " << c.bracket << " | " << c.voce;
+    }
+}
+
+TEST_F(SearchVoceTest, AHitIsMarkedWithTheTextAsCompared)
+{
+    book->HitCount = 2;
+    ASSERT_TRUE(Matches("armato", "0100", Row("A.1", "", "Calcestruzzo armato")));
+    EXPECT_EQ(book->StringGridLibroRight->Cell(3, 1), " ARMATO ");
+    EXPECT_EQ(book->HitCount, 3);
+    EXPECT_EQ(book->HitRow, 1);
+    EXPECT_EQ(book->HitSide, 2);
+
+    book->StringGridLibroRight->SetCell(3, 1, {});
+    EXPECT_FALSE(Matches("legno", "0000", Row("A.1", "", "Calcestruzzo armato")));
+    EXPECT_EQ(book->StringGridLibroRight->Cell(3, 1), "");
+    EXPECT_EQ(book->HitCount, 3);
+}
+
+// A row whose text goes on over the next page is searched with the whole
+// text of its item, unless items are shown whole anyway.
+TEST_F(SearchVoceTest, ARowThatGoesOnIsSearchedWithItsWholeText)
+{
+    BookRow stored = Row("A.1", "", "Prima parte del testo, seconda parte con la parola cercata");
+    book->BookRows = {stored};
+    BookRow shown = Row("A.1", "", "Prima parte del testo,");
+    shown[BookCell::Categoria] = "VOCEPART1";
+    const auto restore = qScopeGuard([] { nMostraVoce = 1; });
+    nMostraVoce = 3;
+    EXPECT_TRUE(Matches("cercata", "0000", shown));
+    nMostraVoce = 1;
+    EXPECT_FALSE(Matches("cercata", "0000", shown));
+}
+
+// The find dialog goes over the middle of the pages, under the top of the
+// active window.
+TEST_F(SearchVoceTest, TheFindDialogIsPlacedOverThePages)
+{
+    book->move(100, 50);
+    book->show();
+    book->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+    TdlgTrova dialog(*book);
+    dialog.resize(300, 76);
+    dlgTrova = &dialog;
+    const auto forget = qScopeGuard([] { dlgTrova = nullptr; });
+    book->PnlResize->resize(900, 400);
+    book->Send(BookCmdPlaceFindDialog);
+    EXPECT_EQ(dialog.pos(), QPoint(book->x() + 308, book->y() + 32));
+    EXPECT_EQ(book->pos(), QPoint(100, 50));
+}
+
+// ---- walks through a book ----
+
+// Chapters 001, 002 (with 002001 and 002002) and 003, each of several
+// pages. "zebra" stands in the first item of the first chapter, in a long
+// item 10 of 002001 (at both ends of a text longer than a page), in its
+// item 20 and in the last item of the last chapter.
+class SearchWalkTest : public BookFixture {
+protected:
+    void SetUp() override
+    {
+        BookFixture::SetUp();
+        list->AddNumberedCapitoli(2997);
+        QList<FixtureItem> items;
+        for (const QByteArray code : {"001", "002001", "002002", "003"}) {
+            for (int i = 1; i <= 40; ++i) {
+                FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(2, '0')};
+                item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
+                                   ", compreso ogni onere e magistero per dare il lavoro finito a regola d'arte.";
+                if ((code == "001" && i == 1) || (code == "002001" && i == 20) || (code == "003" && i == 40))
+                    item.descrizione = "Posa di una zebra: " + item.descrizione;
+                if (code == "002001" && i == 10) {
+                    QByteArray longText = "Zebra in testa.";
+                    for (int k = 0; k < 120; ++k)
+                        longText += " Testo lungo di una voce che non sta in una pagina.";
+                    item.descrizione = longText + " Zebra in coda.";
+                }
+                items.append(item);
+            }
+        }
+        list->AddVoci(items);
+        OpenBook();
+        book->resize(1200, 700);
+        book->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+        Command(BookCmdRelayout);
+        Command(BookCmdActivate);
+    }
+
+    // The code of the active page's current row after a search.
+    QByteArray Current()
+    {
+        PageGrid *grid = book->ActiveGrid();
+        return grid->Cell(BookCell::Articolo, grid->Row());
+    }
+
+    // Searches until nothing more is found: the codes of the hits.
+    QList<QByteArray> Walk(const QByteArray &operation, const QByteArray &text)
+    {
+        QList<QByteArray> hits;
+        while (book->UfcTrovaVoci(operation, text, "0000") && hits.size() < 20) {
+            hits.append(Current());
+            EXPECT_EQ(book->Tag, BookCmdActivate);
+            EXPECT_EQ(book->ActiveGrid()->Cell(3, book->ActiveGrid()->Row()), "ZEBRA");
+        }
+        EXPECT_EQ(book->Tag, BookCmdActivate); // the next Esc acts again
+        EXPECT_FALSE(book->Searching);
+        return hits;
+    }
+
+    FakeNotifier notifier;
+};
+
+TEST_F(SearchWalkTest, ForwardsFromTheBookStartAcrossChapters)
+{
+    ASSERT_EQ(book->ActiveSide, 1); // the book start's index, alone on the left
+    const QList<QByteArray> hits = Walk("Avanti", "zebra");
+    // The long item counts once, although both of its ends show the word.
+    EXPECT_EQ(hits, (QList<QByteArray>{"001.01", "002001.10", "002001.20", "003.40"}));
+    EXPECT_EQ(book->HitCount, 4);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+    // The walk stopped at the book's last page.
+    EXPECT_EQ(book->LastCode, "003");
+    EXPECT_EQ(book->TrackBarPagine.Position(), book->TrackBarPagine.Max());
+    EXPECT_EQ(notifier.beeps, 0);
+}
+
+TEST_F(SearchWalkTest, BackwardsFromTheBookEndAcrossChapters)
+{
+    book->MnuEndClick();
+    ASSERT_EQ(book->ActiveSide, 2);
+    PageGrid *last = book->StringGridLibroRight;
+    last->SetRow(last->RowCount() - 1);
+    const QList<QByteArray> hits = Walk("Precedente", "zebra");
+    EXPECT_EQ(hits, (QList<QByteArray>{"003.40", "002001.20", "002001.10", "001.01"}));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+    EXPECT_EQ(notifier.beeps, 0);
+}
+
+TEST_F(SearchWalkTest, NothingFoundAnywhere)
+{
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "giraffa", "0000"));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, NoMatch);
+    EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Message);
+    EXPECT_EQ(book->LastCode, "003");
+    EXPECT_EQ(book->Tag, BookCmdActivate);
+}
+
+TEST_F(SearchWalkTest, TheNextSearchTakesTheOldMarkOff)
+{
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000"));
+    PageGrid *grid = book->ActiveGrid();
+    const int first = grid->Row();
+    ASSERT_EQ(grid->Cell(3, first), "ZEBRA");
+    // The next item, on the same page, by its code.
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "001.02", "0000"));
+    ASSERT_EQ(book->ActiveGrid(), grid);
+    EXPECT_EQ(grid->Row(), first + 1);
+    EXPECT_EQ(grid->Cell(3, first), "");
+    EXPECT_EQ(grid->Cell(3, first + 1), "001.02");
+
+    // Ending the search clears every mark and the count.
+    Command(BookCmdEndFind);
+    EXPECT_EQ(book->HitCount, 0);
+    for (PageGrid *page : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
+        for (int row = 1; row < page->RowCount(); ++row)
+            EXPECT_EQ(page->Cell(3, row), "") << row;
+    }
+}
+
+TEST_F(SearchWalkTest, AnEmptyTextStartsNoSearch)
+{
+    const int page = book->CurPage;
+    for (const auto &[text, options] : {std::pair<QByteArray, QByteArray>{"", "0000"}, {"", "0100"}, {"...", "0010"},
+                                        {"   ", "0001"}}) {
+        book->Tag = BookCmdFind;
+        EXPECT_FALSE(book->UfcTrovaVoci("Avanti", text, options)) << text.constData();
+        EXPECT_EQ(book->Tag, BookCmdActivate);
+    }
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(book->CurPage, page);
+    EXPECT_EQ(book->LastCode, "");
+}
+
+// Esc reaches the main window while the walk lets the event loop run: it
+// turns "searching" into "cancelled", and the walk stops after the round
+// under way, silently, where it is.
+TEST_F(SearchWalkTest, EscStopsTheWalkWithoutAMessage)
+{
+    int tagSeen = -1;
+    QTimer::singleShot(0, book.get(), [&] {
+        tagSeen = book->Tag;
+        if (book->Tag == BookStateSearching)
+            book->Tag = BookStateSearchCancelled;
+    });
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "giraffa", "0000"));
+    EXPECT_EQ(tagSeen, BookStateSearching);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(book->LastCode, "001"); // the chapter the walk was in
+    EXPECT_EQ(book->Tag, BookCmdActivate);
+    EXPECT_FALSE(book->Searching);
+}
+
+// A search asked for while a walk lets the event loop run is not started
+// inside it; the walk goes on undisturbed.
+TEST_F(SearchWalkTest, NoSearchInsideAWalk)
+{
+    int nested = -1;
+    QTimer::singleShot(0, book.get(), [&] {
+        nested = book->UfcTrovaVoci("Precedente", "zebra", "0000") ? 1 : 0;
+    });
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000"));
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(Current(), "001.01");
+    EXPECT_EQ(book->HitCount, 1);
+}
+
+class ThrowingNotifier : public FakeNotifier {
+public:
+    void Message(const QString &, const QString &) override { throw AppError(QStringLiteral("guasto")); }
+};
+
+TEST_F(SearchWalkTest, AFailureLeavesNoSearchRunning)
+{
+    ThrowingNotifier failing;
+    EXPECT_THROW(book->UfcTrovaVoci("Avanti", "giraffa", "0000"), AppError);
+    EXPECT_FALSE(book->Searching);
+    EXPECT_EQ(book->Tag, BookCmdActivate);
+    book->MnuBeginClick();
+    SetNotifier(&notifier);
+    EXPECT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000"));
+}
+
+// The find dialog on the book: Enter searches, a click goes on, closing
+// clears the marks; closed during a walk, it stops the walk first.
+TEST_F(SearchWalkTest, TheFindDialogDrivesTheSearch)
+{
+    TdlgTrova dialog(*book);
+    dlgTrova = &dialog;
+    dialog.show();
+    QTest::keyClicks(dialog.CBoxTrova, "zebra");
+    QTest::keyClick(dialog.CBoxTrova, Qt::Key_Return);
+    EXPECT_EQ(Current(), "001.01");
+    QTest::mouseClick(dialog.BitBtnAvanti, Qt::LeftButton);
+    EXPECT_EQ(Current(), "002001.10");
+    EXPECT_EQ(book->HitCount, 2);
+    QTest::mouseClick(dialog.BitBtnPrecedente, Qt::LeftButton);
+    EXPECT_EQ(Current(), "001.01");
+    EXPECT_EQ(book->HitCount, 3);
+    dialog.close();
+    EXPECT_EQ(book->HitCount, 0);
+    EXPECT_EQ(book->ActiveGrid()->Cell(3, book->ActiveGrid()->Row()), "");
+
+    // Closed while a walk runs: the walk stops, then the search ends.
+    dialog.show();
+    dialog.CBoxTrova->setText("giraffa");
+    QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+    QTest::mouseClick(dialog.BitBtnAvanti, Qt::LeftButton);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_NE(book->LastCode, "003"); // stopped before the book's end
+    EXPECT_TRUE(QTest::qWaitFor([&] { return book->Tag == BookCmdEndFind; }));
+    dlgTrova = nullptr;
+}
+
+// ---- the sample price list ----
+
+// The sample list opened in a book frame on screen, as the program shows it.
+class SampleListSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        const QString folder = ScDataPath + "Temp/TRF1";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
+        QString why;
+        ASSERT_TRUE(UnzipInto(sample, folder, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::exists(PriceListDb::TariffaPath(1)));
+        lActivateCerca = false;
+        nMostraVoce = 1;
+        book = std::make_unique<TBoock>(host);
+        for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
+            book->Send(code);
+        book->resize(1400, 900);
+        book->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+        book->Send(BookCmdRelayout);
+        book->Send(BookCmdActivate);
+    }
+
+    int Walk(const QByteArray &operation, const QByteArray &text)
+    {
+        int hits = 0;
+        while (book->UfcTrovaVoci(operation, text, "0000"))
+            ++hits;
+        return hits;
+    }
+
+    // The rows of the book that hold the word as the search compares it:
+    // code, code in brackets and cleaned text of every item and sub-item,
+    // and code and title of every chapter (each is an entry of one index).
+    int RowsHolding(const QByteArray &word)
+    {
+        const QByteArray needle = Upper(word);
+        auto holds = [&](const QByteArray &articolo, const QByteArray &bracket, const QByteArray &text) {
+            return At(needle, Upper(Trim(articolo) + ' ' + bracket + ' ' + PulisciVoce(text, false))) > 0;
+        };
+        int rows = 0;
+        SqliteDb db;
+        db.Open(PriceListDb::TariffaPath(1));
+        SqliteStatement voci(db, "SELECT ARTICOLO, RIGA_EDIT, DESCRIZIONE FROM Voci "
+                                 "WHERE MANUFATTO <> '' AND U_M NOT LIKE 'BANNER%'");
+        while (voci.Step()) {
+            const QByteArray articolo = voci.ColumnText(0);
+            const QByteArray bracket = articolo.startsWith("TOS") ? QByteArray() : UfcCodiceDei(voci.ColumnText(1));
+            rows += holds(articolo, bracket, voci.ColumnText(2)) ? 1 : 0;
+        }
+        SqliteStatement sotto(db, "SELECT ARTICOLO, DESCRIZIONE FROM SottoVoci WHERE U_M NOT LIKE 'BANNER%'");
+        while (sotto.Step())
+            rows += holds(sotto.ColumnText(0), {}, sotto.ColumnText(1)) ? 1 : 0;
+        for (const ChapterRow &chapter : std::as_const(book->ChapterList))
+            rows += holds(chapter.Code(), {}, chapter.title) ? 1 : 0;
+        return rows;
+    }
+
+    QTemporaryDir data;
+    FakeBookHost host;
+    std::unique_ptr<TBoock> book;
+    FakeNotifier notifier;
+};
+
+TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
+{
+    const int expected = RowsHolding("calcestruzzo");
+    ASSERT_GT(expected, 100);
+    EXPECT_EQ(Walk("Avanti", "calcestruzzo"), expected);
+    EXPECT_EQ(book->LastCode, book->ChapterList.last().Code());
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+
+    // Back from the last row of the book to its start: the same rows.
+    PageGrid *right = book->StringGridLibroRight;
+    right->SetRow(right->RowCount() - 1);
+    book->Send(BookCmdEndFind);
+    EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
+}
+
+} // namespace
