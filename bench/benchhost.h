@@ -3,6 +3,7 @@
 // The book's host in the bench: a work folder and a progress bar, nothing else.
 
 #include "bookhost.h"
+#include "tboock.h"
 
 #include <QProgressBar>
 
@@ -19,3 +20,10 @@ private:
     int m_slot;
     QProgressBar m_progress;
 };
+
+// Opens the list in the work folder up to its chapter tree, as the shell does.
+inline void OpenUpToChapters(TBoock &book)
+{
+    for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
+        book.Send(code);
+}

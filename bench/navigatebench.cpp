@@ -87,18 +87,13 @@ QJsonObject NavigateFigures(int workSlot, QSize pageSize)
     nMostraVoce = 1;
     BenchHost host(workSlot);
     TBoock book(host);
-    for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters}) {
-        book.Tag = code;
-        book.Update();
-    }
+    OpenUpToChapters(book);
     book.resize(pageSize.isValid() ? QSize(268 + 2 * (pageSize.width() + 26) + 64 + 12, pageSize.height() + 64)
                                    : QSize(1400, 900));
     book.show();
     QApplication::processEvents();
-    for (int code : {BookCmdRelayout, BookCmdActivate}) {
-        book.Tag = code;
-        book.Update();
-    }
+    book.Send(BookCmdRelayout);
+    book.Send(BookCmdActivate);
 
     QJsonObject out;
     const int largest = LargestChapter(book);
@@ -134,7 +129,6 @@ QJsonObject NavigateFigures(int workSlot, QSize pageSize)
     out.insert(QStringLiteral("chain_end_chapter"), QString::fromUtf8(book.ChapterList[chain].Code()));
     out.insert(QStringLiteral("open_chain_end_ms"), OpenFromTree(book, chain));
 
-    book.Tag = BookCmdCloseDatabase;
-    book.Update();
+    book.Send(BookCmdCloseDatabase);
     return out;
 }

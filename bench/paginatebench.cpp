@@ -65,10 +65,7 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
     nMostraRigheCome = 1;
     BenchHost host(workSlot);
     TBoock book(host);
-    for (int command : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters}) {
-        book.Tag = command;
-        book.Update();
-    }
+    OpenUpToChapters(book);
     const int fontSize = ZoomPosition(zoomPercent) + 4;
     SetPages(book, fontSize, pageSize);
 
@@ -131,7 +128,6 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
     out.insert(QStringLiteral("layout_floor_ms"), Elapsed(timer));
     out.insert(QStringLiteral("layout_floor_words_width"), double(sum));
 
-    book.Tag = BookCmdCloseDatabase;
-    book.Update();
+    book.Send(BookCmdCloseDatabase);
     return out;
 }

@@ -15,12 +15,6 @@
 
 namespace {
 
-void Command(TBoock &book, int code)
-{
-    book.Tag = code;
-    book.Update();
-}
-
 double Elapsed(QElapsedTimer &timer)
 {
     const double ms = double(timer.nsecsElapsed()) / 1e6;
@@ -38,8 +32,7 @@ QJsonObject RenderSpread(int workSlot, const RenderRequest &request)
     nCodificaVoci = 1;
     BenchHost host(workSlot);
     TBoock book(host);
-    for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
-        Command(book, code);
+    OpenUpToChapters(book);
 
     // The frame's size: the page size asked for, with the chapter panel, the
     // spine and the bars around the two pages.
@@ -49,8 +42,8 @@ QJsonObject RenderSpread(int workSlot, const RenderRequest &request)
     book.resize(frame);
     book.show();
     QApplication::processEvents();
-    Command(book, BookCmdRelayout);
-    Command(book, BookCmdActivate);
+    book.Send(BookCmdRelayout);
+    book.Send(BookCmdActivate);
     book.TrackBarFont->setValue(ZoomPosition(request.zoom)); // a zoom step, as the slider does
 
     QJsonObject out;
@@ -81,6 +74,6 @@ QJsonObject RenderSpread(int workSlot, const RenderRequest &request)
     out.insert(QStringLiteral("page"), book.CurPage);
     out.insert(QStringLiteral("pages"), int(book.BookPages.size()));
     out.insert(QStringLiteral("font_size"), book.BaseFontSize);
-    Command(book, BookCmdCloseDatabase);
+    book.Send(BookCmdCloseDatabase);
     return out;
 }

@@ -33,18 +33,13 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
     nMostraVoce = 1;
     BenchHost host(workSlot);
     TBoock book(host);
-    for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters}) {
-        book.Tag = code;
-        book.Update();
-    }
+    OpenUpToChapters(book);
     book.resize(1400, 900);
     book.show();
     QApplication::processEvents();
     lActivateCerca = false; // this frame lays the book start out itself
-    for (int code : {BookCmdRelayout, BookCmdActivate}) {
-        book.Tag = code;
-        book.Update();
-    }
+    book.Send(BookCmdRelayout);
+    book.Send(BookCmdActivate);
 
     CountingNotifier messages;
     int hits = 0;
@@ -57,7 +52,6 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
     QJsonObject out;
     out.insert(QStringLiteral("search_hits"), hits);
     out.insert(QStringLiteral("search_ms"), ms);
-    book.Tag = BookCmdCloseDatabase;
-    book.Update();
+    book.Send(BookCmdCloseDatabase);
     return out;
 }
