@@ -44,10 +44,11 @@ void SqliteDb::OpenWith(const QString &path, int flags)
         Exec("PRAGMA temp_store=MEMORY");
         // Reading the schema now turns a file that is no database into an
         // error at the opening rather than at some later query, and a file
-        // shorter than its pages were cut off.
+        // shorter than its pages were cut off (unless its newest pages are
+        // still in its write-ahead log beside it).
         ScalarInt("SELECT count(*) FROM sqlite_master");
         const qint64 pages = ScalarInt("PRAGMA page_count") * ScalarInt("PRAGMA page_size");
-        if ((flags & SQLITE_OPEN_CREATE) == 0 && QFileInfo(path).size() < pages)
+        if ((flags & SQLITE_OPEN_CREATE) == 0 && QFileInfo(path).size() < pages && !InLogMode())
             Raise(QStringLiteral("il file è troncato"));
     } catch (...) {
         Close();
@@ -86,6 +87,12 @@ void SqliteDb::Exec(QByteArrayView sql)
 int64_t SqliteDb::LastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqliteDb::InLogMode()
+{
+    SqliteStatement st(*this, "PRAGMA journal_mode");
+    return st.Step() && st.ColumnView(0) == "wal";
 }
 
 int64_t SqliteDb::ScalarInt(QByteArrayView sql)

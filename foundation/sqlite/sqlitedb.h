@@ -81,6 +81,8 @@ public:
 
 private:
     void OpenWith(const QString &path, int flags);
+    // True when the database keeps its changes in a write-ahead log.
+    bool InLogMode();
     sqlite3 *m_db = nullptr;
     QString m_path;
 };

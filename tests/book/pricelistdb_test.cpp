@@ -4,6 +4,8 @@
 #include "pricelistfixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,28 @@ TEST_F(PriceListDbTest, DamagedFilesGiveAClearErrorAndStayUnchanged)
             EXPECT_FALSE(table->Active());
         EXPECT_EQ(FileHash(path), before);
     }
+}
+
+// A list saved in write-ahead-log mode keeps its newest pages in the log
+// beside it, so the file alone is shorter than its page count says.
+TEST_F(PriceListDbTest, ListWithItsNewestPagesInTheLogOpens)
+{
+    const QString source = data.filePath("source.trf");
+    PriceListFixture fixture(source);
+    fixture.db.Exec("PRAGMA journal_mode=WAL");
+    fixture.db.Exec("PRAGMA wal_autocheckpoint=0");
+    QList<FixtureItem> items;
+    for (int i = 0; i < 2000; ++i)
+        items.append({"001", "A", QByteArray::number(1000 + i)});
+    fixture.AddVoci(items);
+    // Copied while the writer still holds the log, as a backup tool would.
+    ASSERT_TRUE(QFile::copy(source, path));
+    ASSERT_TRUE(QFile::copy(source + "-wal", path + "-wal"));
+    ASSERT_LT(QFileInfo(path).size(), QFileInfo(path + "-wal").size());
+
+    PriceListDb db;
+    db.TbOpenTariffa(3);
+    EXPECT_EQ(db.TbF2A.RecordCount(), 2000);
 }
 
 TEST_F(PriceListDbTest, MissingTableClosesWhatWasOpened)
