@@ -8,7 +8,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <string_view>
 
 namespace {

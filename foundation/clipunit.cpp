@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -163,6 +164,13 @@ QByteArray Lower(QByteArrayView s)
         if (isAsciiUpper(c))
             c = char(c - 'A' + 'a');
     return r;
+}
+
+bool SameTextNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const auto lower = [](char c) { return isAsciiUpper(c) ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 QByteArray Space(int n)

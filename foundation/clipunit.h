@@ -22,6 +22,9 @@ QByteArray LTrim(QByteArrayView s);
 QByteArray AllTrim(QByteArrayView s);
 QByteArray Upper(QByteArrayView s);
 QByteArray Lower(QByteArrayView s);
+// True when a and b are equal but for the case of ASCII letters (the bytes
+// of other characters must be equal).
+bool SameTextNoCase(QByteArrayView a, QByteArrayView b);
 QByteArray Space(int n);
 QByteArray Replicate(QByteArrayView s, int n);
 QByteArray PadR(QByteArrayView s, int n);

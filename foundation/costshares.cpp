@@ -38,9 +38,7 @@ double UfcCalcoloMOTotale(QByteArrayView price, QByteArrayView percentage)
 
 double UfcCalcolo494Totale(QByteArrayView price, QByteArrayView percentage, QByteArrayView flag)
 {
-    if (flag == "1")
-        return ValDouble(price);
-    return NetPrice(ValDouble(price)) * ValDouble(percentage) / 100;
+    return flag == "1" ? ValDouble(price) : UfcCalcoloMOTotale(price, percentage);
 }
 
 double UfcCalcoloISSpeciale(double price, QByteArrayView flag, bool special)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int64_t MSecsPerDay = 86'400'000;
 // Day numbers (days from 30 December 1899) of 1 January of the year 1 and
 // of 31 December 9999.
 constexpr int64_t FirstDay = -693'593;

@@ -9,6 +9,8 @@
 
 using TDateTime = double;
 
+inline constexpr int64_t MSecsPerDay = 86'400'000;
+
 // Year, month and day of a date; all 0 for a value not greater than
 // -693594 (before 1 January of the year 1), after 31 December 9999 or not
 // a number. The time of day is rounded to the millisecond first.

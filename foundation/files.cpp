@@ -7,6 +7,7 @@
 #include "sqlite/sqlitedb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <charconv>
 #include <limits>
@@ -28,21 +29,30 @@ bool fileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-// An entry of Folder equal to fileName but for the case of ASCII letters:
-// the first in name order, or empty.
-QString entryIgnoringCase(const QString &folder, const QString &fileName)
+} // namespace
+
+QString EntryIgnoringCase(const QString &Folder, const QString &Name, QDir::Filters Filters)
 {
-    const QByteArray wanted = Upper(fileName.toUtf8());
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &entry : entries) {
+    const QByteArray wanted = Upper(Name.toUtf8());
+    for (const QString &entry : QDir(Folder).entryList(Filters, QDir::Name)) {
         if (Upper(entry.toUtf8()) == wanted)
             return entry;
     }
     return {};
 }
 
-} // namespace
+bool EmptyFolder(const QString &Folder)
+{
+    bool emptied = true;
+    for (const QFileInfo &entry :
+         QDir(Folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink())
+            emptied = QDir(entry.filePath()).removeRecursively() && emptied;
+        else
+            emptied = QFile::remove(entry.filePath()) && emptied;
+    }
+    return emptied;
+}
 
 bool ValidTypeImage(QByteArrayView Ext)
 {
@@ -73,7 +83,7 @@ QString CtrlNameFileDbf(const QString &Folder, const QString &Name)
     if (!found) {
         // A name in mixed case, such as "F2a000.Dbf", on a file system that
         // tells letter cases apart.
-        if (const QString entry = entryIgnoringCase(Folder, result); !entry.isEmpty())
+        if (const QString entry = EntryIgnoringCase(Folder, result, QDir::Files | QDir::Hidden | QDir::System); !entry.isEmpty())
             result = entry;
     }
     return result;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -31,6 +32,14 @@ bool UfcLocate(Sqlite3Dataset &DS, QByteArrayView Fields, const QList<QByteArray
 // The integer written in Text, plus 1 with lNext; nothing when Text is not
 // an integer (or the sum would not fit).
 std::optional<int> IntManuEx(QByteArrayView Text, bool lNext);
+
+// The entry of Folder, among those Filters lists, named Name but for the
+// case of ASCII letters: the first in name order, or empty.
+QString EntryIgnoringCase(const QString &Folder, const QString &Name, QDir::Filters Filters);
+
+// Deletes everything inside Folder and keeps the folder itself; links are
+// removed, never followed. False when something could not be deleted.
+bool EmptyFolder(const QString &Folder);
 
 // Empties and removes the folder Path when it exists, then creates it
 // anew; true when it exists afterwards. Raises AppError when it cannot be

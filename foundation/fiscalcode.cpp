@@ -98,10 +98,7 @@ DataParts ElaboraData(char sex, TDateTime birth)
 {
     uint16_t year, month, day;
     DecodeDate(birth, year, month, day);
-    QByteArray dayPart = QByteArray::number(sex == 'F' ? day + 40 : day);
-    if (dayPart.size() == 1)
-        dayPart.prepend('0');
-    return {dayPart, uint8_t(month), Substr(QByteArray::number(year), 3, 2)};
+    return {StrZero(sex == 'F' ? day + 40 : day, 2), uint8_t(month), Substr(QByteArray::number(year), 3, 2)};
 }
 
 QByteArray Completa(QByteArrayView code)

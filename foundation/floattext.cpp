@@ -9,12 +9,6 @@
 
 namespace {
 
-[[noreturn]] void notANumber(QByteArrayView text)
-{
-    throw AppError(QStringLiteral("\"%1\" non è un numero valido")
-                       .arg(QString::fromUtf8(text.data(), text.size())));
-}
-
 // The number in the text, blanks around it allowed; false when there is
 // none.
 bool readNumber(QByteArrayView text, double &value)
@@ -26,7 +20,7 @@ double readOrThrow(QByteArrayView text)
 {
     double value = 0;
     if (!readNumber(text, value))
-        notANumber(text);
+        NotANumber(text);
     return value;
 }
 
@@ -43,6 +37,12 @@ QByteArray PutFloat(double value)
     if (!std::isfinite(value))
         return {};
     return FormatFloat("", value);
+}
+
+void NotANumber(QByteArrayView text)
+{
+    throw AppError(QStringLiteral("\"%1\" non è un numero valido")
+                       .arg(QString::fromUtf8(text.data(), text.size())));
 }
 
 double UfcFloat(QByteArrayView text)

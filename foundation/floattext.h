@@ -15,6 +15,8 @@ double GetFloat(QByteArrayView text);
 // decimal, an exponent below 1e-4 and from 1e15 on ("1e+15"); the empty
 // text for a value that is not finite.
 QByteArray PutFloat(double value);
+// Raises the AppError of a text that should have been a number.
+[[noreturn]] void NotANumber(QByteArrayView text);
 // 0 for the empty text, otherwise the text as a number; throws AppError
 // for a text that is not a number, blanks only included.
 double UfcFloat(QByteArrayView text);

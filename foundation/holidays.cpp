@@ -1,5 +1,7 @@
 #include "holidays.h"
 
+#include "clipunit.h"
+
 #include <cmath>
 
 namespace {
@@ -9,17 +11,10 @@ constexpr const char *FixedHolidays = "|0101|0601|2504|0105|0206|1508|0111|0812|
 constexpr const char *SaintFrancis = "|0410|";
 constexpr int SaintFrancisFrom = 2026;
 
-constexpr int64_t MSecsPerDay = 86'400'000;
-
-QByteArray twoDigits(int64_t n)
-{
-    return QByteArray::number(n).rightJustified(2, '0');
-}
-
 // "|ddmm|"
 QByteArray dayMonthKey(int day, int month)
 {
-    return '|' + twoDigits(day) + twoDigits(month) + '|';
+    return '|' + StrZero(day, 2) + StrZero(month, 2) + '|';
 }
 
 // The time of day of a date in milliseconds; the fraction of a negative
@@ -37,7 +32,7 @@ QByteArray UfcDataYYMMDD(TDateTime date, int32_t mode)
 {
     uint16_t year, month, day;
     DecodeDate(date, year, month, day);
-    QByteArray text = QByteArray::number(year) + '-' + twoDigits(month) + '-' + twoDigits(day);
+    QByteArray text = QByteArray::number(year) + '-' + StrZero(month, 2) + '-' + StrZero(day, 2);
     switch (mode) {
     case 0:
         return text + " 00:00:00";
@@ -45,8 +40,8 @@ QByteArray UfcDataYYMMDD(TDateTime date, int32_t mode)
         return text + " 23:59:59";
     case 2: {
         const int64_t seconds = timeOfDay(date) / 1000;
-        return text + ' ' + twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':'
-            + twoDigits(seconds % 60);
+        return text + ' ' + StrZero(seconds / 3600, 2) + ':' + StrZero(seconds / 60 % 60, 2) + ':'
+            + StrZero(seconds % 60, 2);
     }
     default:
         return text;

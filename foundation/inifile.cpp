@@ -1,29 +1,13 @@
 #include "inifile.h"
 
 #include "apperror.h"
+#include "clipunit.h"
 #include "numbers.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Names match without regard to the case of the ASCII letters; the bytes of
-// other characters must be equal.
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
 
 QByteArrayView trimBlanks(QByteArrayView s)
 {
@@ -108,10 +92,10 @@ void IniFile::Load(QByteArray content)
 const IniFile::Entry *IniFile::Find(QByteArrayView section, QByteArrayView key) const
 {
     for (const Section &s : m_sections) {
-        if (!sameName(s.name, section))
+        if (!SameTextNoCase(s.name, section))
             continue;
         for (const Entry &e : s.entries)
-            if (!e.kept && sameName(e.key, key))
+            if (!e.kept && SameTextNoCase(e.key, key))
                 return &e;
     }
     return nullptr;
@@ -175,10 +159,10 @@ void IniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArray
     const QByteArray line = oneLine(value);
     Section *target = nullptr;
     for (Section &s : m_sections) {
-        if (!sameName(s.name, section))
+        if (!SameTextNoCase(s.name, section))
             continue;
         for (Entry &e : s.entries) {
-            if (!e.kept && sameName(e.key, key)) {
+            if (!e.kept && SameTextNoCase(e.key, key)) {
                 e.value = line;
                 Save();
                 return;

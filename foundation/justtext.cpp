@@ -308,10 +308,13 @@ JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const 
                    bool lAll, const ShowSettings &settings)
 {
     nWidth = qMax(nWidth, 10);
-    MemoKey key{Text.toByteArray(), Text2.toByteArray(), canvas.FontKey(), nWidth, nOffset, lAll, settings};
+    // The look-up borrows the texts; only a key that is stored owns them.
+    const auto borrowed = [](QByteArrayView v) { return QByteArray::fromRawData(v.data(), v.size()); };
     QCache<MemoKey, JustLines> &cache = memo();
-    if (const JustLines *hit = cache.object(key))
+    if (const JustLines *hit =
+            cache.object({borrowed(Text), borrowed(Text2), canvas.FontKey(), nWidth, nOffset, lAll, settings}))
         return *hit;
+    MemoKey key{Text.toByteArray(), Text2.toByteArray(), canvas.FontKey(), nWidth, nOffset, lAll, settings};
 
     const Layout layout = layOut(Text, Text2, nWidth, canvas);
     const int mode = lAll ? 1 : settings.nMostraVoce;

@@ -20,9 +20,20 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool isQuote(char c)
+// Follows the quotes of a picture: true when c opens or closes a quoted
+// text or stands inside one, that is when it is no picture sign.
+bool quoteStep(char c, char &quote)
 {
-    return c == '\'' || c == '"';
+    if (quote) {
+        if (c == quote)
+            quote = 0;
+        return true;
+    }
+    if (c == '\'' || c == '"') {
+        quote = c;
+        return true;
+    }
+    return false;
 }
 
 // The sections of a picture, split at the ";" outside quotes.
@@ -33,12 +44,9 @@ std::vector<std::string_view> splitSections(std::string_view mask)
     char quote = 0;
     for (size_t i = 0; i < mask.size(); ++i) {
         const char c = mask[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == ';') {
+        if (quoteStep(c, quote))
+            continue;
+        if (c == ';') {
             sections.push_back(mask.substr(start, i - start));
             start = i + 1;
         }
@@ -78,12 +86,9 @@ Picture readPicture(std::string_view section)
     char quote = 0;
     for (size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (const size_t mark = exponentMarkAt(section, i)) {
+        if (quoteStep(c, quote))
+            continue;
+        if (const size_t mark = exponentMarkAt(section, i)) {
             p.scientific = true;
             i += mark - 1;
         } else if (c == '0' || c == '#') {
@@ -194,14 +199,13 @@ QByteArray applySection(std::string_view section, const Picture &p, Digits d)
     char quote = 0;
     for (size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
-                out.append(c);
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (const size_t mark = exponentMarkAt(section, i)) {
+        const bool quoted = quote != 0;
+        if (quoteStep(c, quote)) {
+            if (quoted && quote)
+                out.append(c); // quoted text is written as it stands
+            continue;
+        }
+        if (const size_t mark = exponentMarkAt(section, i)) {
             // "E+" writes the sign always, "E-" only for a negative power.
             out.append(c);
             if (d.exponent < 0)

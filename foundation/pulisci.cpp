@@ -17,13 +17,6 @@ bool isAsciiLetterOrDigit(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool equalNoCase(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
 // Replaces every occurrence of `find`, in any ASCII letter case, by `repl`,
 // from left to right without looking again at what it has put in. With
 // wholeWord an occurrence counts only when no ASCII letter or digit stands
@@ -35,7 +28,7 @@ QByteArray replaceNoCase(const QByteArray &s, QByteArrayView find, QByteArrayVie
     qsizetype copied = 0;
     for (qsizetype i = 0; i + find.size() <= s.size();) {
         const qsizetype end = i + find.size();
-        const bool match = lowerAscii(s[i]) == first && equalNoCase(s.sliced(i, find.size()), find)
+        const bool match = lowerAscii(s[i]) == first && SameTextNoCase(s.sliced(i, find.size()), find)
             && (!wholeWord
                 || ((i == 0 || !isAsciiLetterOrDigit(s[i - 1]))
                     && (end == s.size() || !isAsciiLetterOrDigit(s[end]))));

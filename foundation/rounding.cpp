@@ -1,13 +1,10 @@
 #include "rounding.h"
 
-#include "apperror.h"
+#include "clipunit.h"
+#include "floattext.h"
 #include "numbers.h"
 
-#include <QString>
-
-#include <charconv>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -16,12 +13,6 @@ constexpr char Separator = ',';
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-[[noreturn]] void notANumber(QByteArrayView text)
-{
-    throw AppError(QStringLiteral("\"%1\" non è un numero valido")
-                       .arg(QString::fromUtf8(text.data(), text.size())));
 }
 
 // Adds one unit in the last place of a number text, the carry running
@@ -34,7 +25,7 @@ QByteArray addOneUnit(QByteArray digits, QByteArrayView whole)
         if (c == Separator)
             continue;
         if (!isDigit(c))
-            notANumber(whole);
+            NotANumber(whole);
         if (c != '9') {
             ++c;
             return digits;
@@ -70,7 +61,7 @@ QByteArray ArrotondaComeManu(QByteArrayView text, int16_t nDec)
         kept = "0";
     const char next = work[p + 1 + nDec];
     if (!isDigit(next))
-        notANumber(text);
+        NotANumber(text);
     if (next >= '5')
         kept = addOneUnit(kept, text);
     return sign + kept;
@@ -80,11 +71,7 @@ double RoundThem(double value, int16_t nDec)
 {
     if (!std::isfinite(value))
         return value;
-    const QByteArray rounded = ArrotondaComeManu(FloatToFixed(value), nDec);
-    double result;
-    if (!StrToFloatStrict(rounded, result, Separator))
-        notANumber(rounded);
-    return result;
+    return UfcFloat(ArrotondaComeManu(FloatToFixed(value), nDec));
 }
 
 long double RoundThemOld(long double value, int32_t nDec)
@@ -128,9 +115,7 @@ double RoundAbnt(double value, int16_t nDec, double delta)
 
 int Ascii(QByteArrayView text)
 {
-    if (text.size() != 1)
-        return 0;
-    return static_cast<unsigned char>(text.front());
+    return Asc(text);
 }
 
 QByteArray TruncCharSpeciali(QByteArrayView text)

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "clipunit.h"
+#include "files.h"
 #include "global.h"
 #include "inifile.h"
 
@@ -144,19 +145,7 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
 
 bool WorkFolder::Remove()
 {
-    QDir dir(m_path);
-    if (!dir.exists())
-        return true;
-    bool emptied = true;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            emptied = QDir(entry.filePath()).removeRecursively() && emptied;
-        else
-            emptied = QFile::remove(entry.filePath()) && emptied;
-    }
-    return emptied && QDir().rmdir(m_path);
+    return !QDir(m_path).exists() || (EmptyFolder(m_path) && QDir().rmdir(m_path));
 }
 
 bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot)
@@ -179,7 +168,7 @@ bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot)
 
 QByteArray RecentKey(int place)
 {
-    return QByteArray::number(place).rightJustified(2, '0');
+    return StrZero(place, 2);
 }
 
 int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)

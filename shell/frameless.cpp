@@ -200,10 +200,7 @@ void TFrmAvvio::ConnectTitleBar()
     for (const auto &[button, action] : buttons) {
         ClickPanel *panel = button;
         panel->OnClick = action;
-        panel->OnMouseDown = [panel](QMouseEvent *event) {
-            SelectBtnTitle(event->buttons() & Qt::LeftButton, panel, true);
-        };
-        panel->OnMouseMove = [panel](QMouseEvent *event) {
+        panel->OnMouseDown = panel->OnMouseMove = [panel](QMouseEvent *event) {
             SelectBtnTitle(event->buttons() & Qt::LeftButton, panel, true);
         };
         panel->OnMouseLeave = [this, panel] { UnselectBtnTitle(panel, pnlTitle->Color()); };

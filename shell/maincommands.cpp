@@ -7,6 +7,7 @@
 #include "extend.h"
 #include "looks.h"
 #include "numbers.h"
+#include "openfile.h"
 #include "pages.h"
 #include "tboock.h"
 
@@ -42,7 +43,7 @@ void TFrmAvvio::AvvioRepaint(int code)
 {
     switch (code) {
     case 0:
-        lblTitle->setText(QStringLiteral("Calvenara Librenza 8.0.03"));
+        lblTitle->setText(ProductTitle());
         BuildFrames();
         CurrentItem = 1;
         HoverItem = 1;
@@ -274,50 +275,38 @@ void TFrmAvvio::pnlBtnViewClick()
     }
 }
 
-// Home, Apri and Feedback show their page, which takes the look in force
-// the first time after a change.
-void TFrmAvvio::pnlBtnHomeClick()
+// A side-menu page shown: Home, Apri and Feedback pass their page the look
+// in force the first time after a change; Account has no look to take.
+void TFrmAvvio::ShowMenuItem(int item, TFrame *page)
 {
-    if (CurrentItem == 1)
+    if (CurrentItem == item)
         return;
     UnselectItem(CurrentItem);
-    SelectItem(1);
-    if (!AItemUpdate[1]) {
-        HomeFrame->Send(1);
-        AItemUpdate[1] = true;
+    SelectItem(item);
+    if (page && !AItemUpdate[item]) {
+        page->Send(1);
+        AItemUpdate[item] = true;
     }
+}
+
+void TFrmAvvio::pnlBtnHomeClick()
+{
+    ShowMenuItem(1, HomeFrame);
 }
 
 void TFrmAvvio::pnlBtnApriClick()
 {
-    if (CurrentItem == 2)
-        return;
-    UnselectItem(CurrentItem);
-    SelectItem(2);
-    if (!AItemUpdate[2]) {
-        ApriFrame->Send(1);
-        AItemUpdate[2] = true;
-    }
+    ShowMenuItem(2, ApriFrame);
 }
 
 void TFrmAvvio::pnlBtnFeedbackClick()
 {
-    if (CurrentItem == 5)
-        return;
-    UnselectItem(CurrentItem);
-    SelectItem(5);
-    if (!AItemUpdate[5]) {
-        FeedbackFrame->Send(1);
-        AItemUpdate[5] = true;
-    }
+    ShowMenuItem(5, FeedbackFrame);
 }
 
 void TFrmAvvio::pnlBtnAccountClick()
 {
-    if (CurrentItem == 4)
-        return;
-    UnselectItem(CurrentItem);
-    SelectItem(4);
+    ShowMenuItem(4, nullptr);
 }
 
 // The options dialog comes with its own work; until then the command only

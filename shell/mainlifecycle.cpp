@@ -15,14 +15,13 @@
 #include "settings.h"
 #include "splashscreen.h"
 #include "tboock.h"
+#include "dates.h"
 #include "workfolders.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 void TFrmAvvio::FormCreate()
 {
@@ -72,7 +71,8 @@ void TFrmAvvio::FormShow()
         setGeometry(placement.bounds.translated(ScreenArea().topLeft()));
     UnselectObjAvvio();
 
-    const TDateTime today = double(QDate(1899, 12, 30).daysTo(Now().date()));
+    const QDate date = Now().date();
+    const TDateTime today = EncodeDate(uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()));
     const UpdateSchedule schedule = ReadUpdateSchedule(today);
     if (UpdateDue(schedule.last, schedule.frequency, today) && AggiornaApp) {
         const QString result = AggiornaApp(schedule.ask, 0, 1);

@@ -7,6 +7,7 @@
 #include "apperror.h"
 #include "extend.h"
 #include "files.h"
+#include "global.h"
 #include "notifier.h"
 #include "numbers.h"
 #include "openfile.h"
@@ -32,23 +33,9 @@ namespace {
 // file systems where old price lists were packed; empty when there is none.
 QString ChildFolder(const QString &dir, const QString &name)
 {
-    for (const QString &entry : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && !QFileInfo(dir + QLatin1Char('/') + entry).isSymLink())
-            return dir + QLatin1Char('/') + entry;
-    }
-    return {};
-}
-
-// Everything in a folder deleted, the folder kept.
-void EmptyFolder(const QString &dir)
-{
-    for (const QFileInfo &entry :
-         QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
-    }
+    const QString entry =
+        EntryIgnoringCase(dir, name, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    return entry.isEmpty() ? QString() : dir + QLatin1Char('/') + entry;
 }
 
 double Ms(QElapsedTimer &timer)
@@ -66,9 +53,14 @@ bool IsPriceListName(const QString &name)
            name.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive);
 }
 
+QString ProductTitle()
+{
+    return QStringLiteral("Calvenara Librenza ") + Version;
+}
+
 QString TitleFor(const QString &file)
 {
-    return QStringLiteral("Calvenara Librenza 8.0.03 - [/.../%1]").arg(QFileInfo(file).fileName());
+    return ProductTitle() + QStringLiteral(" - [/.../%1]").arg(QFileInfo(file).fileName());
 }
 
 void TFrmAvvio::OpenFileTariffa()
@@ -214,7 +206,7 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
     m_progressBarOpen->setValue(25);
     LastOpenTimings.copyMs = Ms(timer);
 
-    if (cFile.right(4).toUpper() == QStringLiteral("ELBZ")) {
+    if (cFile.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive)) {
         QFile::copy(source, work + QStringLiteral("/Tariffa.trf"));
     } else {
         QString why;

@@ -102,16 +102,6 @@ void WriteInt(IniFile &ini, const Key &k, int32_t value)
     ini.WriteInteger(k.section, k.key, value);
 }
 
-void WriteBool(IniFile &ini, const Key &k, bool value)
-{
-    ini.WriteBool(k.section, k.key, value);
-}
-
-void WriteDate(IniFile &ini, const Key &k, TDateTime value)
-{
-    ini.WriteDate(k.section, k.key, value);
-}
-
 } // namespace Settings
 
 QString SettingsPath()

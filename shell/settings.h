@@ -75,8 +75,6 @@ TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today);
 
 void WriteText(IniFile &ini, const Key &k, QByteArrayView value);
 void WriteInt(IniFile &ini, const Key &k, int32_t value);
-void WriteBool(IniFile &ini, const Key &k, bool value);
-void WriteDate(IniFile &ini, const Key &k, TDateTime value);
 
 namespace Sections {
 inline constexpr char Interfaccia[] = "INTERFACCIA";

@@ -65,7 +65,7 @@ QWidget *FillingPanel(QWidget *parent, const char *name)
 
 TSplashScreen::TSplashScreen(QWidget *parent) : QDialog(parent)
 {
-    Q_INIT_RESOURCE(forms);
+    Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("SplashScreen"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     resize(DesignWidth, DesignHeight);

@@ -17,7 +17,7 @@ class TSplashScreen : public QDialog {
     Q_OBJECT
 public:
     // Reads the look and the product labels from the settings file; a look
-    // value that is not a whole number raises AppError.
+    // value that is missing or no whole number gives that reader's default.
     explicit TSplashScreen(QWidget *parent = nullptr);
 
     // Shows the window modally until it closes by itself; a failure while

@@ -62,6 +62,7 @@ public:
     void pnlBtnAccountClick();
     void pnlBtnFeedbackClick();
     void AvvioUpdate();
+    void ShowMenuItem(int item, TFrame *page);
 
     // ---- opening a price list ----
     // Asks for a file (the open dialog, or the settings' test file) and opens it.

@@ -1,6 +1,11 @@
 #!/bin/sh
-# Configures and builds everything into build/.
+# Configures and builds into build/: the targets named on the command line,
+# or everything.
 set -e
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+if [ "$#" -gt 0 ]; then
+    cmake --build build --target "$@"
+else
+    cmake --build build
+fi

@@ -3,7 +3,7 @@
 set -e
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh
+tools/build.sh librenza sample_pricelist basedb
 # The data folder is the program's own folder (build/bin): "Temp", the
 # template "Base/tariffe/Base.db" and the settings file "Librenza.ini".
 # The list opened is the sample, or the file named on this command line.

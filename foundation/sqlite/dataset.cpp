@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "apperror.h"
+#include "clipunit.h"
 #include "numbers.h"
 #include "sqlitedb.h"
 
@@ -20,11 +21,6 @@ QByteArray QuoteName(QByteArrayView name)
             quoted += '"';
     }
     return quoted + '"';
-}
-
-bool SameName(QByteArrayView a, QByteArrayView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 Sqlite3Dataset::Kind KindOfType(const QByteArray &declared)
@@ -178,7 +174,7 @@ void Sqlite3Dataset::Close()
 int Sqlite3Dataset::FieldIndex(QByteArrayView name) const
 {
     for (size_t f = 0; f < m_names.size(); ++f) {
-        if (SameName(m_names[f], name))
+        if (SameTextNoCase(m_names[f], name))
             return int(f);
     }
     return -1;
@@ -281,11 +277,6 @@ bool Sqlite3Dataset::CellIsNull(const Row &row, int field) const
 QByteArrayView Sqlite3Dataset::ViewAt(int row, int field) const
 {
     return CellView(Rows()[size_t(row)], field);
-}
-
-bool Sqlite3Dataset::IsNullAt(int row, int field) const
-{
-    return CellIsNull(Rows()[size_t(row)], field);
 }
 
 QByteArrayView Sqlite3Dataset::View(int field) const
@@ -565,10 +556,11 @@ bool Sqlite3Dataset::Locate(const QList<int> &fields, const QList<QByteArray> &v
     for (int f : fields)
         CheckField(f);
     const qsizetype n = std::min(fields.size(), values.size());
-    for (size_t r = 0; r < Rows().size(); ++r) {
+    const std::vector<Row> &rows = Rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
         bool match = true;
         for (qsizetype i = 0; i < n && match; ++i) {
-            const QByteArrayView cell = CellView(Rows()[r], fields[i]);
+            const QByteArrayView cell = CellView(rows[r], fields[i]);
             match = (partialKey && i == n - 1) ? cell.startsWith(values[i]) : cell == QByteArrayView(values[i]);
         }
         if (match) {

@@ -66,7 +66,6 @@ public:
     bool AsBoolean(int field) const;
     // The same for the row at a given index (0-based), without moving.
     QByteArrayView ViewAt(int row, int field) const;
-    bool IsNullAt(int row, int field) const;
 
     // Editing. Append adds an empty row at the end and makes it current;
     // Edit copies the current row into the edit buffer; Post stores the
@@ -135,7 +134,6 @@ private:
     int m_pkField = -1;
     // The rows, read at the first use.
     const std::vector<Row> &Rows() const;
-    std::vector<Row> &Rows() { return const_cast<std::vector<Row> &>(std::as_const(*this).Rows()); }
     mutable std::vector<Row> m_rows;
     mutable bool m_loaded = false;
 
