@@ -1,10 +1,14 @@
 #pragma once
 
-// The book's host in the bench: a work folder and a progress bar, nothing else.
+// The book's host in the bench (a work folder and a progress bar, nothing
+// else) and the steps every bench takes to put a book frame on screen.
 
 #include "bookhost.h"
+#include "extend.h"
 #include "tboock.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 class BenchHost : public BookHost {
@@ -26,4 +30,29 @@ inline void OpenUpToChapters(TBoock &book)
 {
     for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
         book.Send(code);
+}
+
+// Shows the book on screen and activates it on the book start, as the shell
+// does after an opening. The frame holds two pages of pageSize with the
+// chapter panel, the spine and the bars around them; an invalid size gives
+// a 1400 x 900 frame.
+inline void ShowOnScreen(TBoock &book, QSize pageSize)
+{
+    book.resize(pageSize.isValid() ? QSize(268 + 2 * (pageSize.width() + 26) + 64 + 12, pageSize.height() + 64)
+                                   : QSize(1400, 900));
+    book.show();
+    QApplication::processEvents();
+    // The program's own window has activated its book already: this one is
+    // a book just opened, laid out and then activated.
+    lActivateCerca = false;
+    book.Send(BookCmdRelayout);
+    book.Send(BookCmdActivate);
+}
+
+// The milliseconds since the timer started; it starts again.
+inline double Elapsed(QElapsedTimer &timer)
+{
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
 }

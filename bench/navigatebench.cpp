@@ -8,30 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 namespace {
 
-double Elapsed(QElapsedTimer &timer)
-{
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
-}
-
-QTreeWidgetItem *NodeOf(TBoock &book, int index)
-{
-    for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toInt() == index)
-            return *it;
-    }
-    return nullptr;
-}
-
 double OpenFromTree(TBoock &book, int index)
 {
-    book.TreeViewCapitoli->setCurrentItem(NodeOf(book, index));
+    book.TreeViewCapitoli->setCurrentItem(book.NodeOf(index));
     QElapsedTimer timer;
     timer.start();
     book.TreeViewCapitoliDblClick();
@@ -88,12 +71,7 @@ QJsonObject NavigateFigures(int workSlot, QSize pageSize)
     BenchHost host(workSlot);
     TBoock book(host);
     OpenUpToChapters(book);
-    book.resize(pageSize.isValid() ? QSize(268 + 2 * (pageSize.width() + 26) + 64 + 12, pageSize.height() + 64)
-                                   : QSize(1400, 900));
-    book.show();
-    QApplication::processEvents();
-    book.Send(BookCmdRelayout);
-    book.Send(BookCmdActivate);
+    ShowOnScreen(book, pageSize);
 
     QJsonObject out;
     const int largest = LargestChapter(book);

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QSet>
 
 int ZoomPosition(int percent)
 {
@@ -49,11 +48,6 @@ int UnplacedRows(const TBoock &book)
             ++unplaced;
     }
     return unplaced;
-}
-
-double Elapsed(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

@@ -11,18 +11,6 @@
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
-
-namespace {
-
-double Elapsed(QElapsedTimer &timer)
-{
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
-}
-
-} // namespace
 
 QJsonObject RenderSpread(int workSlot, const RenderRequest &request)
 {
@@ -33,29 +21,15 @@ QJsonObject RenderSpread(int workSlot, const RenderRequest &request)
     BenchHost host(workSlot);
     TBoock book(host);
     OpenUpToChapters(book);
-
-    // The frame's size: the page size asked for, with the chapter panel, the
-    // spine and the bars around the two pages.
-    QSize frame(1400, 900);
-    if (request.pageSize.isValid())
-        frame = QSize(268 + 2 * (request.pageSize.width() + 26) + 64 + 12, request.pageSize.height() + 64);
-    book.resize(frame);
-    book.show();
-    QApplication::processEvents();
-    book.Send(BookCmdRelayout);
-    book.Send(BookCmdActivate);
+    ShowOnScreen(book, request.pageSize);
     book.TrackBarFont->setValue(ZoomPosition(request.zoom)); // a zoom step, as the slider does
 
     QJsonObject out;
     QElapsedTimer timer;
     timer.start();
     if (!request.chapter.isEmpty()) {
-        QTreeWidgetItem *node = nullptr;
-        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it && !node; ++it) {
-            const int idx = (*it)->data(0, Qt::UserRole).toInt();
-            if (idx >= 0 && book.ChapterList[idx].Code() == request.chapter)
-                node = *it;
-        }
+        const int index = book.ChapterIndex(request.chapter);
+        QTreeWidgetItem *node = index >= 0 ? book.NodeOf(index) : nullptr;
         if (!node)
             throw AppError(QStringLiteral("capitolo %1 non trovato").arg(QString::fromUtf8(request.chapter)));
         book.TreeViewCapitoli->setCurrentItem(node);

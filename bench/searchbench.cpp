@@ -5,7 +5,6 @@
 #include "notifier.h"
 #include "tboock.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -34,12 +33,7 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
     BenchHost host(workSlot);
     TBoock book(host);
     OpenUpToChapters(book);
-    book.resize(1400, 900);
-    book.show();
-    QApplication::processEvents();
-    lActivateCerca = false; // this frame lays the book start out itself
-    book.Send(BookCmdRelayout);
-    book.Send(BookCmdActivate);
+    ShowOnScreen(book, QSize());
 
     CountingNotifier messages;
     int hits = 0;
@@ -47,7 +41,7 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
     timer.start();
     while (book.UfcTrovaVoci("Avanti", text, options))
         ++hits;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = Elapsed(timer);
 
     QJsonObject out;
     out.insert(QStringLiteral("search_hits"), hits);

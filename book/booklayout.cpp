@@ -2,7 +2,24 @@
 
 #include "pulisci.h"
 
-#include <QHash>
+#include <QCache>
+#include <algorithm>
+
+namespace {
+
+// Cleaned texts kept, in bytes of text held.
+constexpr qsizetype RowTextBytes = qsizetype(64) * 1024 * 1024;
+
+// The rows of a chapter come back at every load and zoom: each text is
+// cleaned once while it stays here. The keys share their data with the
+// book's rows.
+QCache<QByteArray, QByteArray> &RowTextMemo()
+{
+    static QCache<QByteArray, QByteArray> memo(RowTextBytes);
+    return memo;
+}
+
+} // namespace
 
 int ItemTextWidth(int W)
 {
@@ -21,16 +38,18 @@ int RowTextWidth(const BookRow &row, int W)
 
 QByteArray RowText(const BookRow &row)
 {
-    // The rows of a chapter come back at every load and zoom: each text is
-    // cleaned once. The keys share their data with the book's rows.
-    static QHash<QByteArray, QByteArray> cleaned;
     const QByteArray &text = row[BookCell::Voce];
-    auto found = cleaned.constFind(text);
-    if (found != cleaned.constEnd())
-        return *found;
-    if (cleaned.size() > 500000)
-        cleaned.clear();
-    return *cleaned.insert(text, PulisciVoce(text, false));
+    QCache<QByteArray, QByteArray> &memo = RowTextMemo();
+    if (const QByteArray *hit = memo.object(text))
+        return *hit;
+    const QByteArray cleaned = PulisciVoce(text, false);
+    memo.insert(text, new QByteArray(cleaned), text.size() + cleaned.size() + 64);
+    return cleaned;
+}
+
+void ForgetRowTexts()
+{
+    RowTextMemo().clear();
 }
 
 JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll, const ShowSettings &settings)
@@ -41,4 +60,26 @@ JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool
 int RowLineCount(const JustLines &lines)
 {
     return lines.isEmpty() ? 1 : int(lines.size());
+}
+
+QByteArray JoinedLines(const JustLines &lines, qsizetype first, qsizetype last)
+{
+    QByteArray text;
+    for (qsizetype l = std::max<qsizetype>(first, 0); l <= last && l < lines.size(); ++l) {
+        const QByteArrayView line = lines[l];
+        for (qsizetype i = 0; i < line.size();) {
+            if (line[i] == ' ') {
+                ++i;
+                continue;
+            }
+            qsizetype end = line.indexOf(' ', i);
+            if (end < 0)
+                end = line.size();
+            if (!text.isEmpty())
+                text += ' ';
+            text += line.sliced(i, end - i);
+            i = end;
+        }
+    }
+    return text;
 }

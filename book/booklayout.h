@@ -12,8 +12,11 @@ int ItemTextWidth(int W);   // items, sub-items and index entries
 int TextRowWidth(int W);    // explanatory text rows
 int RowTextWidth(const BookRow &row, int W);
 
-// The text a row shows: its cell 10, cleaned.
+// The text a row shows: its cell 10, cleaned. The cleaned texts are kept,
+// up to a bound in bytes.
 QByteArray RowText(const BookRow &row);
+// Forgets the cleaned texts kept (the price list they came from is closed).
+void ForgetRowTexts();
 
 // The justified lines of a row at the width of its kind.
 JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll,
@@ -21,3 +24,8 @@ JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool
 
 // The lines a row takes on a page: a row with no text still takes one.
 int RowLineCount(const JustLines &lines);
+
+// The words of lines first to last (those that exist) as one text, one
+// blank between words: the widening blanks of justified lines go. The
+// lines are cleaned text already and are not cleaned again.
+QByteArray JoinedLines(const JustLines &lines, qsizetype first, qsizetype last);

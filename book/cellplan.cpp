@@ -11,14 +11,6 @@ namespace {
 const QColor PlaceholderFill(235, 235, 235);
 const QColor PlaceholderBorder(190, 190, 190);
 
-// Up to n bytes of s from position i (from 1).
-QByteArrayView Copy(QByteArrayView s, int i, qsizetype n)
-{
-    if (i - 1 >= s.size())
-        return {};
-    return s.sliced(i - 1, std::min(n, s.size() - (i - 1)));
-}
-
 // The banner of the row's own record: a sub-item's when the row has a
 // sub-article code.
 PictureRef RecordPicture(const BookRow &row)
@@ -101,14 +93,14 @@ int SearchWord(const SearchWords &search, int k, QByteArrayView Line, QByteArray
     int result = -1;
     int last = lastWord;
     for (int i = 1; i <= Line.size(); ++i) {
-        if (Copy(Line, i, word.size()) != word)
+        if (!Line.sliced(i - 1).startsWith(word))
             continue;
         QByteArray after = AllTrim(Line.sliced(i - 1 + word.size()));
         if (after.isEmpty()) {
             // The word ends the line: the phrase must go on at the start of
             // the next one.
             if (k != lastWord && !NextLine.isEmpty())
-                result = Copy(NextLine, 1, words[k + 1].size()) == words[k + 1] ? i : -1;
+                result = NextLine.startsWith(words[k + 1]) ? i : -1;
             else
                 result = i;
             continue;
@@ -136,6 +128,15 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
                        QPoint at, int lineHeight, const QColor &background, const TextMeasurer &measurer)
 {
     Planner p(plan);
+    if (search.words.size() == 1 && search.words[0].isEmpty() && !Empty(line)) {
+        // A row without hit: its one word, the empty one, matches at the
+        // start of any line that is not blank, which gives a strip of one
+        // pixel and the line after it.
+        p.Fill(QRect(at.x(), at.y(), 1, lineHeight), HighlightColour);
+        p.Fill(QRect(at.x(), at.y(), 1, lineHeight), background);
+        p.Text(at.x() + 1, at.y(), line);
+        return;
+    }
     const int count = int(search.words.size());
     const QByteArray next = Upper(nextLine);
     int k = int(search.matched.indexOf(false));
@@ -154,7 +155,7 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
             continue;
         const qsizetype length = search.words[c].size();
         const QByteArray before = rest.left(pos - 1);
-        const QByteArray match = Copy(rest, pos, length).toByteArray();
+        const QByteArray match = rest.mid(pos - 1, length);
         rest = rest.mid(pos - 1 + length);
         if (c == count - 1)
             search.matched.fill(false);
@@ -262,12 +263,14 @@ PainterState::~PainterState()
     m_painter.restore();
 }
 
-void PaintCellPlan(QPainter &painter, const CellPlan &plan, const std::function<QImage(const PictureRef &)> &picture)
+void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan,
+                   const std::function<QImage(const PictureRef &)> &picture)
 {
     const QFont regular = painter.font();
     QFont boldFont = regular;
     boldFont.setBold(true);
     const PainterState state(painter);
+    painter.setClipRect(clip, Qt::IntersectClip);
     for (const PaintStep &step : plan) {
         switch (step.kind) {
         case PaintStep::Fill:

@@ -93,7 +93,8 @@ private:
     QPainter &m_painter;
 };
 
-// Carries a plan out with the painter's font (bold texts with a bold copy
-// of it) and black text; `picture` gives the image of a reference, a null
-// image for a placeholder.
-void PaintCellPlan(QPainter &painter, const CellPlan &plan, const std::function<QImage(const PictureRef &)> &picture);
+// Carries a plan out inside `clip` with the painter's font (bold texts with
+// a bold copy of it) and black text; `picture` gives the image of a
+// reference, a null image for a placeholder. The painter is left as it was.
+void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan,
+                   const std::function<QImage(const PictureRef &)> &picture);

@@ -12,12 +12,6 @@
 #include <QTreeWidget>
 #include <array>
 
-namespace {
-
-constexpr int DataRole = Qt::UserRole;
-
-} // namespace
-
 void TBoock::MakeTreeViewCapitoli()
 {
     ChapterList.clear();
@@ -40,12 +34,13 @@ void TBoock::MakeTreeViewCapitoli()
     Sqlite3Dataset &voci = Db.TbF2A;
     const int manufatto = voci.FieldNo("MANUFATTO");
     QSet<QByteArray> keys;
-    QByteArray previous;
+    QByteArrayView previous;
     for (int r = 0; r < voci.RecordCount(); ++r) {
-        const QByteArray code = voci.ViewAt(r, manufatto).toByteArray();
-        if (code.isEmpty() || code == previous)
+        const QByteArrayView view = voci.ViewAt(r, manufatto);
+        if (view.isEmpty() || view == previous)
             continue;
-        previous = code;
+        previous = view;
+        const QByteArray code = view.toByteArray();
         for (int level = 1; level <= 3 && 3 * (level - 1) < code.size(); ++level) {
             // A group that is no number, or out of 1 to 998, names no chapter.
             const std::optional<int> group = IntManuEx(Substr(code, 3 * level - 2, 3), false);
@@ -81,7 +76,7 @@ void TBoock::LoadTreeViewCapitoli()
     // A node hangs from the node of the level above added last only when
     // that node is its parent chapter; otherwise from the root.
     auto parentFor = [&](QTreeWidgetItem *candidate, const QByteArray &code) {
-        if (candidate && code.startsWith(ChapterList[candidate->data(0, DataRole).toInt()].Code()))
+        if (candidate && code.startsWith(ChapterList[NodeIndex(candidate)].Code()))
             return candidate;
         return root;
     };

@@ -8,8 +8,8 @@
 #include "booklayout.h"
 #include "cellplan.h"
 #include "extend.h"
-#include "files.h"
 #include "pagegrid.h"
+#include "recordpictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,11 +31,9 @@ QImage RecordBanner(PriceListDb &db, QHash<QPair<bool, int>, QImage> &cache, boo
     SqlQuery &query = subItem ? db.SQLQF2S : db.SQLQF2A;
     QImage image;
     try {
-        query.Close();
-        query.ParamInt("ID", id);
-        query.Open(db.SQL3CTariffa);
-        if (!query.Eof() && ValidTypeImage(query.Value(query.FieldNo("CAPITOLI"))))
-            image.loadFromData(query.Value(query.FieldNo("BANNER")));
+        OpenPictureQuery(db, query, id);
+        if (!query.Eof())
+            image = DecodePicture(query.Value(query.FieldNo("CAPITOLI")), query.Value(query.FieldNo("BANNER")));
         query.Close();
     } catch (const AppError &) {
         query.Close();
@@ -48,6 +46,14 @@ QImage RecordBanner(PriceListDb &db, QHash<QPair<bool, int>, QImage> &cache, boo
 QImage ListImage(const ImageList &list, int index)
 {
     return index >= 0 && index < list.Count() ? list.Image(index) : QImage();
+}
+
+// The picture of a banner button, taken from the button once.
+const QImage &ButtonImage(QImage &kept, const QLabel *button)
+{
+    if (kept.isNull())
+        kept = button->pixmap().toImage();
+    return kept;
 }
 
 } // namespace
@@ -96,15 +102,15 @@ void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARo
     in.cells = &Grid.Cells(ARow);
     in.col = ACol;
     in.rect = Rect;
-    if (ACol == 1 || ACol == 3)
+    // Only explanatory text (column 1) and the descriptions of the item
+    // columns (column 3, where no banner stands) are laid out.
+    const BookRow &cells = *in.cells;
+    if ((ACol == 1 && IsTextRow(cells)) || (ACol == 3 && !IsInlineBanner(cells) && !IsTextRow(cells)))
         in.lines = GridRowLines(Grid, ARow);
     in.lineHeight = LineHeight;
     in.codificaVoci = nCodificaVoci;
     in.background = Canvas.brush().color();
-    QFont boldFont = Canvas.font();
-    boldFont.setBold(true);
-    const FontMeasurer bold(boldFont);
-    const CellPlan plan = PlanCell(in, PageMeasurer(), bold);
+    const CellPlan plan = PlanCell(in, PageMeasurer(), BoldMeasurer());
     if (plan.isEmpty())
         return;
 
@@ -118,15 +124,13 @@ void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARo
         case PictureRef::SottoVoci:
             return RecordBanner(Db, m_pictures, ref.source == PictureRef::SottoVoci, ref.index);
         case PictureRef::WebButton:
-            return BtnWeb->pixmap().toImage();
+            return ButtonImage(m_webImage, BtnWeb);
         case PictureRef::InfoButton:
-            return BtnInfo->pixmap().toImage();
+            return ButtonImage(m_infoImage, BtnInfo);
         case PictureRef::Placeholder:
             break;
         }
         return {};
     };
-    const PainterState state(Canvas);
-    Canvas.setClipRect(Rect, Qt::IntersectClip);
-    PaintCellPlan(Canvas, plan, picture);
+    PaintCellPlan(Canvas, Rect, plan, picture);
 }

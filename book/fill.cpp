@@ -6,7 +6,7 @@
 #include "clipunit.h"
 #include "numbers.h"
 #include "pagegrid.h"
-#include "pulisci.h"
+#include "recordpictures.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         if (first[BookCell::Prezzo].isEmpty() && Empty(first[BookCell::Sottoart]) && iSponsorA4.Tag < 40) {
             int32_t id = 0;
             StrToIntStrict(first[BookCell::Mo], id);
-            Db.SQLQF2A.Close();
-            Db.SQLQF2A.ParamInt("ID", id);
-            Db.SQLQF2A.Open(Db.SQL3CTariffa);
+            OpenPictureQuery(Db, Db.SQLQF2A, id);
             if (UfcAddImmagini()) {
                 const QByteArray index = QByteArray::number(iSponsorA4.Count() - 1);
                 Grid->SetCell(BookCell::Prezzo, 1, index);
@@ -78,7 +76,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue;
         }
         if (IsInlineBanner(row)) {
-            Grid->SetCell(BookCell::Voce, i, PulisciVoce(row[BookCell::Voce], false));
+            Grid->SetCell(BookCell::Voce, i, RowText(row));
             Grid->SetRowHeight(i, BannerLines(row) * LineHeight);
             continue;
         }
@@ -87,10 +85,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         const int lastLine = RowLineCount(lines) - 1;
         const int from = j == page.firstRow ? std::min(page.firstLine, lastLine) : 0;
         const int to = j == page.lastRow ? std::clamp(page.lastLine, from, lastLine) : lastLine;
-        QByteArray shown;
-        for (int l = from; l <= to && l < lines.size(); ++l)
-            shown += ' ' + lines[l];
-        Grid->SetCell(BookCell::Voce, i, PulisciVoce(shown, false));
+        Grid->SetCell(BookCell::Voce, i, JoinedLines(lines, from, to));
         if (to - from + 1 < lines.size())
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});

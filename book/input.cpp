@@ -1,6 +1,7 @@
 // The pages' keyboard, mouse and wheel. The two grids share these handlers;
 // where they differ (the twins), the grid's side decides. The guards are
-// set for the length of a handler and restored however it ends.
+// set for the length of a handler and restored however it ends. While a
+// search walks the pages, they take nothing but Esc.
 
 #include "tboock.h"
 
@@ -43,6 +44,8 @@ bool TBoock::StringGridKeyDown(PageGrid *Grid, QKeyEvent *Event)
     const QScopedValueRollback guard(KeyGuard, true);
     const bool left = Grid == StringGridLibroLeft;
     const int key = Event->key();
+    if (Searching && key != Qt::Key_Escape)
+        return true;
     switch (key) {
     case Qt::Key_Escape:
         m_host.MnuEsciExClick();
@@ -92,6 +95,8 @@ bool TBoock::StringGridKeyDown(PageGrid *Grid, QKeyEvent *Event)
 
 bool TBoock::StringGridMouseDown(PageGrid *Grid, QMouseEvent *Event)
 {
+    if (Searching)
+        return true;
     const bool left = Grid == StringGridLibroLeft;
     if (ActiveSide != (left ? 1 : 2)) {
         // A click on the facing page turns toward it; the grid then makes
@@ -140,6 +145,8 @@ void TBoock::StringGridMouseUp(PageGrid *Grid, QMouseEvent *)
 
 bool TBoock::StringGridMouseWheel(PageGrid *Grid, QWheelEvent *Event)
 {
+    if (Searching)
+        return true;
     if (KeyGuard || Grid->RowCount() < 2)
         return false;
     const QScopedValueRollback guard(KeyGuard, true);

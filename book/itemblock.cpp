@@ -96,7 +96,9 @@ void ClearBlock()
 TDateTime CurrentDateTime()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    const QDate today = now.date();
+    return EncodeDate(uint16_t(today.year()), uint16_t(today.month()), uint16_t(today.day())) +
+           now.time().msecsSinceStartOfDay() / double(MSecsPerDay);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <QScopedValueRollback>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -57,19 +56,10 @@ void TBoock::StringGridLibroDblClick(PageGrid *Grid)
     }
     // An index entry opens its chapter. Rows that name no chapter (a
     // full-page sponsor, a page break) open nothing.
-    const QByteArray code = Trim(cells[BookCell::Articolo]);
-    int index = -1;
-    for (int i = 0; i < ChapterList.size() && index < 0 && !code.isEmpty(); ++i) {
-        if (ChapterList[i].Code() == code)
-            index = i;
-    }
-    if (index < 0)
+    const int index = ChapterIndex(Trim(cells[BookCell::Articolo]));
+    QTreeWidgetItem *node = index >= 0 ? NodeOf(index) : nullptr;
+    if (!node)
         return;
-    for (QTreeWidgetItemIterator it(TreeViewCapitoli); *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toInt() == index) {
-            TreeViewCapitoli->setCurrentItem(*it);
-            TreeViewCapitoliDblClick();
-            return;
-        }
-    }
+    TreeViewCapitoli->setCurrentItem(node);
+    TreeViewCapitoliDblClick();
 }

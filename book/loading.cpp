@@ -7,9 +7,9 @@
 #include "booklayout.h"
 #include "bracketcode.h"
 #include "clipunit.h"
-#include "files.h"
 #include "numbers.h"
 #include "pagegrid.h"
+#include "recordpictures.h"
 
 #include <QProgressBar>
 
@@ -31,16 +31,6 @@ QByteArray SubItemIndexKey(QByteArrayView categoria, QByteArrayView articolo)
     return Trim(categoria) + '\n' + Trim(articolo);
 }
 
-// A picture stored in the database, decoded; a null image when it is not
-// one of the accepted types or cannot be decoded.
-QImage DecodePicture(const QByteArray &type, const QByteArray &data)
-{
-    QImage image;
-    if (ValidTypeImage(type))
-        image.loadFromData(data);
-    return image;
-}
-
 BookRow PageBreakRow(const QByteArray &code, const QByteArray &kind)
 {
     BookRow row;
@@ -51,6 +41,33 @@ BookRow PageBreakRow(const QByteArray &code, const QByteArray &kind)
 }
 
 } // namespace
+
+// The fields of Voci and SottoVoci that the rows of a chapter read, looked
+// up once a load.
+struct ItemFields {
+    explicit ItemFields(const PriceListDb &db)
+        : um(db.TbF2A.FieldNo("U_M"))
+        , descrizione(db.TbF2A.FieldNo("DESCRIZIONE"))
+        , id(db.TbF2A.FieldNo("ID"))
+        , categoria(db.TbF2A.FieldNo("CATEGORIA"))
+        , articolo(db.TbF2A.FieldNo("ARTICOLO"))
+        , tipoArt(db.TbF2A.FieldNo("TIPO_ART"))
+        , rigaEdit(db.TbF2A.FieldNo("RIGA_EDIT"))
+        , prezzo(db.TbF2A.FieldNo("PREZZO"))
+        , manodopera(db.TbF2A.FieldNo("MANODOPERA"))
+        , subCategoria(db.TbF2S.FieldNo("CATEGORIA"))
+        , subArticolo(db.TbF2S.FieldNo("ARTICOLO"))
+        , subSottoart(db.TbF2S.FieldNo("SOTTOART"))
+        , subDescrizione(db.TbF2S.FieldNo("DESCRIZIONE"))
+        , subUm(db.TbF2S.FieldNo("U_M"))
+        , subPrezzo(db.TbF2S.FieldNo("PREZZO"))
+        , subManodopera(db.TbF2S.FieldNo("MANODOPERA"))
+        , subId(db.TbF2S.FieldNo("ID"))
+    {
+    }
+    const int um, descrizione, id, categoria, articolo, tipoArt, rigaEdit, prezzo, manodopera;
+    const int subCategoria, subArticolo, subSottoart, subDescrizione, subUm, subPrezzo, subManodopera, subId;
+};
 
 QByteArray UfcCodiceDei(QByteArrayView heading)
 {
@@ -102,7 +119,7 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
             if (!Empty(Code) && chapter.key.mid(1, keyLength - 4) != Code)
                 continue;
             BookRow entry;
-            entry[BookCell::Articolo] = Trim(chapter.key.mid(1, keyLength - 1));
+            entry[BookCell::Articolo] = chapter.Code();
             entry[BookCell::Voce] = chapter.title;
             entry[BookCell::Manufatto] = Code;
             entry[BookCell::Tipo] = level;
@@ -178,15 +195,16 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     }
 
     if (!LastCode.isEmpty()) {
-        // UfcMergeVoci: the kept page and the new rows, a page break between.
+        // UfcMergeVoci: the kept page and the new rows, a page break between;
+        // the rows are moved, not copied.
         const bool keptFirst = Side == "R";
-        const BookRowList &first = keptFirst ? savedPage : BookRows;
-        const BookRowList &second = keptFirst ? BookRows : savedPage;
-        BookRowList merged = first;
-        merged.append(PageBreakRow(second.isEmpty() ? QByteArray() : second.first()[BookCell::Manufatto],
-                                   second.isEmpty() ? QByteArray() : second.first()[BookCell::Tipo]));
-        merged.append(second);
-        BookRows = std::move(merged);
+        BookRowList &first = keptFirst ? savedPage : BookRows;
+        BookRowList &second = keptFirst ? BookRows : savedPage;
+        first.append(PageBreakRow(second.isEmpty() ? QByteArray() : second.first()[BookCell::Manufatto],
+                                  second.isEmpty() ? QByteArray() : second.first()[BookCell::Tipo]));
+        first.append(std::move(second));
+        if (keptFirst)
+            BookRows = std::move(savedPage);
     }
     // The book start is paginated too, so that an index longer than a page
     // goes on to the next page instead of being cut.
@@ -205,10 +223,7 @@ QByteArray TBoock::ShownText(const BookRow &row, int first, int last)
         last = int(lines.size()) - 1;
     if (first == 0 && last == lines.size() - 1)
         return row[BookCell::Voce];
-    QByteArray text;
-    for (int l = first; l <= last; ++l)
-        text += (l > first ? " " : "") + lines[l];
-    return text;
+    return JoinedLines(lines, first, last);
 }
 
 const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
@@ -221,11 +236,12 @@ const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
     RowCounter = 0;
     Sqlite3Dataset &voci = Db.TbF2A;
     const int manufatto = voci.FieldNo("MANUFATTO");
+    const ItemFields fields(Db);
     for (int r = FirstItemRow(Code); r >= 0 && r < voci.RecordCount(); ++r) {
         if (!voci.ViewAt(r, manufatto).startsWith(Code))
             break;
         voci.SetRecNo(r + 1);
-        LoadVociCapitoli(Code);
+        LoadVociCapitoli(Code, fields);
     }
     BookRowList rows = std::exchange(BookRows, saved);
     RowCounter = savedCounter;
@@ -259,35 +275,35 @@ int TBoock::FirstItemRow(const QByteArray &Code)
     return low < voci.RecordCount() && voci.ViewAt(low, manufatto).startsWith(Code) ? low : -1;
 }
 
-void TBoock::LoadVociCapitoli(const QByteArray &Code)
+void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemFields &Fields)
 {
     Sqlite3Dataset &voci = Db.TbF2A;
     ++RowCounter;
     BookRow row;
-    const QByteArray um = voci.AsString(voci.FieldNo("U_M"));
+    const QByteArray um = voci.AsString(Fields.um);
     if (um.startsWith("BANNER")) {
         row[BookCell::Categoria] = "SPONSOR";
         row[BookCell::Articolo] = "S" + um.mid(6, 1);
-        row[BookCell::Voce] = voci.AsString(voci.FieldNo("DESCRIZIONE"));
-        row[BookCell::Mo] = voci.AsString(voci.FieldNo("ID"));
+        row[BookCell::Voce] = voci.AsString(Fields.descrizione);
+        row[BookCell::Mo] = voci.AsString(Fields.id);
         row[BookCell::Manufatto] = Code;
         row[BookCell::Tipo] = "4";
         BookRows.append(row);
         return;
     }
-    const QByteArray categoria = voci.AsString(voci.FieldNo("CATEGORIA"));
-    const QByteArray articolo = voci.AsString(voci.FieldNo("ARTICOLO"));
-    const bool hasSubItems = voci.AsBoolean(voci.FieldNo("TIPO_ART"));
+    const QByteArray categoria = voci.AsString(Fields.categoria);
+    const QByteArray articolo = voci.AsString(Fields.articolo);
+    const bool hasSubItems = voci.AsBoolean(Fields.tipoArt);
     if (!articolo.startsWith("TOS"))
-        row[BookCell::Bracket] = UfcCodiceDei(voci.View(voci.FieldNo("RIGA_EDIT")));
+        row[BookCell::Bracket] = UfcCodiceDei(voci.View(Fields.rigaEdit));
     row[BookCell::Categoria] = categoria;
     row[BookCell::Articolo] = articolo;
-    row[BookCell::Voce] = voci.AsString(voci.FieldNo("DESCRIZIONE"));
+    row[BookCell::Voce] = voci.AsString(Fields.descrizione);
     if (um == "TESTO" || !hasSubItems)
         row[BookCell::Um] = um;
     if (!hasSubItems) {
-        const double prezzo = voci.AsFloat(voci.FieldNo("PREZZO"));
-        const double mo = voci.AsFloat(voci.FieldNo("MANODOPERA"));
+        const double prezzo = voci.AsFloat(Fields.prezzo);
+        const double mo = voci.AsFloat(Fields.manodopera);
         row[BookCell::Prezzo] = FormatOrEmpty(prezzo);
         row[BookCell::Mo] = mo != 0 ? FormatPrice(mo) : (prezzo != 0 ? QByteArray("---") : QByteArray());
     }
@@ -301,32 +317,28 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code)
     if (m_subItems.isEmpty())
         IndexSubItems();
     Sqlite3Dataset &sotto = Db.TbF2S;
-    const int fCategoria = sotto.FieldNo("CATEGORIA"), fArticolo = sotto.FieldNo("ARTICOLO");
-    const int fSottoart = sotto.FieldNo("SOTTOART"), fDescrizione = sotto.FieldNo("DESCRIZIONE");
-    const int fUm = sotto.FieldNo("U_M"), fPrezzo = sotto.FieldNo("PREZZO"), fMo = sotto.FieldNo("MANODOPERA");
-    const int fId = sotto.FieldNo("ID");
     const QByteArray key = ItemKey(categoria, articolo);
     for (int r = m_subItems.value(SubItemIndexKey(categoria, articolo), sotto.RecordCount());
          r < sotto.RecordCount(); ++r) {
-        if (ItemKey(sotto.ViewAt(r, fCategoria), sotto.ViewAt(r, fArticolo)) != key)
+        if (ItemKey(sotto.ViewAt(r, Fields.subCategoria), sotto.ViewAt(r, Fields.subArticolo)) != key)
             break;
         ++RowCounter;
         BookRow sub;
-        const QByteArrayView subUm = sotto.ViewAt(r, fUm);
-        sub[BookCell::Sottoart] = sotto.ViewAt(r, fSottoart).toByteArray();
-        sub[BookCell::Voce] = sotto.ViewAt(r, fDescrizione).toByteArray();
+        const QByteArrayView subUm = sotto.ViewAt(r, Fields.subUm);
+        sub[BookCell::Sottoart] = sotto.ViewAt(r, Fields.subSottoart).toByteArray();
+        sub[BookCell::Voce] = sotto.ViewAt(r, Fields.subDescrizione).toByteArray();
         sub[BookCell::Manufatto] = Code;
         if (subUm.startsWith("BANNER")) {
             sub[BookCell::Categoria] = "SPONSOR";
             sub[BookCell::Articolo] = "S" + subUm.toByteArray().mid(6, 1);
-            sub[BookCell::Mo] = sotto.ViewAt(r, fId).toByteArray();
+            sub[BookCell::Mo] = sotto.ViewAt(r, Fields.subId).toByteArray();
             sub[BookCell::Tipo] = "4";
         } else {
             double prezzo = 0, mo = 0;
-            StrToFloatStrict(sotto.ViewAt(r, fPrezzo), prezzo);
-            StrToFloatStrict(sotto.ViewAt(r, fMo), mo);
-            sub[BookCell::Categoria] = sotto.ViewAt(r, fCategoria).toByteArray();
-            sub[BookCell::Articolo] = sotto.ViewAt(r, fArticolo).toByteArray();
+            StrToFloatStrict(sotto.ViewAt(r, Fields.subPrezzo), prezzo);
+            StrToFloatStrict(sotto.ViewAt(r, Fields.subManodopera), mo);
+            sub[BookCell::Categoria] = sotto.ViewAt(r, Fields.subCategoria).toByteArray();
+            sub[BookCell::Articolo] = sotto.ViewAt(r, Fields.subArticolo).toByteArray();
             sub[BookCell::Um] = subUm.toByteArray();
             sub[BookCell::Prezzo] = FormatPrice(prezzo);
             sub[BookCell::Mo] = mo != 0 ? FormatPrice(mo) : QByteArray("---");

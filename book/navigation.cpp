@@ -4,7 +4,6 @@
 
 #include "tboock.h"
 
-#include "bookhost.h"
 #include "clipunit.h"
 #include "extend.h"
 #include "notifier.h"
@@ -14,8 +13,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -23,13 +20,7 @@
 
 namespace {
 
-constexpr int DataRole = Qt::UserRole;
 constexpr int ClosedIndexWidth = 24; // the chapter panel closed to its strip
-
-int NodeIndex(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, DataRole).toInt() : -1;
-}
 
 // Cell 14 of a grid's first row: the chapter its page begins in.
 QByteArray FirstRowChapter(const PageGrid *grid)
@@ -62,9 +53,27 @@ QTreeWidgetItem *TBoock::PriorNode() const
     return *--it;
 }
 
-void TBoock::SelectNode(QTreeWidgetItem *node)
+int TBoock::ChapterIndex(const QByteArray &Code) const
 {
-    TreeViewCapitoli->setCurrentItem(node);
+    for (int i = 0; i < ChapterList.size() && !Code.isEmpty(); ++i) {
+        if (ChapterList[i].Code() == Code)
+            return i;
+    }
+    return -1;
+}
+
+int TBoock::NodeIndex(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, DataRole).toInt() : -1;
+}
+
+QTreeWidgetItem *TBoock::NodeOf(int index) const
+{
+    for (QTreeWidgetItemIterator it(TreeViewCapitoli); *it; ++it) {
+        if (NodeIndex(*it) == index)
+            return *it;
+    }
+    return nullptr;
 }
 
 // ---- page turns ----
@@ -103,7 +112,7 @@ void TBoock::TrackBarPagineChange()
         }
         if (FirstRowChapter(StringGridLibroLeft) != FirstRowChapter(StringGridLibroRight)) {
             if (QTreeWidgetItem *prior = PriorNode())
-                SelectNode(prior);
+                TreeViewCapitoli->setCurrentItem(prior);
             TrackBarPagine.Tag = 1;
         }
     } else if (d == 1) {
@@ -120,13 +129,15 @@ void TBoock::TrackBarPagineChange()
         }
         if (FirstRowChapter(StringGridLibroLeft) != FirstRowChapter(StringGridLibroRight)) {
             if (QTreeWidgetItem *next = NextNode())
-                SelectNode(next);
+                TreeViewCapitoli->setCurrentItem(next);
         }
     }
 }
 
 void TBoock::sbtnAvantiClick(bool Sender)
 {
+    if (Sender && Searching)
+        return;
     if (TrackBarPagine.Position() < TrackBarPagine.Max())
         TrackBarPagine.SetPosition(TrackBarPagine.Position() + 1);
     else if (NextNode())
@@ -139,11 +150,13 @@ void TBoock::sbtnAvantiClick(bool Sender)
 
 void TBoock::sbtnIndietroClick(bool Sender)
 {
+    if (Sender && Searching)
+        return;
     if (TrackBarPagine.Position() > 0) {
         TrackBarPagine.SetPosition(TrackBarPagine.Position() - 1);
     } else if (QTreeWidgetItem *prior = PriorNode()) {
         if (TrackBarPagine.Tag == 0)
-            SelectNode(prior);
+            TreeViewCapitoli->setCurrentItem(prior);
         VaiAFineCapitolo();
     } else {
         notifier().Beep();
@@ -160,7 +173,7 @@ void TBoock::LoadNextCapitolo()
     QTreeWidgetItem *next = NextNode();
     if (!next)
         return;
-    SelectNode(next);
+    TreeViewCapitoli->setCurrentItem(next);
     const int idx = NodeIndex(next);
     if (idx >= 0) {
         code = ChapterList[idx].Code();
@@ -186,13 +199,7 @@ void TBoock::OpenChapterAt(int idx, bool hasChildren, bool nearEnd)
     if (idx == 0) {
         LoadeBook({}, "R", 99);
     } else {
-        int first = 0;
-        for (int e = 0; e < ChapterList.size(); ++e) {
-            if (ChapterList[e].Code() == chosen.left(3)) {
-                first = e;
-                break;
-            }
-        }
+        const int first = std::max(0, ChapterIndex(chosen.left(3)));
         for (int e = first; e <= idx - 2; ++e) {
             if (ChapterList[e + 1].Code().size() > ChapterList[e].Code().size())
                 LoadeBook(ChapterList[e].Code(), "R", 99);
@@ -202,10 +209,8 @@ void TBoock::OpenChapterAt(int idx, bool hasChildren, bool nearEnd)
     }
     // Its last page goes on the left of the chapter's first page; the
     // openings at a chapter's start or end jump close to it first.
-    if (nearEnd && TrackBarPagine.Max() > 2) {
-        TrackBarPagine.SetPosition(TrackBarPagine.Max() - 2);
-        CurPage = TrackBarPagine.Position();
-    }
+    if (nearEnd)
+        JumpCloseToEnd();
     TurnToLastPage();
     LoadeBook(chosen, "R", hasChildren ? 99 : 0);
 }
@@ -217,8 +222,18 @@ void TBoock::TurnToLastPage()
         TrackBarPagine.SetPosition(TrackBarPagine.Position() + 1);
 }
 
+void TBoock::JumpCloseToEnd()
+{
+    if (TrackBarPagine.Max() > 2) {
+        TrackBarPagine.SetPosition(TrackBarPagine.Max() - 2);
+        CurPage = TrackBarPagine.Position();
+    }
+}
+
 void TBoock::TreeViewCapitoliDblClick()
 {
+    if (Searching)
+        return;
     QTreeWidgetItem *node = TreeViewCapitoli->currentItem();
     OpenChapterAt(NodeIndex(node), node && node->childCount() > 0, false);
     HitCount = 0;
@@ -226,15 +241,19 @@ void TBoock::TreeViewCapitoliDblClick()
 
 void TBoock::ReloadChapterOnScreen()
 {
-    int idx = -1;
-    for (int i = 0; i < ChapterList.size() && !LastCode.isEmpty(); ++i) {
-        if (ChapterList[i].Code() == LastCode) {
-            idx = i;
-            break;
-        }
-    }
     // The chapter is laid out again as it was shown: as an index when it was one.
-    OpenChapterAt(idx, LastMode == 99, false);
+    OpenChapterAt(ChapterIndex(LastCode), LastMode == 99, false);
+}
+
+void TBoock::ShowCurrentItemAgain()
+{
+    PageGrid *grid = ActiveGrid();
+    const int row = grid->Row();
+    QByteArray key;
+    if (row >= 1 && row < grid->RowCount())
+        key = PadR(grid->Cell(BookCell::Articolo, row), 20) + grid->Cell(BookCell::Sottoart, row);
+    ReloadChapterOnScreen();
+    UfcTrovaVoci("Mostra", key, LastSearchOptions);
 }
 
 void TBoock::VaiAInizioCapitolo()
@@ -246,10 +265,7 @@ void TBoock::VaiAInizioCapitolo()
 void TBoock::VaiAFineCapitolo()
 {
     VaiAInizioCapitolo();
-    if (TrackBarPagine.Max() > 2) {
-        TrackBarPagine.SetPosition(TrackBarPagine.Max() - 2);
-        CurPage = TrackBarPagine.Position();
-    }
+    JumpCloseToEnd();
     for (nPosition = TrackBarPagine.Position(); nPosition <= TrackBarPagine.Max(); ++nPosition)
         TrackBarPagine.SetPosition(TrackBarPagine.Position() + 1);
 }
@@ -258,10 +274,12 @@ void TBoock::VaiAFineCapitolo()
 
 void TBoock::MnuBeginClick()
 {
+    if (Searching)
+        return;
     LoadeBook({}, "R", 99);
     QTreeWidgetItem *root = TreeViewCapitoli->topLevelItem(0);
     if (root) {
-        SelectNode(root);
+        TreeViewCapitoli->setCurrentItem(root);
         TreeViewCapitoli->collapseAll();
         root->setExpanded(true);
     }
@@ -270,8 +288,10 @@ void TBoock::MnuBeginClick()
 
 void TBoock::MnuPriorClick()
 {
+    if (Searching)
+        return;
     if (QTreeWidgetItem *prior = PriorNode()) {
-        SelectNode(prior);
+        TreeViewCapitoli->setCurrentItem(prior);
         TreeViewCapitoliDblClick();
     } else {
         notifier().Beep();
@@ -281,8 +301,10 @@ void TBoock::MnuPriorClick()
 
 void TBoock::MnuNextClick()
 {
+    if (Searching)
+        return;
     if (QTreeWidgetItem *next = NextNode()) {
-        SelectNode(next);
+        TreeViewCapitoli->setCurrentItem(next);
         TreeViewCapitoliDblClick();
     } else {
         notifier().Beep();
@@ -292,32 +314,24 @@ void TBoock::MnuNextClick()
 
 void TBoock::MnuEndClick()
 {
+    if (Searching)
+        return;
     if (!NodeData.isEmpty()) {
-        for (QTreeWidgetItemIterator it(TreeViewCapitoli); *it; ++it) {
-            if (NodeIndex(*it) == NodeData.last()) {
-                SelectNode(*it);
-                break;
-            }
-        }
+        TreeViewCapitoli->setCurrentItem(NodeOf(NodeData.last()));
         TreeViewCapitoliDblClick();
-        for (int position = TrackBarPagine.Position(); position <= TrackBarPagine.Max(); ++position)
-            TrackBarPagine.SetPosition(position);
+        TurnToLastPage();
     }
     HitCount = 0;
 }
 
 void TBoock::MnuMostraVoceClick()
 {
-    PageGrid *grid = ActiveGrid();
-    const int row = grid->Row();
-    QByteArray key;
-    if (row >= 1 && row < grid->RowCount())
-        key = (grid->Cell(BookCell::Articolo, row) + QByteArray(20, ' ')).left(20) + grid->Cell(BookCell::Sottoart, row);
+    if (Searching) {
+        MnuMostraVoce->setChecked(FullItemFlag); // items stay shown as they are
+        return;
+    }
     FullItemFlag = MnuMostraVoce->isChecked();
-    const int hits = HitCount;
-    ReloadChapterOnScreen();
-    HitCount = hits;
-    UfcTrovaVoci("Mostra", key, LastSearchOptions);
+    ShowCurrentItemAgain();
 }
 
 // ---- the chapter tree and the panels ----
@@ -341,6 +355,8 @@ void TBoock::TreeViewCapitoliSelectionChanged()
 
 void TBoock::sBtnIndiceClick()
 {
+    if (Searching)
+        return;
     QList<int> sizes = SplitterCerca->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     const int open = int(RoundToInt(width() * 0.1736842105263158));
@@ -350,27 +366,4 @@ void TBoock::sBtnIndiceClick()
     SplitterCerca->setSizes(sizes);
     sBtnIndice->setIcon(QIcon(opening ? QStringLiteral(":/forms/indexclose.png") : QStringLiteral(":/forms/indexopen.png")));
     RidimensionaLibro();
-}
-
-void TBoock::TrackBarFontClick()
-{
-    SetZoomFontEP(false);
-}
-
-void TBoock::sBtnMinusClick()
-{
-    {
-        const QSignalBlocker block(TrackBarFont);
-        TrackBarFont->setValue(TrackBarFont->value() - 1);
-    }
-    SetZoomFontEP(false);
-}
-
-void TBoock::sBtnPlusClick()
-{
-    {
-        const QSignalBlocker block(TrackBarFont);
-        TrackBarFont->setValue(TrackBarFont->value() + 1);
-    }
-    SetZoomFontEP(false);
 }

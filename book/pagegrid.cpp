@@ -9,6 +9,7 @@ namespace {
 
 const QColor HeaderColour(236, 236, 236);
 const QColor LineColour(200, 200, 200);
+const QColor SelectedColour(217, 231, 242);
 
 } // namespace
 
@@ -159,7 +160,7 @@ void PageGrid::paintEvent(QPaintEvent *)
             continue;
         const QRect rowRect(0, y, width(), rowHeight);
         y += rowHeight;
-        const QColor background = m_wholeRow && row == m_row ? m_selectedColor : QColor(Qt::white);
+        const QColor background = m_wholeRow && row == m_row ? SelectedColour : QColor(Qt::white);
         painter.fillRect(rowRect, background);
         if (OnDrawRow) {
             painter.save();

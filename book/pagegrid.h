@@ -8,7 +8,6 @@
 
 #include "bookstate.h"
 
-#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -43,9 +42,7 @@ public:
 
     int ColWidth(int col) const { return m_colWidths[col]; }
     void SetColWidth(int col, int width);
-    bool ColVisible(int col) const { return m_colVisible[col]; }
     void SetColVisible(int col, bool visible);
-    QString ColTitle(int col) const { return m_colTitles[col]; }
     void SetColTitle(int col, const QString &title) { m_colTitles[col] = title; }
     // The font of the header row.
     QFont TitleFont() const { return m_titleFont; }
@@ -57,10 +54,8 @@ public:
     void SetLeftCol(int col) { m_leftCol = col; }
     int Row() const { return m_row; }
     void SetRow(int row);
-    bool WholeRowSelection() const { return m_wholeRow; }
+    // The current row is shown across the whole row in the selected colour.
     void SetWholeRowSelection(bool on);
-    QColor SelectedColor() const { return m_selectedColor; }
-    void SetSelectedColor(const QColor &colour) { m_selectedColor = colour; }
 
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
@@ -115,6 +110,5 @@ private:
     int m_leftCol = 1;
     int m_row = 1;
     bool m_wholeRow = false;
-    QColor m_selectedColor{217, 231, 242};
     int m_wheelDelta = 0; // wheel movement not yet a whole notch
 };

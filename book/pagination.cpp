@@ -57,20 +57,17 @@ private:
 BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
 {
     bool firstSponsor = false, textMode = false, toggled = false;
-    int rowCounter = 0;
     Open(0, 0);
     for (int j = 0; j < rows.size(); ++j) {
         const BookRow &row = rows[j];
-        if (++rowCounter == 1)
-            m_pages.last().firstRow = j;
         if (IsPageBreak(row)) {
             m_curH = m_maxH + 100;
-            if (rowCounter == 1)
+            if (j == 0)
                 m_openHasRows = true; // the first page is the break alone
             continue;
         }
         if (IsFullPageSponsor(row)) {
-            if (rowCounter == 1)
+            if (j == 0)
                 firstSponsor = true;
             m_pending.append(j);
             continue;
@@ -83,7 +80,7 @@ BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
             Place(j, 0);
             continue;
         }
-        if ((IsTextRow(row) && !textMode && rowCounter > 1) || (!IsTextRow(row) && textMode)) {
+        if ((IsTextRow(row) && !textMode && j > 0) || (!IsTextRow(row) && textMode)) {
             textMode = !textMode;
             toggled = true;
         }
@@ -106,8 +103,8 @@ BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
     }
     FlushSponsors(firstSponsor);
     if (rowsPlaced)
-        *rowsPlaced = rowCounter;
-    if (rowCounter == 0)
+        *rowsPlaced = int(rows.size());
+    if (rows.isEmpty())
         m_pages.clear();
     return m_pages;
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QTreeWidget>
 #include <QScopedValueRollback>
 #include <cmath>
 
@@ -79,13 +80,6 @@ struct ShownItem {
     }
     bool IsEmpty() const { return articolo.isEmpty(); }
     bool operator==(const ShownItem &) const = default;
-};
-
-// Turns the frame's Tag back to idle when a search ends, however it ends,
-// so that the main window's next Esc acts again.
-struct IdleTagOnExit {
-    TFrame &frame;
-    ~IdleTagOnExit() { frame.Tag = BookCmdActivate; }
 };
 
 // One search through the book from the current row, forwards or backwards.
@@ -204,10 +198,28 @@ bool TBoock::UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const Q
     // lets the event loop run) is not started inside it.
     if (Searching)
         return false;
-    const IdleTagOnExit idle{*this};
+    // Tag goes back to idle however the search ends, so that the main
+    // window's next Esc acts again.
+    const auto idle = qScopeGuard([this] { Tag = BookCmdActivate; });
     if (Ope != "Mostra" && (Text.isEmpty() || Needle(Text, Options).isEmpty()))
         return false; // nothing to look for
+    const bool found = SearchOnce(Ope, Text, Options);
+    // A re-layout asked for while the walk ran (the window was resized)
+    // is done now that it has stopped.
+    if (std::exchange(RelayoutAfterWalk, false))
+        RidimensionaLibro();
+    return found;
+}
+
+// The search proper, with the walk's marks set while it runs.
+bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options)
+{
     const QScopedValueRollback searching(Searching, true);
+    // The walk moves through the chapters by the tree's current node: the
+    // tree takes no clicks until it stops.
+    TreeViewCapitoli->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const auto treeBack =
+        qScopeGuard([this] { TreeViewCapitoli->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
     Tag = BookStateSearching;
     if (Ope != "Mostra") {
         LastSearchText = Text;

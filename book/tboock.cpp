@@ -2,6 +2,7 @@
 
 #include "bookfonts.h"
 #include "bookhost.h"
+#include "booklayout.h"
 #include "extend.h"
 #include "pagegrid.h"
 #include "pagination.h"
@@ -11,7 +12,6 @@
 #include <QScopeGuard>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -319,7 +319,10 @@ void TBoock::Update()
         ProgressBarTrova->setValue(0);
         break;
     case BookCmdRelayout:
-        RidimensionaLibro();
+        if (Searching)
+            RelayoutAfterWalk = true; // the walk owns the pages until it stops
+        else
+            RidimensionaLibro();
         break;
     case BookCmdFocusPage:
         (ActiveSide == 2 ? StringGridLibroRight : StringGridLibroLeft)->setFocus();
@@ -359,6 +362,7 @@ void TBoock::ForgetPriceList()
     m_cachedRows = 0;
     m_subItems.clear();
     m_pictures.clear();
+    ForgetRowTexts();
 }
 
 // ---- layout ----
@@ -366,9 +370,23 @@ void TBoock::ForgetPriceList()
 const TextMeasurer &TBoock::PageMeasurer()
 {
     const QFont &font = StringGridLibroLeft->font();
-    if (!m_measurer || m_measurer->Font() != font)
+    if (!m_measurer || font != m_measuredFont) {
+        m_measuredFont = font;
         m_measurer = std::make_unique<FontMeasurer>(font);
+        m_boldMeasurer.reset();
+    }
     return *m_measurer;
+}
+
+const TextMeasurer &TBoock::BoldMeasurer()
+{
+    PageMeasurer(); // a change of font drops the bold measurer too
+    if (!m_boldMeasurer) {
+        QFont bold = m_measuredFont;
+        bold.setBold(true);
+        m_boldMeasurer = std::make_unique<FontMeasurer>(bold);
+    }
+    return *m_boldMeasurer;
 }
 
 int TBoock::PageWidth() const

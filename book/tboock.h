@@ -29,6 +29,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct ItemFields;
 
 // Command codes of the book's Update, and the two states of a search.
 enum BookCommand : int {
@@ -128,14 +129,21 @@ public:
     QByteArray LastSearchText, LastSearchOptions;
     QList<int> NodeData; // per tree node other than the root: its ChapterList index
     bool KeyGuard = false, Dragging = false, TurnGuard = false;
-    // A search walk is under way (a second one waits for it).
+    // A search walk is under way. It owns the pages until it ends: a second
+    // search is not started inside it, and the reader's page turns, chapter
+    // commands and zoom steps are ignored.
     bool Searching = false;
+    // The window's size changed during a walk: the pages are laid out again
+    // when it stops.
+    bool RelayoutAfterWalk = false;
 
     // ---- operations ----
     void MakeTreeViewCapitoli();
     void LoadTreeViewCapitoli();
     void LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode);
-    void LoadVociCapitoli(const QByteArray &Code);
+    // Adds the rows of the Voci record TbF2A stands on (the item and its
+    // sub-items); Fields are the tables' field numbers.
+    void LoadVociCapitoli(const QByteArray &Code, const ItemFields &Fields);
     void LoadeCapitoli();
     // Adds the picture of the record SQLQF2A stands on to iSponsorA4;
     // false when it is not a picture that can be shown.
@@ -177,6 +185,14 @@ public:
     // order (children included); null at the ends.
     QTreeWidgetItem *NextNode() const;
     QTreeWidgetItem *PriorNode() const;
+    // The ChapterList index of a chapter code; -1 when no chapter has it
+    // (the empty code names none).
+    int ChapterIndex(const QByteArray &Code) const;
+    // The ChapterList index a tree node stands for (-1 for the root and for
+    // no node), and the node that stands for an index (-1: the root; null
+    // when no node does).
+    static int NodeIndex(const QTreeWidgetItem *node);
+    QTreeWidgetItem *NodeOf(int index) const;
     // The active page grid.
     PageGrid *ActiveGrid() const;
     void OldTariffa();
@@ -212,6 +228,8 @@ public:
     // The measurer of the page grids' text: pagination, filling, drawing
     // and copying all measure with it.
     const TextMeasurer &PageMeasurer();
+    // The same font in bold, for the codes and prices.
+    const TextMeasurer &BoldMeasurer();
     // The page width W: the page grid's client width.
     int PageWidth() const;
 
@@ -232,9 +250,16 @@ private:
     void OpenChapterAt(int idx, bool hasChildren, bool nearEnd);
     // Lays out again the chapter on screen, after a change of sizes.
     void ReloadChapterOnScreen();
+    // Lays the chapter on screen out again and finds in it the item that
+    // was current (after a change of sizes or of how items are shown).
+    void ShowCurrentItemAgain();
     void TurnToLastPage();
-    void SelectNode(QTreeWidgetItem *node);
+    // Moves the counter close to the last page (to the third last) at once,
+    // without the page turns in between.
+    void JumpCloseToEnd();
+    void StepZoom(int steps);
     void UfcSwichPagine(PageGrid *Target, PageGrid *Source);
+    bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
     // The rows of the items of a chapter, read once per opened price list.
@@ -245,13 +270,21 @@ private:
     void ForgetPriceList();
     void ProcessMessages();
 
+    // The data role in which a tree node keeps its ChapterList index.
+    static constexpr int DataRole = Qt::UserRole;
+
     BookHost &m_host;
+    // The page measurers and the font they were made for.
+    QFont m_measuredFont;
     std::unique_ptr<FontMeasurer> m_measurer;
+    std::unique_ptr<FontMeasurer> m_boldMeasurer;
     QHash<QByteArray, BookRowList> m_chapterRows;
     // Pictures of banner and sponsor rows read from the database, by
     // table (true: SottoVoci) and ID; a picture that cannot be decoded is
     // kept as a null image and drawn as a placeholder.
     QHash<QPair<bool, int>, QImage> m_pictures;
+    // The pictures of the banner buttons, for painting.
+    QImage m_webImage, m_infoImage;
     int m_cachedRows = 0;
     static constexpr int MaxCachedRows = 40000;
     // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.

@@ -1,6 +1,7 @@
 #include "utrova.h"
 
 #include "apperror.h"
+#include "bookfonts.h"
 #include "extend.h"
 #include "frame.h"
 #include "global.h"
@@ -15,22 +16,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont DialogFont(int pixelHeight, bool bold)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
 TdlgTrova::TdlgTrova(TFrame &book, QWidget *parent) : QWidget(parent, Qt::Tool), m_book(book)
 {
     setWindowTitle(QStringLiteral("Trova"));
-    setFont(DialogFont(12, false));
+    setFont(BookFonts::Dialog(12));
     BuildComponents();
     resize(265, 76);
     CBoxTrovaChange();
@@ -65,7 +54,7 @@ void TdlgTrova::BuildComponents()
     top->setSpacing(8);
     CBoxTrova = new QLineEdit(pnlTopTrova);
     BitBtnAvanzate = new QPushButton(QStringLiteral("..."), pnlTopTrova);
-    BitBtnAvanzate->setFont(DialogFont(13, true));
+    BitBtnAvanzate->setFont(BookFonts::Dialog(13, true));
     BitBtnAvanzate->setFixedSize(24, 24);
     top->addWidget(CBoxTrova, 1);
     top->addWidget(BitBtnAvanzate);
@@ -80,7 +69,7 @@ void TdlgTrova::BuildComponents()
     BitBtnPrecedente->setFixedWidth(120);
     BitBtnAvanti = new QPushButton(QStringLiteral("Avanti"), pnlBottomTrova);
     for (QPushButton *button : {BitBtnPrecedente, BitBtnAvanti}) {
-        button->setFont(DialogFont(12, true));
+        button->setFont(BookFonts::Dialog(12, true));
         button->setAutoDefault(false);
     }
     bottom->addWidget(BitBtnPrecedente);
@@ -123,11 +112,8 @@ void TdlgTrova::CBoxTrovaKeyDown()
 {
     if (BookSearching() || CBoxTrova->text().isEmpty())
         return;
-    cOpeSearch = "Avanti";
-    cTxtSearch = CBoxTrova->text().toUtf8();
-    cPrmSearch = GetParametri();
     Send(BookCmdEndFind);
-    Send(BookCmdFind);
+    Search("Avanti");
 }
 
 void TdlgTrova::BitBtnAvantiClick()

@@ -94,16 +94,35 @@ void TBoock::SetZoomFontEP(bool AutoFit)
     }
     ProcessMessages();
 
-    if (lActivateCerca) {
-        PageGrid *grid = ActiveGrid();
-        const int row = grid->Row();
-        QByteArray key;
-        if (row >= 1 && row < grid->RowCount())
-            key = (grid->Cell(BookCell::Articolo, row) + QByteArray(20, ' ')).left(20) + grid->Cell(BookCell::Sottoart, row);
-        const int hits = HitCount;
-        ReloadChapterOnScreen();
-        HitCount = hits;
-        UfcTrovaVoci("Mostra", key, LastSearchOptions);
-        Tag = BookCmdActivate;
+    if (lActivateCerca)
+        ShowCurrentItemAgain();
+}
+
+void TBoock::TrackBarFontClick()
+{
+    StepZoom(0);
+}
+
+void TBoock::sBtnMinusClick()
+{
+    StepZoom(-1);
+}
+
+void TBoock::sBtnPlusClick()
+{
+    StepZoom(1);
+}
+
+// Moves the zoom slider by a number of steps (0: it stays where the reader
+// put it) and zooms to it. While a search walks, the zoom in force stays
+// and the slider goes back to it.
+void TBoock::StepZoom(int steps)
+{
+    const int position = Searching ? BaseFontSize - 4 : TrackBarFont->value() + steps;
+    {
+        const QSignalBlocker block(TrackBarFont);
+        TrackBarFont->setValue(position);
     }
+    if (!Searching)
+        SetZoomFontEP(false);
 }

@@ -3,6 +3,7 @@
 
 #include "umain.h"
 
+#include "bookfonts.h"
 #include "clickpanel.h"
 #include "extend.h"
 #include "pages.h"
@@ -30,10 +31,7 @@ QLabel *Caption(QWidget *parent, const QString &text, int pixelHeight, bool bold
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(BookFonts::Dialog(pixelHeight, bold));
     ClickPanel::PassThrough(label);
     return label;
 }

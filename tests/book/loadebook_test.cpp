@@ -196,6 +196,42 @@ TEST_F(LoadeBookTest, ItemAndSubItemCells)
     }));
 }
 
+TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
+{
+    // Entities are decoded once: "&amp;amp;" in the database is "&amp;" on
+    // the page. A text longer than a page keeps its words whole across the
+    // pages, one blank between them, whatever the justified lines widened.
+    QByteArray words, shown;
+    for (int i = 0; i < 150; ++i) {
+        words += "tubo&amp;amp;" + QByteArray::number(i) + "   ";
+        shown += (i > 0 ? " " : "") + QByteArray("tubo&amp;") + QByteArray::number(i);
+    }
+    FixtureItem split{"001", "A", "2"};
+    split.descrizione = words;
+    FixtureItem entities{"001", "A", "1"};
+    entities.descrizione = "Raccordo &amp;amp; tubo &amp;lt;DN 50&amp;gt;";
+    list->AddVoci({entities, split});
+    OpenLarge();
+    book->LoadeBook("001", "R", 0);
+
+    PageGrid *grid = book->StringGridLibroRight;
+    QByteArray first;
+    QByteArrayList parts;
+    for (int page = 0; page < book->BookPages.size(); ++page) {
+        book->CurPage = page;
+        book->UfcLoadPagina(grid);
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (grid->Cell(BookCell::Articolo, row) == "1")
+                first = grid->Cell(BookCell::Voce, row);
+            else if (grid->Cell(BookCell::Articolo, row) == "2")
+                parts.append(grid->Cell(BookCell::Voce, row));
+        }
+    }
+    EXPECT_EQ(first, "Raccordo &amp; tubo <DN 50>");
+    ASSERT_GT(parts.size(), 1) << "the long item goes over several pages";
+    EXPECT_EQ(parts.join(' '), shown);
+}
+
 TEST(UfcCodiceDei, BracketCodes)
 {
     struct Case {

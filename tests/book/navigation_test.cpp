@@ -7,7 +7,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -30,10 +29,28 @@ protected:
     QByteArray Selected() { return Code(book->TreeViewCapitoli->currentItem()); }
     QByteArray Code(QTreeWidgetItem *node)
     {
-        const int idx = node ? node->data(0, Qt::UserRole).toInt() : -1;
+        const int idx = TBoock::NodeIndex(node);
         return idx >= 0 ? book->ChapterList[idx].Code() : "root";
     }
 };
+
+// A chapter code leads to its ChapterList index and that to its tree node;
+// the root stands for -1, and the empty code names no chapter.
+TEST_F(NavigationTest, ChaptersByCodeAndByNode)
+{
+    const int idx = book->ChapterIndex("001002");
+    ASSERT_GE(idx, 0);
+    EXPECT_EQ(book->ChapterList[idx].Code(), "001002");
+    QTreeWidgetItem *node = book->NodeOf(idx);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TBoock::NodeIndex(node), idx);
+    EXPECT_EQ(node->parent(), Node("001"));
+    for (const char *code : {"", "009", "00100", "001002001"})
+        EXPECT_EQ(book->ChapterIndex(code), -1) << code;
+    EXPECT_EQ(book->NodeOf(-1), book->TreeViewCapitoli->topLevelItem(0));
+    EXPECT_EQ(book->NodeOf(int(book->ChapterList.size())), nullptr);
+    EXPECT_EQ(TBoock::NodeIndex(nullptr), -1);
+}
 
 TEST_F(NavigationTest, TurnsPagesAcrossAChapterBoundary)
 {

@@ -80,6 +80,23 @@ TEST(Pagination, Widths)
     EXPECT_EQ(TextRowWidth(400), 360);
 }
 
+TEST(Pagination, JoinedLinesKeepTheWordsWithOneBlankBetween)
+{
+    const JustLines lines{"Scavo   di", "sbancamento  &amp;", "roccia... "};
+    const struct {
+        qsizetype first, last;
+        QByteArray expected;
+    } cases[] = {
+        {0, 2, "Scavo di sbancamento &amp; roccia..."}, // nothing decoded again
+        {1, 1, "sbancamento &amp;"},
+        {2, 9, "roccia..."}, // lines past the end are none
+        {3, 4, ""},
+        {2, 1, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JoinedLines(lines, c.first, c.last), c.expected) << c.first << "-" << c.last;
+}
+
 TEST(Pagination, PageBreaksBannersAndSponsors)
 {
     const FixedMeasurer m;

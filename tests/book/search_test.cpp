@@ -9,11 +9,17 @@
 #include "utrova.h"
 #include "sqlite/sqlitedb.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSlider>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -319,6 +325,82 @@ TEST_F(SearchWalkTest, NoSearchInsideAWalk)
     EXPECT_EQ(nested, 0);
     EXPECT_EQ(Current(), "001.01");
     EXPECT_EQ(book->HitCount, 1);
+}
+
+// The reader's page turns, chapter commands and zoom steps that come in
+// while a walk lets the event loop run are ignored: the walk goes on where
+// it was, Esc can still stop it, and the zoom and the way items are shown
+// stay as they were.
+TEST_F(SearchWalkTest, PageAndZoomCommandsInsideAWalkAreIgnored)
+{
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"zoom in", [&] { book->sBtnPlusClick(); }},
+        {"zoom out", [&] { book->sBtnMinusClick(); }},
+        {"zoom slider", [&] { book->TrackBarFont->setValue(book->TrackBarFont->value() + 3); }},
+        {"next page", [&] { book->sbtnAvantiClick(true); }},
+        {"previous page", [&] { book->sbtnIndietroClick(true); }},
+        {"right arrow, left page", [&] { QTest::keyClick(book->StringGridLibroLeft, Qt::Key_Right); }},
+        {"right arrow, right page", [&] { QTest::keyClick(book->StringGridLibroRight, Qt::Key_Right); }},
+        {"book start", [&] { book->MnuBeginClick(); }},
+        {"next chapter", [&] { book->MnuNextClick(); }},
+        {"book end", [&] { book->MnuEndClick(); }},
+        {"chapter from the tree", [&] { book->TreeViewCapitoliDblClick(); }},
+        {"whole item", [&] { book->MnuMostraVoce->trigger(); }},
+        {"chapter panel", [&] { book->sBtnIndiceClick(); }},
+        {"click on another chapter in the tree",
+         [&] {
+             QTreeWidget *tree = book->TreeViewCapitoli;
+             QTreeWidgetItem *root = tree->topLevelItem(0);
+             const QRect last = tree->visualItemRect(root->child(root->childCount() - 1));
+             ASSERT_FALSE(last.isEmpty());
+             // Through the window, as the window system delivers a click.
+             const QPoint at = tree->viewport()->mapTo(book->window(), last.center());
+             QTest::mouseClick(book->window()->windowHandle(), Qt::LeftButton, {}, at);
+         }},
+    };
+    const int fontSize = book->BaseFontSize;
+    const QList<int> panels = book->SplitterCerca->sizes();
+    for (const auto &[name, command] : commands) {
+        book->MnuBeginClick();
+        Command(BookCmdEndFind);
+        ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000")) << name;
+        ASSERT_EQ(Current(), "001.01") << name;
+        // The command comes at the walk's first chapter change.
+        int tagAfter = -1;
+        QTimer::singleShot(0, book.get(), [&] {
+            command();
+            tagAfter = book->Tag;
+        });
+        ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000")) << name;
+        EXPECT_EQ(tagAfter, BookStateSearching) << name;
+        EXPECT_EQ(Current(), "002001.10") << name;
+        EXPECT_EQ(book->HitCount, 2) << name;
+        EXPECT_EQ(book->BaseFontSize, fontSize) << name;
+        EXPECT_EQ(book->TrackBarFont->value(), fontSize - 4) << name;
+        EXPECT_FALSE(book->MnuMostraVoce->isChecked()) << name;
+        EXPECT_FALSE(book->FullItemFlag) << name;
+        EXPECT_EQ(book->SplitterCerca->sizes(), panels) << name;
+    }
+}
+
+// The window resized while a walk runs: the walk goes on over the pages as
+// they were laid out, and the pages are laid out for the new size when it
+// stops.
+TEST_F(SearchWalkTest, AResizeInsideAWalkWaitsForItsEnd)
+{
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000"));
+    ASSERT_EQ(Current(), "001.01");
+    const int pageWidth = book->PageWidth();
+    QTimer::singleShot(0, book.get(), [&] {
+        book->resize(book->width() - 400, book->height());
+        Command(BookCmdRelayout);
+        EXPECT_EQ(book->PageWidth(), pageWidth);
+    });
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "zebra", "0000"));
+    EXPECT_EQ(Current(), "002001.10");
+    EXPECT_EQ(book->HitCount, 2);
+    EXPECT_LT(book->PageWidth(), pageWidth);
+    EXPECT_FALSE(book->Searching);
 }
 
 class ThrowingNotifier : public FakeNotifier {
