@@ -51,7 +51,7 @@ public:
     ~FakeOpeningNotifier() override { SetNotifier(nullptr); }
     void Warning(const QString &, const QString &message) override { text = message; }
     void Message(const QString &, const QString &message) override { text = message; }
-    int Question(const QString &, const QString &, const QStringList &) override { return -1; }
+    int Question(const QString &, const QString &, const QStringList &, int) override { return -1; }
     void Beep() override {}
     QString text;
 };

@@ -17,7 +17,7 @@ public:
     ~CountingNotifier() override { SetNotifier(m_previous); }
     void Warning(const QString &, const QString &) override { ++shown; }
     void Message(const QString &, const QString &) override { ++shown; }
-    int Question(const QString &, const QString &, const QStringList &) override { return -1; }
+    int Question(const QString &, const QString &, const QStringList &, int) override { return -1; }
     void Beep() override {}
     int shown = 0;
 

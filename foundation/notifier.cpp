@@ -27,13 +27,15 @@ void QtNotifier::Message(const QString &title, const QString &text)
     showBox(QMessageBox::Information, title, text);
 }
 
-int QtNotifier::Question(const QString &title, const QString &text, const QStringList &buttons)
+int QtNotifier::Question(const QString &title, const QString &text, const QStringList &buttons, int defaultButton)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> added;
     for (const QString &caption : buttons)
         added.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (defaultButton >= 0 && defaultButton < added.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(added[defaultButton]));
     box.exec();
     return int(added.indexOf(box.clickedButton()));
 }

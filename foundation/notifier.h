@@ -15,8 +15,10 @@ public:
     // A plain message with an OK button.
     virtual void Message(const QString &title, const QString &text) = 0;
     // A question with the given buttons, in order: the index of the button
-    // chosen, or -1 when the box was closed without choosing one.
-    virtual int Question(const QString &title, const QString &text, const QStringList &buttons) = 0;
+    // chosen, or -1 when the box was closed without choosing one. The
+    // button defaultButton, when there is one, answers the Enter key.
+    virtual int Question(const QString &title, const QString &text, const QStringList &buttons,
+                         int defaultButton = -1) = 0;
     virtual void Beep() = 0;
 };
 
@@ -26,7 +28,8 @@ class QtNotifier : public Notifier {
 public:
     void Warning(const QString &title, const QString &text) override;
     void Message(const QString &title, const QString &text) override;
-    int Question(const QString &title, const QString &text, const QStringList &buttons) override;
+    int Question(const QString &title, const QString &text, const QStringList &buttons,
+                 int defaultButton = -1) override;
     void Beep() override;
 };
 

@@ -3,6 +3,7 @@
 // price-list file named on the command line opened as the open command
 // does, then the event loop until the main window closes.
 
+#include "generalupd.h"
 #include "global.h"
 #include "tboock.h"
 #include "umain.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     GlobalStartup(QCoreApplication::applicationFilePath());
     TFrmAvvio window;
+    window.AggiornaApp = AggiornaApp;
     TdlgTrova findDialog(*window.BookFrame, &window);
     dlgTrova = &findDialog;
     window.show();

@@ -3,17 +3,24 @@
 
 #include "umain.h"
 
+#include "apperror.h"
 #include "clickpanel.h"
 #include "extend.h"
+#include "generalupd.h"
+#include "notifier.h"
 #include "looks.h"
 #include "numbers.h"
 #include "openfile.h"
 #include "pages.h"
 #include "tboock.h"
+#include "uoptions.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 namespace {
 
@@ -309,11 +316,35 @@ void TFrmAvvio::pnlBtnAccountClick()
     ShowMenuItem(4, nullptr);
 }
 
-// The options dialog comes with its own work; until then the command only
-// shows the book page, as it does first.
+// The options, over the book page; "Aggiorna adesso" then runs the update
+// check, and an accepted update closes the window, which starts the updater.
 void TFrmAvvio::pnlBtnOpzioniClick()
 {
     pnlBtnViewClick();
+    TdlgOptions dialog(this);
+    dialog.PageCtrlOpzioni->setCurrentWidget(dialog.TbVisualizza);
+    if (ShowOptions)
+        ShowOptions(dialog);
+    else
+        dialog.exec();
+    if (dialog.btnAggiornaTag != 1 || !AggiornaApp)
+        return;
+    QString result;
+    try {
+        result = AggiornaApp(dialog.CBoxNotifica->currentIndex() != 0, Tag, 0);
+    } catch (const AppError &e) {
+        notifier().Warning(NameApp, e.message());
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (result == UpdTexts::NonAggiornare)
+        return;
+    if (!result.isEmpty()) {
+        notifier().Message(NameApp, result);
+        return;
+    }
+    MnuEsciExTag = 1;
+    close();
 }
 
 void TFrmAvvio::MnuEsciExClick()

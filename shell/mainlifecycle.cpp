@@ -75,9 +75,16 @@ void TFrmAvvio::FormShow()
     const TDateTime today = EncodeDate(uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()));
     const UpdateSchedule schedule = ReadUpdateSchedule(today);
     if (UpdateDue(schedule.last, schedule.frequency, today) && AggiornaApp) {
-        const QString result = AggiornaApp(schedule.ask, 0, 1);
+        // Only an accepted update is acted on; a failure to reach the
+        // service is reported and the start goes on.
+        bool accepted = false;
+        try {
+            accepted = AggiornaApp(schedule.ask, 0, 1).isEmpty();
+        } catch (const AppError &e) {
+            notifier().Warning(NameApp, e.message());
+        }
         QCoreApplication::processEvents();
-        if (result.isEmpty()) {
+        if (accepted) {
             MnuEsciExTag = 1;
             close();
             return;

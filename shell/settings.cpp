@@ -3,6 +3,9 @@
 #include "extend.h"
 #include "numbers.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -149,4 +152,135 @@ void WriteLook()
     WriteInt(*ini, Keys::Style, StyleOffice);
     ini.emplace(SettingsPath());
     WriteInt(*ini, Keys::Color, ColorOffice);
+}
+
+TDateTime Today()
+{
+    const QDate date = QDate::currentDate();
+    return EncodeDate(uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()));
+}
+
+QByteArray UpdateServiceAddress()
+{
+    return Settings::Read(IniFile(SettingsPath()), Settings::UpdateCheck::Servizio);
+}
+
+QByteArray ProbeAddress()
+{
+    return Settings::Read(IniFile(SettingsPath()), Settings::UpdateCheck::Sonda);
+}
+
+void PostponeUpdate(int32_t days, TDateTime today)
+{
+    using namespace Settings;
+    IniFile ini(SettingsPath());
+    const TDateTime last = Read(ini, DeclineUpdate::Update, today);
+    ini.WriteDate(Keys::Update.section, Keys::Update.key, last + days);
+}
+
+OptionsSettings ReadOptions()
+{
+    using namespace Settings;
+    namespace O = OptionsDialog;
+    const IniFile ini(SettingsPath());
+    // The number of a stored choice: its place among the choices' texts, 0 for any other text.
+    const auto choice = [&ini](const TextRead &r, std::initializer_list<const char *> texts) {
+        const QByteArray stored = Read(ini, r);
+        int32_t n = 1;
+        for (const char *text : texts) {
+            if (stored == text)
+                return n;
+            ++n;
+        }
+        return 0;
+    };
+    OptionsSettings o;
+    o.AreaLavoro = Read(ini, O::AreaLavoro);
+    o.ControlloFormale = Read(ini, O::ControlloFormale);
+    o.LastRowEdit = Read(ini, O::LastRowEdit);
+    o.ExplicitFormule = Read(ini, O::ExplicitFormule);
+    o.ParzialiManu = Read(ini, O::ParzialiManu);
+    o.StampaDateMisurazioni = Read(ini, O::StampaDateMisurazioni);
+    o.StampaTestoAggiuntivoCorpi = Read(ini, O::StampaTestoAggiuntivoCorpi);
+    o.MostraVoce = choice(O::MostraVoce, {"1", "2", "3"});
+    o.MostraRighe = Read(ini, O::MostraRighe).value;
+    o.MostraRigheCome = choice(O::MostraRigheCome, {"1", "2"});
+    o.Backup = Read(ini, O::Backup);
+    o.Documento = Read(ini, O::Documento);
+    o.CtrlFormaleUp = Read(ini, O::CtrlFormaleUp);
+    o.SaveAuto = Read(ini, O::SaveAuto);
+    o.SaveMinuti = std::clamp(Read(ini, O::SaveMinuti), 1, 60);
+    o.SaveAutoFile = Read(ini, O::SaveAutoFile);
+    o.DirEditLavori = Read(ini, O::DirEditLavori);
+    o.DirEditTariffe = Read(ini, O::DirEditTariffe);
+    o.DirEditSave = Read(ini, O::DirEditSave);
+    o.DirEditBackup = Read(ini, O::DirEditBackup);
+    o.DirEditMedia = Read(ini, O::DirEditMedia);
+    o.DirEditFasi = Read(ini, O::DirEditFasi);
+    o.Notifica = Read(ini, O::Notifica);
+    o.Frequenza = Read(ini, O::Frequenza);
+    return o;
+}
+
+namespace {
+
+void writeSchedule(IniFile &ini, int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today)
+{
+    using namespace Settings;
+    WriteInt(ini, Keys::Notifica, notifica);
+    WriteInt(ini, Keys::Frequenza, frequenza);
+    if (frequencyChanged)
+        ini.WriteDate(Keys::Update.section, Keys::Update.key, today);
+}
+
+} // namespace
+
+void WriteOptions(const OptionsSettings &o, bool frequencyChanged, TDateTime today)
+{
+    using namespace Settings;
+    IniFile ini(SettingsPath());
+    const auto flag = [&ini](const Key &k, bool on) { ini.WriteBool(k.section, k.key, on); };
+    for (const auto &[key, on] : {std::pair{Keys::AreaLavoro, o.AreaLavoro},
+                                  {Keys::InformazioniCelle, o.InformazioniCelle},
+                                  {Keys::LineeOrizzontali, o.LineeOrizzontali},
+                                  {Keys::LineeVerticali, o.LineeVerticali},
+                                  {Keys::BarraLavorazioni, o.BarraLavorazioni},
+                                  {Keys::TreeLavorazioni, o.TreeLavorazioni},
+                                  {Keys::PrefissoVoce, o.PrefissoVoce},
+                                  {Keys::SottolivelliLavorazioni, o.SottolivelliLavorazioni},
+                                  {Keys::ControlloFormale, o.ControlloFormale},
+                                  {Keys::LastRowEdit, o.LastRowEdit},
+                                  {Keys::ExplicitFormule, o.ExplicitFormule},
+                                  {Keys::ScorporaUISpeciali, o.ScorporaUISpeciali},
+                                  {Keys::ParzialiManu, o.ParzialiManu},
+                                  {Keys::StampaDateMisurazioni, o.StampaDateMisurazioni},
+                                  {Keys::StampaTestoAggiuntivoCorpi, o.StampaTestoAggiuntivoCorpi}})
+        flag(key, on);
+    if (o.MostraVoce >= 1 && o.MostraVoce <= 3)
+        WriteInt(ini, Keys::MostraVoce, o.MostraVoce);
+    WriteInt(ini, Keys::MostraRighe, o.MostraRighe);
+    if (o.MostraRigheCome == 1 || o.MostraRigheCome == 2)
+        WriteInt(ini, Keys::MostraRigheCome, o.MostraRigheCome);
+    for (const auto &[key, on] : {std::pair{Keys::Backup, o.Backup},
+                                  {Keys::Documento, o.Documento},
+                                  {Keys::CtrlFormaleUp, o.CtrlFormaleUp},
+                                  {Keys::SaveAuto, o.SaveAuto}})
+        flag(key, on);
+    WriteInt(ini, Keys::SaveMinuti, o.SaveMinuti);
+    if (o.SaveAutoFile >= 1 && o.SaveAutoFile <= 3)
+        WriteInt(ini, Keys::SaveAutoFile, o.SaveAutoFile);
+    for (const auto &[key, folder] : {std::pair{Keys::DirEditLavori, &o.DirEditLavori},
+                                      {Keys::DirEditTariffe, &o.DirEditTariffe},
+                                      {Keys::DirEditSave, &o.DirEditSave},
+                                      {Keys::DirEditBackup, &o.DirEditBackup},
+                                      {Keys::DirEditMedia, &o.DirEditMedia},
+                                      {Keys::DirEditFasi, &o.DirEditFasi}})
+        WriteText(ini, key, *folder);
+    writeSchedule(ini, o.Notifica, o.Frequenza, frequencyChanged, today);
+}
+
+void WriteUpdateSchedule(int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today)
+{
+    IniFile ini(SettingsPath());
+    writeSchedule(ini, notifica, frequenza, frequencyChanged, today);
 }

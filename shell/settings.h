@@ -119,6 +119,8 @@ inline constexpr Key Notifica{Aggiornamento, "Notifica"};
 inline constexpr Key Frequenza{Aggiornamento, "Frequenza"};
 inline constexpr Key UpdateModulo{Aggiornamento, "Modulo"};
 inline constexpr Key UpdateFile{Aggiornamento, "File"};
+inline constexpr Key Servizio{Aggiornamento, "Servizio"}; // the update service's address (never written)
+inline constexpr Key Sonda{Aggiornamento, "Sonda"};       // the connectivity probe's page (never written)
 // The open command's test switch (never written)
 inline constexpr Key Tariffa{Debug, "Tariffa"};
 inline constexpr Key FileTariffa{Debug, "FileTariffa"};
@@ -212,6 +214,13 @@ namespace DeclineUpdate {
 inline constexpr DateRead Update{Keys::Update, 0};
 } // namespace DeclineUpdate
 
+// Where the update check asks: the update service, and the page of a public
+// site whose answer tells that the connection works.
+namespace UpdateCheck {
+inline constexpr TextRead Servizio{Keys::Servizio, "https://www.calvenara.it"};
+inline constexpr TextRead Sonda{Keys::Sonda, "https://www.example.com/"};
+} // namespace UpdateCheck
+
 // The account page's initialisation.
 namespace AccountPage {
 inline constexpr TextRead Pacchetto{Keys::Pacchetto, "New"};
@@ -292,3 +301,54 @@ UpdateSchedule ReadUpdateSchedule(TDateTime today);
 // ColorOffice, reading the file again between the writes. Throws AppError
 // when the file cannot be written.
 void WriteLook();
+
+// Today's date, as the settings file stores dates.
+TDateTime Today();
+
+// The addresses of the update service and of the connectivity probe, as
+// written in the settings file.
+QByteArray UpdateServiceAddress();
+QByteArray ProbeAddress();
+
+// Declining an update: "Update" (today when absent) moves on by days.
+// Throws AppError when the file cannot be written.
+void PostponeUpdate(int32_t days, TDateTime today);
+
+// What the options dialog reads at its creation and writes at its OK. The
+// keys that are written but never read keep the dialog's starting state.
+struct OptionsSettings {
+    // "MOSTRA"
+    bool AreaLavoro{};
+    bool InformazioniCelle = false, LineeOrizzontali = false, LineeVerticali = false, BarraLavorazioni = false,
+         TreeLavorazioni = false, PrefissoVoce = false, SottolivelliLavorazioni = false;
+    // "AVVIO"
+    bool ControlloFormale{};
+    // "OPZIONI"
+    bool LastRowEdit{}, ExplicitFormule{}, ParzialiManu{}, StampaDateMisurazioni{}, StampaTestoAggiuntivoCorpi{};
+    bool ScorporaUISpeciali = false;
+    // "ATTRIBUTI VOCE": MostraVoce 1 to 3 and MostraRigheCome 1 or 2, 0 for
+    // a stored text that is none of them (then nothing is written).
+    int32_t MostraVoce{}, MostraRighe{}, MostraRigheCome{};
+    // "SALVATAGGIO": SaveMinuti 1 to 60; SaveAutoFile outside 1 to 3 is
+    // not written.
+    bool Backup{}, Documento{}, CtrlFormaleUp{}, SaveAuto{};
+    int32_t SaveMinuti{}, SaveAutoFile{};
+    // "PATH"
+    QByteArray DirEditLavori, DirEditTariffe, DirEditSave, DirEditBackup, DirEditMedia, DirEditFasi;
+    // "AGGIORNAMENTO": the notice (0 none, 1 ask before downloading) and
+    // the frequency (0 never, 1 daily, 2 weekly, 3 monthly).
+    int32_t Notifica{}, Frequenza{};
+};
+
+// The options dialog's creation; "MostraRighe" that is no whole number
+// reads as its default.
+OptionsSettings ReadOptions();
+
+// The options dialog's OK: every key, section by section, through one
+// settings object; "Update" becomes today only when frequencyChanged.
+// Throws AppError when the file cannot be written.
+void WriteOptions(const OptionsSettings &options, bool frequencyChanged, TDateTime today);
+
+// The options dialog's "Aggiorna adesso": the notice, the frequency and,
+// only when frequencyChanged, "Update" := today; nothing else.
+void WriteUpdateSchedule(int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today);

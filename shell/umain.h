@@ -29,6 +29,7 @@ class THome;
 class TApri;
 class TAccount;
 class TFeedback;
+class TdlgOptions;
 
 class TFrmAvvio : public QWidget, public BookHost {
     Q_OBJECT
@@ -157,9 +158,12 @@ public:
     static inline std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // The screen's work area; the screen's own when not set (tests set it).
     static inline std::function<QRect()> WorkArea;
-    // The update check, run when due at the first showing; an empty result
-    // means the user accepted an update.
+    // The update check, run when due at the first showing and when asked
+    // for in the options dialog; an empty result means the user accepted an
+    // update.
     std::function<QString(bool ask, int workSlot, int postpone)> AggiornaApp;
+    // Shows the options dialog modally (tests act on it instead).
+    static inline std::function<void(TdlgOptions &)> ShowOptions;
 
 protected:
     void showEvent(QShowEvent *event) override;

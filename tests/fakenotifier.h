@@ -18,6 +18,7 @@ public:
         QString title;
         QString text;
         QStringList buttons;
+        int defaultButton = -1;
     };
 
     FakeNotifier() { SetNotifier(this); }
@@ -33,9 +34,10 @@ public:
     {
         shown.append({Kind::Message, title, text, {}});
     }
-    int Question(const QString &title, const QString &text, const QStringList &buttons) override
+    int Question(const QString &title, const QString &text, const QStringList &buttons,
+                 int defaultButton = -1) override
     {
-        shown.append({Kind::Question, title, text, buttons});
+        shown.append({Kind::Question, title, text, buttons, defaultButton});
         return answers.isEmpty() ? -1 : answers.takeFirst();
     }
     void Beep() override { ++beeps; }

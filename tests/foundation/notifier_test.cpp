@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ TEST(NotifierTest, QtQuestionGivesTheIndexOfTheButtonChosen)
 
     whenShown([](QMessageBox *box) { box->reject(); });
     EXPECT_EQ(qt.Question("Titolo", "testo", {"Sì", "No"}), -1);
+
+    // Enter answers with the default button.
+    whenShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(qt.Question("Titolo", "testo", {"No", "Sì"}, 1), 1);
 }
 
 TEST(NotifierTest, TheInstalledNotifierIsUsedUntilItGoes)

@@ -1,0 +1,405 @@
+#include "uoptions.h"
+
+#include "extend.h"
+#include "fakenotifier.h"
+#include "global.h"
+#include "httpget.h"
+#include "httpserver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The lines of a settings text as "[SECTION] key=value", in order.
+QStringList Keys(const QByteArray &text)
+{
+    QStringList keys;
+    QString section;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith('['))
+            section = QString::fromUtf8(line);
+        else if (!line.isEmpty())
+            keys << section + ' ' + QString::fromUtf8(line);
+    }
+    return keys;
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        ASSERT_TRUE(server.Listening());
+        GlobalStartup(data.filePath("librenza"));
+        server.Set("/", {200, "<html></html>"});
+        // The probe asks the test server; nothing else is set.
+        probeOnly = "[AGGIORNAMENTO]\nSonda=" + server.Url().toUtf8() + "\n";
+        WriteSettings(probeOnly);
+        ReadMainSettings(); // what the running program uses, as at its start
+    }
+    void TearDown() override { TdlgOptions::ChooseFolder = nullptr; }
+
+    void WriteSettings(const QByteArray &text)
+    {
+        QFile file(ScDataPath + "Librenza.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray SettingsText() const
+    {
+        QFile file(ScDataPath + "Librenza.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The dialog made and shown as the options command does, without its modal loop.
+    std::unique_ptr<TdlgOptions> Open()
+    {
+        auto dialog = std::make_unique<TdlgOptions>();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    static void WaitForProbe(TdlgOptions &dialog)
+    {
+        QSignalSpy answered(&dialog, &TdlgOptions::probeAnswered);
+        if (!dialog.ProbeAnswered())
+            EXPECT_TRUE(answered.wait(5000));
+    }
+    static void Click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+
+    QTemporaryDir data;
+    TestHttpServer server;
+    QByteArray probeOnly;
+    QScopedValueRollback<int32_t> voce{nMostraVoce}, righe{nMostraRighe}, come{nMostraRigheCome};
+    QScopedValueRollback<int32_t> sfondo{Sfondo}, style{StyleOffice}, color{ColorOffice}, codifica{nCodificaVoci};
+    QScopedValueRollback<QString> tariffe{cPathTariffe}, lavori{cPathLavori}, fasi{cPathFasi};
+};
+
+TEST_F(OptionsTest, DefaultsWithoutSettings)
+{
+    const auto dialog = Open();
+    QStringList tabs;
+    for (int i = 0; i < dialog->PageCtrlOpzioni->count(); ++i)
+        tabs << dialog->PageCtrlOpzioni->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
+    EXPECT_TRUE(dialog->RBtnVoce1->isChecked());
+    EXPECT_EQ(dialog->SEditRighe->value(), 4);
+    EXPECT_TRUE(dialog->CkBoxRighe1->isChecked());
+    EXPECT_FALSE(dialog->CkBoxRighe2->isChecked());
+    EXPECT_FALSE(dialog->CkBoxPrefissoVoce->isChecked());
+    EXPECT_EQ(dialog->DirEditTariffe->text(), "/Library/Calvenara/Prezzari");
+    EXPECT_EQ(dialog->CBoxNotifica->currentText(), "Nessuna");
+    EXPECT_EQ(dialog->CBoxFrequenza->currentText(), "Giornaliera");
+    // Mode 1 stored in the form's own state: no handler ran, the line
+    // controls stay on.
+    EXPECT_TRUE(dialog->SEditRighe->isEnabled() && dialog->CkBoxRighe1->isEnabled() && dialog->CkBoxRighe2->isEnabled());
+    // The running program keeps its own until OK.
+    EXPECT_EQ(nMostraRighe, 3);
+    EXPECT_EQ(cPathTariffe, "/Calvenara/Tariffe/OOPP");
+}
+
+TEST_F(OptionsTest, StoredDisplayValuesAndTheEnabledStates)
+{
+    struct Case {
+        const char *voce, *righe, *come;
+        int mode;           // the radio button checked, 0 none
+        int lines;
+        bool first, firstLast; // the two check boxes
+        bool linesOn, firstOn, firstLastOn;
+    };
+    const Case cases[] = {
+        {"1", "4", "1", 1, 4, true, false, true, true, true},
+        {"2", "4", "2", 2, 4, false, true, false, false, true}, // the box comes back on after the count
+        {"2", "1", "1", 2, 1, true, false, false, false, false},
+        {"3", "6", "2", 3, 6, false, true, true, true, true},
+        {"3", "1", "1", 3, 1, true, false, true, true, false},
+        {"3", "1", "2", 3, 1, false, true, true, true, false},
+        {"x", "15", "z", 0, 10, false, false, true, true, true},
+        {"", "abc", "", 0, 4, false, false, true, true, true},
+        {"1", "0", "1", 1, 1, true, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.voce) + " " + c.righe + " " + c.come);
+        WriteSettings(probeOnly + "[ATTRIBUTI VOCE]\nMostraVoce=" + c.voce + "\nMostraRighe=" + c.righe
+                      + "\nMostraRigheCome=" + c.come + "\n[MOSTRA]\nPrefissoVoce=1\n");
+        const auto dialog = Open();
+        EXPECT_EQ(dialog->RBtnVoce1->isChecked(), c.mode == 1);
+        EXPECT_EQ(dialog->RBtnVoce2->isChecked(), c.mode == 2);
+        EXPECT_EQ(dialog->RBtnVoce3->isChecked(), c.mode == 3);
+        EXPECT_EQ(dialog->SEditRighe->value(), c.lines);
+        EXPECT_EQ(dialog->CkBoxRighe1->isChecked(), c.first);
+        EXPECT_EQ(dialog->CkBoxRighe2->isChecked(), c.firstLast);
+        EXPECT_EQ(dialog->SEditRighe->isEnabled(), c.linesOn);
+        EXPECT_EQ(dialog->CkBoxRighe1->isEnabled(), c.firstOn);
+        EXPECT_EQ(dialog->CkBoxRighe2->isEnabled(), c.firstLastOn);
+        EXPECT_FALSE(dialog->CkBoxPrefissoVoce->isChecked()); // never read back
+    }
+}
+
+TEST_F(OptionsTest, LineCountAndCheckBoxRules)
+{
+    WriteSettings(probeOnly + "[ATTRIBUTI VOCE]\nMostraVoce=3\nMostraRighe=2\nMostraRigheCome=2\n");
+    const auto dialog = Open();
+    QSpinBox *count = dialog->SEditRighe;
+    QCheckBox *first = dialog->CkBoxRighe1, *firstLast = dialog->CkBoxRighe2;
+
+    // Down to 1: "first and last lines" goes off and out, "first lines" on.
+    QTest::keyClick(count, Qt::Key_Down);
+    EXPECT_EQ(count->value(), 1);
+    EXPECT_FALSE(firstLast->isChecked());
+    EXPECT_FALSE(firstLast->isEnabled());
+    EXPECT_TRUE(first->isChecked());
+    // Up to 2: back on, not checked.
+    QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_TRUE(firstLast->isEnabled());
+    EXPECT_FALSE(firstLast->isChecked());
+
+    // The two boxes are each other's opposite.
+    Click(firstLast);
+    EXPECT_TRUE(firstLast->isChecked());
+    EXPECT_FALSE(first->isChecked());
+    Click(firstLast);
+    EXPECT_TRUE(first->isChecked());
+    Click(first);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(firstLast->isChecked());
+
+    // Modes 1 and 2 switch the line controls off, mode 3 on.
+    for (QRadioButton *mode : {dialog->RBtnVoce1, dialog->RBtnVoce3, dialog->RBtnVoce2, dialog->RBtnVoce3}) {
+        Click(mode);
+        ASSERT_TRUE(mode->isChecked());
+        const bool on = mode == dialog->RBtnVoce3;
+        EXPECT_EQ(count->isEnabled(), on);
+        EXPECT_EQ(first->isEnabled(), on);
+        EXPECT_EQ(firstLast->isEnabled(), on);
+    }
+}
+
+TEST_F(OptionsTest, OkWritesEveryKey)
+{
+    const auto dialog = Open();
+    dialog->btnOk->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QByteArray golden = probeOnly + "Notifica=0\n"
+                                          "Frequenza=1\n"
+                                          "\n"
+                                          "[MOSTRA]\n"
+                                          "AreaLavoro=1\n"
+                                          "InformazioniCelle=0\n"
+                                          "LineeOrizzontali=0\n"
+                                          "LineeVerticali=0\n"
+                                          "BarraLavorazioni=0\n"
+                                          "TreeLavorazioni=0\n"
+                                          "PrefissoVoce=0\n"
+                                          "SottolivelliLavorazioni=0\n"
+                                          "\n"
+                                          "[AVVIO]\n"
+                                          "ControlloFormale=1\n"
+                                          "\n"
+                                          "[OPZIONI]\n"
+                                          "LastRowEdit=0\n"
+                                          "ExplicitFormule=0\n"
+                                          "ScorporaUISpeciali=0\n"
+                                          "ParzialiManu=0\n"
+                                          "StampaDateMisurazioni=1\n"
+                                          "StampaTestoAggiuntivoCorpi=1\n"
+                                          "\n"
+                                          "[ATTRIBUTI VOCE]\n"
+                                          "MostraVoce=1\n"
+                                          "MostraRighe=4\n"
+                                          "MostraRigheCome=1\n"
+                                          "\n"
+                                          "[SALVATAGGIO]\n"
+                                          "Backup=1\n"
+                                          "Documento=0\n"
+                                          "CtrlFormaleUp=0\n"
+                                          "SaveAuto=1\n"
+                                          "SaveMinuti=10\n"
+                                          "SaveAutoFile=3\n"
+                                          "\n"
+                                          "[PATH]\n"
+                                          "DirEditLavori=/Library/Calvenara/Lavori/Marbeno\n"
+                                          "DirEditTariffe=/Library/Calvenara/Prezzari\n"
+                                          "DirEditSave=/Library/Calvenara/Lavori/Marbeno\n"
+                                          "DirEditBackup=/Library/Calvenara/Backup/Marbeno\n"
+                                          "DirEditMedia=/Library/Calvenara/MMedia/Marbeno\n"
+                                          "DirEditFasi=/Library/Calvenara/Fasi\n";
+    const QStringList expected = Keys(golden), written = Keys(SettingsText());
+    for (qsizetype i = 0; i < std::max(expected.size(), written.size()); ++i)
+        EXPECT_EQ(written.value(i), expected.value(i)) << "line " << i;
+    // The running program takes the values at once.
+    EXPECT_EQ(nMostraVoce, 1);
+    EXPECT_EQ(nMostraRighe, 4);
+    EXPECT_EQ(cPathTariffe, "/Library/Calvenara/Prezzari");
+    EXPECT_EQ(cPathLavori, "/Library/Calvenara/Lavori/Marbeno");
+    EXPECT_EQ(cPathFasi, "/Library/Calvenara/Fasi");
+}
+
+TEST_F(OptionsTest, OkWritesTheChoicesAndTheHiddenValuesAsRead)
+{
+    WriteSettings(probeOnly + "Update=01/02/2024\n[OPZIONI]\nExplicitFormule=1\n[SALVATAGGIO]\nSaveMinuti=99\n"
+                              "SaveAutoFile=7\n[PATH]\nDirEditFasi=/fasi\n");
+    TdlgOptions::ChooseFolder = [](const QString &start) {
+        EXPECT_EQ(start, "/Library/Calvenara/Prezzari");
+        return QStringLiteral("/srv/prezzari");
+    };
+    const auto dialog = Open();
+    Click(dialog->RBtnVoce3);
+    dialog->SEditRighe->setValue(7);
+    Click(dialog->CkBoxRighe2);
+    Click(dialog->CkBoxPrefissoVoce);
+    dialog->DirEditTariffeButton->click();
+    dialog->CBoxNotifica->setCurrentIndex(1);
+    dialog->btnOk->click();
+
+    const IniFile ini(ScDataPath + "Librenza.ini");
+    const auto value = [&ini](const char *section, const char *key) { return ini.ReadString(section, key, "<none>"); };
+    EXPECT_EQ(value("ATTRIBUTI VOCE", "MostraVoce"), "3");
+    EXPECT_EQ(value("ATTRIBUTI VOCE", "MostraRighe"), "7");
+    EXPECT_EQ(value("ATTRIBUTI VOCE", "MostraRigheCome"), "2");
+    EXPECT_EQ(value("MOSTRA", "PrefissoVoce"), "1");
+    EXPECT_EQ(value("PATH", "DirEditTariffe"), "/srv/prezzari");
+    EXPECT_EQ(value("PATH", "DirEditFasi"), "/fasi");
+    EXPECT_EQ(value("OPZIONI", "ExplicitFormule"), "1");
+    EXPECT_EQ(value("SALVATAGGIO", "SaveMinuti"), "60");
+    EXPECT_EQ(value("SALVATAGGIO", "SaveAutoFile"), "7"); // none of the three choices: left as it stands
+    EXPECT_EQ(value("AGGIORNAMENTO", "Notifica"), "1");
+    EXPECT_EQ(value("AGGIORNAMENTO", "Update"), "01/02/2024"); // the frequency was not touched
+    EXPECT_EQ(nMostraVoce, 3);
+    EXPECT_EQ(nMostraRighe, 7);
+    EXPECT_EQ(nMostraRigheCome, 2);
+    EXPECT_EQ(cPathTariffe, "/srv/prezzari");
+    EXPECT_TRUE(lEsplicita);
+    lEsplicita = false;
+
+    // A changed frequency stores today as the schedule's base date.
+    const auto again = Open();
+    again->CBoxFrequenza->setCurrentIndex(3);
+    again->btnOk->click();
+    EXPECT_EQ(IniFile(ScDataPath + "Librenza.ini").ReadString("AGGIORNAMENTO", "Update", ""), DToC(Today()));
+}
+
+TEST_F(OptionsTest, AnnullaAndTheCloseBoxWriteNothing)
+{
+    const QByteArray stored = probeOnly + "update=01/02/2024\n; a note\n[attributi voce]\nmostravoce=3\n"
+                                          "MostraRighe = 5\n[PATH]\nDirEditTariffe=/prezzari\n";
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Annulla");
+        WriteSettings(stored);
+        const auto dialog = Open();
+        EXPECT_TRUE(dialog->RBtnVoce3->isChecked());
+        EXPECT_EQ(dialog->SEditRighe->value(), 5);
+        Click(dialog->RBtnVoce2);
+        dialog->SEditRighe->setValue(9);
+        dialog->DirEditTariffe->setText("/altrove");
+        dialog->CBoxFrequenza->setCurrentIndex(0);
+        WaitForProbe(*dialog);
+        if (closeBox)
+            dialog->close();
+        else
+            dialog->btnAnnulla->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(dialog->btnAggiornaTag, 0);
+        EXPECT_EQ(SettingsText(), stored);
+        EXPECT_EQ(nMostraRighe, 3);
+    }
+}
+
+TEST_F(OptionsTest, AggiornaAdessoWritesOnlyTheSchedule)
+{
+    const QByteArray stored = probeOnly + "Notifica=0\n[ATTRIBUTI VOCE]\nMostraRighe=5\n";
+    struct Case {
+        bool changeFrequency;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {false, probeOnly + "Notifica=1\nFrequenza=1\n\n[ATTRIBUTI VOCE]\nMostraRighe=5\n"},
+        {true, probeOnly + "Notifica=1\nFrequenza=2\nUpdate=" + DToC(Today()) + "\n\n[ATTRIBUTI VOCE]\nMostraRighe=5\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.changeFrequency);
+        WriteSettings(stored);
+        const auto dialog = Open();
+        dialog->SEditRighe->setValue(8); // not saved
+        dialog->CBoxNotifica->setCurrentIndex(1);
+        if (c.changeFrequency)
+            dialog->CBoxFrequenza->setCurrentIndex(2);
+        WaitForProbe(*dialog);
+        ASSERT_TRUE(dialog->btnAggiorna->isEnabled());
+        Click(dialog->btnAggiorna);
+        EXPECT_EQ(dialog->btnAggiornaTag, 1);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(SettingsText(), c.expected);
+        EXPECT_EQ(nMostraRighe, 3);
+    }
+}
+
+TEST_F(OptionsTest, TheProbeEnablesAggiornaAdessoWithoutHoldingTheDialogUp)
+{
+    struct Case {
+        const char *name;
+        QString probe;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"answered", server.Url(), true},
+        {"closed port", TestHttpServer::ClosedUrl(), false},
+        {"404", server.Url("/nessuna"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings("[AGGIORNAMENTO]\nSonda=" + c.probe.toUtf8() + "\n");
+        const auto dialog = Open();
+        WaitForProbe(*dialog);
+        EXPECT_EQ(dialog->btnAggiorna->isEnabled(), c.enabled);
+    }
+
+    // A probe that never answers: the dialog opens at once and works; its
+    // update button waits, disabled.
+    server.Set("/lenta", {200, {}, true});
+    WriteSettings("[AGGIORNAMENTO]\nSonda=" + server.Url("/lenta").toUtf8() + "\n");
+    QElapsedTimer opening;
+    opening.start();
+    const auto dialog = Open();
+    EXPECT_LT(opening.elapsed(), HttpTimeLimit.count());
+    EXPECT_FALSE(dialog->ProbeAnswered());
+    EXPECT_FALSE(dialog->btnAggiorna->isEnabled());
+    Click(dialog->RBtnVoce3);
+    EXPECT_TRUE(dialog->SEditRighe->isEnabled());
+}
+
+TEST_F(OptionsTest, OkThatCannotWriteKeepsTheDialogOpen)
+{
+    FakeNotifier notifier;
+    const auto dialog = Open();
+    dialog->SEditRighe->setValue(9);
+    // The settings file cannot be written: a folder stands in its place.
+    QFile::remove(ScDataPath + "Librenza.ini");
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
+    dialog->btnOk->click();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains("file delle impostazioni")) << notifier.shown[0].text.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(nMostraRighe, 3);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The update check as the main window runs it: at the first showing when
+// it is due, and from the options dialog's "Aggiorna adesso".
+
+#include "apperror.h"
+#include "clickpanel.h"
+#include "extend.h"
+#include "fakelauncher.h"
+#include "fakenotifier.h"
+#include "generalupd.h"
+#include "global.h"
+#include "httpserver.h"
+#include "inifile.h"
+#include "umain.h"
+#include "uoptions.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UpdateFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        ASSERT_TRUE(server.Listening());
+        GlobalStartup(data.filePath("librenza"));
+        TFrmAvvio::ShowSplash = false;
+        TFrmAvvio::Now = [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); };
+        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1100); };
+        AItemUpdate.fill(false);
+        Last_Obj = 0;
+        server.Set("/", {200, "<html></html>"});
+        // The updater that an accepted update starts.
+        QFile updater(ScDataPath + "MarbenoUpd");
+        ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        TFrmAvvio::ShowOptions = nullptr;
+        if (window)
+            window->close();
+        window.reset();
+    }
+
+    void WriteSettings(const QByteArray &update, const QByteArray &offer)
+    {
+        server.Set("/updprg/index.php", {200, offer});
+        QFile file(ScDataPath + "Librenza.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[AGGIORNAMENTO]\nUpdate=" + update + "\nNotifica=1\nFrequenza=1\nServizio=" + server.Url().toUtf8()
+                   + "\nSonda=" + server.Url().toUtf8() + "\n");
+    }
+    QByteArray StoredUpdate() const
+    {
+        return IniFile(ScDataPath + "Librenza.ini").ReadString("AGGIORNAMENTO", "Update", "<none>");
+    }
+    // The window made and shown as the program does, with the real update check.
+    void Start(std::function<QString(bool, int, int)> check = AggiornaApp)
+    {
+        window = std::make_unique<TFrmAvvio>();
+        window->AggiornaApp = std::move(check);
+        window->show();
+    }
+
+    QTemporaryDir data;
+    TestHttpServer server;
+    FakeNotifier notifier;
+    FakeLauncher launcher;
+    std::unique_ptr<TFrmAvvio> window;
+};
+
+TEST_F(UpdateFlowTest, DueAtStartNewVersionRefused)
+{
+    WriteSettings("10/03/2024", R"({"error":"","versione":"8.0.10"})");
+    notifier.answers = {0}; // "Non aggiornare"
+    Start();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.startsWith("È stata rilasciata una nuova versione di Librenza!"));
+    EXPECT_EQ(StoredUpdate(), "11/03/2024");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->MnuEsciExTag, 0);
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+TEST_F(UpdateFlowTest, DueAtStartNewVersionAcceptedClosesAndStartsTheUpdater)
+{
+    WriteSettings("10/03/2024", R"({"versione":"9.0.0"})");
+    notifier.answers = {1}; // "Aggiorna adesso"
+    Start();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->MnuEsciExTag, 1);
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0].program, ScDataPath + "MarbenoUpd");
+    EXPECT_EQ(StoredUpdate(), "10/03/2024");
+}
+
+TEST_F(UpdateFlowTest, AtStartOnlyAFailureIsShown)
+{
+    struct Case {
+        const char *name;
+        QByteArray update;
+        QByteArray offer;
+        int shown;
+    };
+    const Case cases[] = {
+        {"not due", "13/12/2026", R"({"versione":"9.0.0"})", 0},
+        {"latest already", "10/03/2024", R"({"versione":"8.0.03"})", 0},
+        {"error reply", "10/03/2024", R"({"error":"Manutenzione"})", 0},
+        {"not JSON", "10/03/2024", "<html>", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.update, c.offer);
+        notifier.shown.clear();
+        Start();
+        ASSERT_EQ(notifier.shown.size(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Warning);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(StoredUpdate(), c.update);
+        window->close();
+    }
+}
+
+TEST_F(UpdateFlowTest, OptionsCommand)
+{
+    WriteSettings("13/12/2026", {});
+    struct Case {
+        const char *name;
+        int notice;
+        QString result; // what the check gives; "!" raises
+        bool message;   // shown in a message box
+        bool closes;
+    };
+    const Case cases[] = {
+        {"refused", 1, UpdTexts::NonAggiornare, false, false},
+        {"no connection", 0, UpdTexts::Connessione, true, false},
+        {"latest already", 1, UpdTexts::UltimaVersione(), true, false},
+        {"service failure", 1, "!", true, false},
+        {"accepted", 0, "", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<std::tuple<bool, int, int>> checks;
+        Start([&checks, &c](bool ask, int slot, int postpone) {
+            checks.append({ask, slot, postpone});
+            if (c.result == "!")
+                throw AppError("Verifica degli aggiornamenti non riuscita: il server ha risposto con il codice 500.");
+            return c.result;
+        });
+        checks.clear();
+        notifier.shown.clear();
+        bool bookShown = false, onItemPage = false;
+        TFrmAvvio::ShowOptions = [&](TdlgOptions &dialog) {
+            bookShown = window->pnlBoock->isVisible() && window->pnlAvvio->maximumWidth() == 0;
+            onItemPage = dialog.PageCtrlOpzioni->currentWidget() == dialog.TbVisualizza;
+            window->Tag = 4; // this copy's work folder, as after an opening
+            dialog.show();
+            QSignalSpy answered(&dialog, &TdlgOptions::probeAnswered);
+            if (!dialog.ProbeAnswered())
+                ASSERT_TRUE(answered.wait(5000));
+            dialog.CBoxNotifica->setCurrentIndex(c.notice);
+            QTest::mouseClick(dialog.btnAggiorna, Qt::LeftButton);
+        };
+        window->pnlBtnOpzioni->OnClick();
+        EXPECT_TRUE(bookShown);
+        EXPECT_TRUE(onItemPage);
+        ASSERT_EQ(checks.size(), 1);
+        EXPECT_EQ(checks[0], std::make_tuple(c.notice != 0, 4, 0));
+        ASSERT_EQ(notifier.shown.size(), c.message ? 1 : 0);
+        if (c.message && c.result != "!")
+            EXPECT_EQ(notifier.shown[0].text, c.result);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_EQ(launcher.started.size(), c.closes ? 1 : 0);
+        window->close();
+    }
+
+    // Closed by "Ok": no check.
+    int checks = 0;
+    Start([&checks](bool, int, int) { return ++checks, QString(); });
+    TFrmAvvio::ShowOptions = [](TdlgOptions &dialog) { dialog.btnOk->click(); };
+    window->pnlBtnOpzioniClick();
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
