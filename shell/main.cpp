@@ -10,7 +10,6 @@
 #include "utrova.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -20,11 +19,14 @@ int main(int argc, char **argv)
     window.AggiornaApp = AggiornaApp;
     TdlgTrova findDialog(*window.BookFrame, &window);
     dlgTrova = &findDialog;
-    window.show();
+    // A file named on the command line opens once the first showing, with
+    // its update check, is over.
     const QStringList args = app.arguments();
     if (args.size() > 1) {
         const QString file = args.at(1);
-        QTimer::singleShot(0, &window, [&window, file] { window.OpenChosenFile(file); });
+        QObject::connect(&window, &TFrmAvvio::FirstShowDone, &window,
+                         [&window, file] { window.OpenChosenFile(file); }, Qt::QueuedConnection);
     }
+    window.show();
     return app.exec();
 }

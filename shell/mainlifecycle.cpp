@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 void TFrmAvvio::FormCreate()
 {
@@ -75,22 +76,35 @@ void TFrmAvvio::FormShow()
     const TDateTime today = EncodeDate(uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()));
     const UpdateSchedule schedule = ReadUpdateSchedule(today);
     if (UpdateDue(schedule.last, schedule.frequency, today) && AggiornaApp) {
-        // Only an accepted update is acted on; a failure to reach the
-        // service is reported and the start goes on.
-        bool accepted = false;
-        try {
-            accepted = AggiornaApp(schedule.ask, 0, 1).isEmpty();
-        } catch (const AppError &e) {
-            notifier().Warning(NameApp, e.message());
-        }
-        QCoreApplication::processEvents();
-        if (accepted) {
-            MnuEsciExTag = 1;
-            close();
-            return;
-        }
+        // The check waits until the window is on the screen: it stands
+        // behind the questions and repaints while the service is asked.
+        QTimer::singleShot(0, this, [this, ask = schedule.ask] { ScheduledUpdate(ask); });
+        return;
     }
     SelectObjAvvio(0, false);
+    emit FirstShowDone();
+}
+
+// Only an accepted update is acted on; a failure to reach the service is
+// reported and the start goes on.
+void TFrmAvvio::ScheduledUpdate(bool ask)
+{
+    if (m_closed)
+        return;
+    bool accepted = false;
+    try {
+        accepted = AggiornaApp(ask, 0, 1).isEmpty();
+    } catch (const AppError &e) {
+        notifier().Warning(NameApp, e.message());
+    }
+    QCoreApplication::processEvents();
+    if (accepted) {
+        MnuEsciExTag = 1;
+        close();
+        return;
+    }
+    SelectObjAvvio(0, false);
+    emit FirstShowDone();
 }
 
 void TFrmAvvio::closeEvent(QCloseEvent *event)

@@ -82,7 +82,8 @@ public:
     } LastOpenTimings;
 
     // ---- life cycle ----
-    // The first showing: size and place, the update schedule.
+    // The first showing: size and place, the update schedule; the update
+    // check, when due, follows once the window is on the screen.
     void FormShow();
     void TimerOpenTimer();
 
@@ -165,6 +166,11 @@ public:
     // Shows the options dialog modally (tests act on it instead).
     static inline std::function<void(TdlgOptions &)> ShowOptions;
 
+signals:
+    // The first showing is over, its update check included (not sent when
+    // an accepted update closed the window).
+    void FirstShowDone();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -176,6 +182,7 @@ private:
     QWidget *BuildResizeStrip(bool horizontal, int side);
     void BuildFrames();
     void FormCreate();
+    void ScheduledUpdate(bool ask);
     void FormCloseQuery();
     void FormClose();
     void ApplyLook();

@@ -35,6 +35,7 @@ protected:
         TFrmAvvio::Now = [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); };
         TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1100); };
         AItemUpdate.fill(false);
+        lActivateCerca = false;
         Last_Obj = 0;
         server.Set("/", {200, "<html></html>"});
         // The updater that an accepted update starts.
@@ -61,12 +62,16 @@ protected:
     {
         return IniFile(ScDataPath + "Librenza.ini").ReadString("AGGIORNAMENTO", "Update", "<none>");
     }
-    // The window made and shown as the program does, with the real update check.
+    // The window made and shown as the program does, with the real update
+    // check; back once the first showing is over or has closed the window.
     void Start(std::function<QString(bool, int, int)> check = AggiornaApp)
     {
         window = std::make_unique<TFrmAvvio>();
         window->AggiornaApp = std::move(check);
+        bool done = false;
+        QObject::connect(window.get(), &TFrmAvvio::FirstShowDone, [&done] { done = true; });
         window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done || !window->isVisible(); }, 10000));
     }
 
     QTemporaryDir data;
