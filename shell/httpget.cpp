@@ -44,6 +44,14 @@ HttpRequest::HttpRequest(const QNetworkRequest &request, QObject *parent) : QObj
     m_limit.start(HttpTimeLimit);
 }
 
+// A request given up before its answer: the reply goes with the manager and
+// tells this object nothing more.
+HttpRequest::~HttpRequest()
+{
+    if (m_reply)
+        m_reply->disconnect(this);
+}
+
 void HttpRequest::Read()
 {
     m_answer.body += m_reply->read(HttpBodyCap + 1 - m_answer.body.size());
@@ -64,13 +72,14 @@ void HttpRequest::Replied()
     if (m_timedOut)
         failure = QStringLiteral("il server non ha risposto entro %1 secondi.")
                       .arg(std::chrono::duration<double>(HttpTimeLimit).count());
-    else if (m_tooLong)
-        failure = QStringLiteral("la risposta del server supera %1 kB.").arg(HttpBodyCap / 1024);
     else if (status.isValid() && status.toInt() != 200)
         failure = QStringLiteral("il server ha risposto con il codice %1.").arg(status.toInt());
+    else if (m_tooLong)
+        failure = QStringLiteral("la risposta del server supera %1 kB.").arg(HttpBodyCap / 1024);
     else if (!replied)
         failure = NetworkFailure(m_reply->error());
     m_reply->deleteLater();
+    m_reply = nullptr;
     Finish(failure.isEmpty(), failure);
 }
 

@@ -33,6 +33,7 @@ class HttpRequest : public QObject {
     Q_OBJECT
 public:
     explicit HttpRequest(const QNetworkRequest &request, QObject *parent = nullptr);
+    ~HttpRequest() override;
 
     bool Done() const { return m_done; }
     const HttpAnswer &Answer() const { return m_answer; }

@@ -24,10 +24,13 @@
 
 namespace {
 
-// A group box whose children are placed at their design positions in the
-// area under its caption.
-QWidget *GroupArea(QGroupBox *group)
+// A page holding one group box at its design place; the area under the
+// group's caption, in which its children take their design positions.
+QWidget *PageWithGroup(QTabWidget *pages, QWidget *&page, QGroupBox *&group, const QString &title, int height)
 {
+    page = new QWidget(pages);
+    group = new QGroupBox(title, page);
+    group->setGeometry(20, 20, 466, height);
     auto *layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
     auto *area = new QWidget(group);
@@ -62,8 +65,6 @@ TdlgOptions::TdlgOptions(QWidget *parent) : QDialog(parent)
     BuildComponents();
     FormCreate();
 }
-
-TdlgOptions::~TdlgOptions() = default;
 
 void TdlgOptions::BuildComponents()
 {
@@ -100,10 +101,8 @@ void TdlgOptions::BuildComponents()
 
 QWidget *TdlgOptions::BuildVisualizza()
 {
-    TbVisualizza = new QWidget(PageCtrlOpzioni);
-    GBoxVoce = new QGroupBox(QStringLiteral("Modalità di visualizzazione voce di Elenco Prezzi"), TbVisualizza);
-    GBoxVoce->setGeometry(20, 20, 466, 200);
-    QWidget *area = GroupArea(GBoxVoce);
+    QWidget *area = PageWithGroup(PageCtrlOpzioni, TbVisualizza, GBoxVoce,
+                                  QStringLiteral("Modalità di visualizzazione voce di Elenco Prezzi"), 200);
     RBtnVoce1 = Place(new QRadioButton(QStringLiteral("Mostra Voce completa"), area), 10, 4);
     RBtnVoce2 = Place(new QRadioButton(QStringLiteral("Mostra due Righe e la SottoVoce completa"), area), 10, 27);
     RBtnVoce3 = Place(new QRadioButton(QStringLiteral("Mostra solo le seguenti Righe"), area), 10, 53);
@@ -140,10 +139,7 @@ QWidget *TdlgOptions::BuildVisualizza()
 
 QWidget *TdlgOptions::BuildPercorsi()
 {
-    TbPercorsi = new QWidget(PageCtrlOpzioni);
-    GBoxPercorsi = new QGroupBox(QStringLiteral("Percorsi predefiniti"), TbPercorsi);
-    GBoxPercorsi->setGeometry(20, 20, 466, 80);
-    QWidget *area = GroupArea(GBoxPercorsi);
+    QWidget *area = PageWithGroup(PageCtrlOpzioni, TbPercorsi, GBoxPercorsi, QStringLiteral("Percorsi predefiniti"), 80);
     lblTariffe = Place(Text(QStringLiteral("Tariffe dei prezzi di riferimento"), area), 14, 0);
     DirEditTariffe = new QLineEdit(area);
     DirEditTariffeButton = new QToolButton(area);
@@ -157,10 +153,8 @@ QWidget *TdlgOptions::BuildPercorsi()
 
 QWidget *TdlgOptions::BuildAggiornamenti()
 {
-    TbAggiornamenti = new QWidget(PageCtrlOpzioni);
-    GBoxAggiorna = new QGroupBox(QStringLiteral("Impostazioni avanzate di aggiornamento automatici"), TbAggiornamenti);
-    GBoxAggiorna->setGeometry(20, 20, 466, 156);
-    QWidget *area = GroupArea(GBoxAggiorna);
+    QWidget *area = PageWithGroup(PageCtrlOpzioni, TbAggiornamenti, GBoxAggiorna,
+                                  QStringLiteral("Impostazioni avanzate di aggiornamento automatici"), 156);
     ImageAggiorna = new QLabel(area);
     ImageAggiorna->setPixmap(QPixmap(QStringLiteral(":/forms/aggiorna.png")));
     Place(ImageAggiorna, 14, 8, 64, 64);

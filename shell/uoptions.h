@@ -31,7 +31,6 @@ public:
     // Reads the settings into the pages and starts the connectivity probe
     // that enables "Aggiorna adesso".
     explicit TdlgOptions(QWidget *parent = nullptr);
-    ~TdlgOptions() override;
 
     // The folder dialog of the "Percorsi" page (tests replace it); an empty
     // name is a cancel.

@@ -77,8 +77,9 @@ protected:
     static void WaitForProbe(TdlgOptions &dialog)
     {
         QSignalSpy answered(&dialog, &TdlgOptions::probeAnswered);
-        if (!dialog.ProbeAnswered())
+        if (!dialog.ProbeAnswered()) {
             EXPECT_TRUE(answered.wait(5000));
+        }
     }
     static void Click(QAbstractButton *button)
     {

@@ -126,8 +126,9 @@ TEST_F(UpdateFlowTest, AtStartOnlyAFailureIsShown)
         notifier.shown.clear();
         Start();
         ASSERT_EQ(notifier.shown.size(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Warning);
+        }
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(StoredUpdate(), c.update);
         window->close();
@@ -169,8 +170,9 @@ TEST_F(UpdateFlowTest, OptionsCommand)
             window->Tag = 4; // this copy's work folder, as after an opening
             dialog.show();
             QSignalSpy answered(&dialog, &TdlgOptions::probeAnswered);
-            if (!dialog.ProbeAnswered())
+            if (!dialog.ProbeAnswered()) {
                 ASSERT_TRUE(answered.wait(5000));
+            }
             dialog.CBoxNotifica->setCurrentIndex(c.notice);
             QTest::mouseClick(dialog.btnAggiorna, Qt::LeftButton);
         };
@@ -180,8 +182,9 @@ TEST_F(UpdateFlowTest, OptionsCommand)
         ASSERT_EQ(checks.size(), 1);
         EXPECT_EQ(checks[0], std::make_tuple(c.notice != 0, 4, 0));
         ASSERT_EQ(notifier.shown.size(), c.message ? 1 : 0);
-        if (c.message && c.result != "!")
+        if (c.message && c.result != "!") {
             EXPECT_EQ(notifier.shown[0].text, c.result);
+        }
         EXPECT_EQ(window->isVisible(), !c.closes);
         EXPECT_EQ(launcher.started.size(), c.closes ? 1 : 0);
         window->close();
