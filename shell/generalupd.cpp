@@ -47,9 +47,12 @@ QNetworkRequest ProbeRequest()
     return QNetworkRequest(QUrl(QString::fromUtf8(ProbeAddress()).trimmed()));
 }
 
-// The numbers of a version text; none for a text that is not one.
+// The numbers of a version text; none for a text that is not one (nor for
+// one too long to be shown in a question).
 std::optional<QList<uint32_t>> VersionParts(const QString &text)
 {
+    if (text.size() > 40)
+        return std::nullopt;
     QList<uint32_t> parts;
     for (QStringView part : QStringView(text).split(QLatin1Char('.'))) {
         const bool digits = std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

@@ -248,6 +248,8 @@ TEST(VersionOrder, NumbersPartByPart)
         {"", false},       {"nuova", false},   {"9.x", false},   {"9..0", false},    {"-9", false},
         {" 9.0", false},   {"9.0.", false},    {"1234567890.0", false},
     };
+    EXPECT_TRUE(NewerVersion(QString("9") + QString(".0").repeated(19), "8.0.03"));
+    EXPECT_FALSE(NewerVersion(QString("9") + QString(".0").repeated(20), "8.0.03")); // over 40 characters
     for (const Case &c : cases)
         EXPECT_EQ(NewerVersion(c.offered, "8.0.03"), c.newer) << c.offered;
 }
