@@ -263,12 +263,9 @@ PainterState::~PainterState()
     m_painter.restore();
 }
 
-void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan,
-                   const std::function<QImage(const PictureRef &)> &picture)
+void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan, const FontMeasurer &regular,
+                   const FontMeasurer &bold, const std::function<QImage(const PictureRef &)> &picture)
 {
-    const QFont regular = painter.font();
-    QFont boldFont = regular;
-    boldFont.setBold(true);
     const PainterState state(painter);
     painter.setClipRect(clip, Qt::IntersectClip);
     for (const PaintStep &step : plan) {
@@ -277,10 +274,18 @@ void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan,
             painter.fillRect(step.rect, step.colour);
             break;
         case PaintStep::Text: {
-            painter.setFont(step.bold ? boldFont : regular);
+            const FontMeasurer &measurer = step.bold ? bold : regular;
+            painter.setFont(measurer.Font());
             painter.setPen(Qt::black);
-            const int ascent = painter.fontMetrics().ascent();
-            painter.drawText(QPoint(step.at.x(), step.at.y() + ascent), QString::fromUtf8(step.text));
+            const int baseline = step.at.y() + painter.fontMetrics().ascent();
+            int x = step.at.x();
+            for (qsizetype at = 0, end = 0; at < step.text.size(); at = end) {
+                end = WordEnd(step.text, at);
+                const QByteArrayView word = QByteArrayView(step.text).sliced(at, end - at);
+                if (word != " ")
+                    painter.drawText(QPoint(x, baseline), QString::fromUtf8(word));
+                x += measurer.TextWidth(word);
+            }
             break;
         }
         case PaintStep::Picture: {

@@ -93,8 +93,10 @@ private:
     QPainter &m_painter;
 };
 
-// Carries a plan out inside `clip` with the painter's font (bold texts with
-// a bold copy of it) and black text; `picture` gives the image of a
-// reference, a null image for a placeholder. The painter is left as it was.
-void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan,
-                   const std::function<QImage(const PictureRef &)> &picture);
+// Carries a plan out inside `clip` in black with the fonts the plan was
+// measured with (`bold` for bold texts): each word of a text goes where the
+// widths of the words before it put it, so a line is painted as wide as it
+// was laid out. `picture` gives the image of a reference, a null image for
+// a placeholder. The painter is left as it was.
+void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan, const FontMeasurer &regular,
+                   const FontMeasurer &bold, const std::function<QImage(const PictureRef &)> &picture);

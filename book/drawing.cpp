@@ -132,5 +132,5 @@ void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARo
         }
         return {};
     };
-    PaintCellPlan(Canvas, Rect, plan, picture);
+    PaintCellPlan(Canvas, Rect, plan, PageMeasurer(), BoldMeasurer(), picture);
 }

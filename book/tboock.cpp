@@ -367,7 +367,7 @@ void TBoock::ForgetPriceList()
 
 // ---- layout ----
 
-const TextMeasurer &TBoock::PageMeasurer()
+const FontMeasurer &TBoock::PageMeasurer()
 {
     const QFont &font = StringGridLibroLeft->font();
     if (!m_measurer || font != m_measuredFont) {
@@ -378,7 +378,7 @@ const TextMeasurer &TBoock::PageMeasurer()
     return *m_measurer;
 }
 
-const TextMeasurer &TBoock::BoldMeasurer()
+const FontMeasurer &TBoock::BoldMeasurer()
 {
     PageMeasurer(); // a change of font drops the bold measurer too
     if (!m_boldMeasurer) {

@@ -227,9 +227,9 @@ public:
 
     // The measurer of the page grids' text: pagination, filling, drawing
     // and copying all measure with it.
-    const TextMeasurer &PageMeasurer();
+    const FontMeasurer &PageMeasurer();
     // The same font in bold, for the codes and prices.
-    const TextMeasurer &BoldMeasurer();
+    const FontMeasurer &BoldMeasurer();
     // The page width W: the page grid's client width.
     int PageWidth() const;
 

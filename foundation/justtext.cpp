@@ -30,14 +30,6 @@ qsizetype charEnd(QByteArrayView s, qsizetype i)
     return e;
 }
 
-// End of the word that starts at byte `from`: up to and including the first
-// blank (a blank at `from` is a word by itself), or the end of the text.
-qsizetype wordEnd(QByteArrayView s, qsizetype from)
-{
-    const qsizetype blank = s.indexOf(' ', from);
-    return blank < 0 ? s.size() : blank + 1;
-}
-
 // Bytes of the longest start of `word` that ends at a character boundary
 // and is at most `room` wide (0 when not even one character fits); its
 // width goes to *width. Widths grow with the prefix, so a binary search on
@@ -126,7 +118,7 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
         int wordW = 0;
         int words = 0;
         while (w <= nWidth && end < rest.size()) {
-            const qsizetype next = wordEnd(rest, end);
+            const qsizetype next = WordEnd(rest, end);
             wordW = end == 0 && carried >= 0 ? carried : canvas.TextWidth(rest.sliced(end, next - end));
             before = end;
             wBefore = w;
@@ -280,6 +272,12 @@ QFont withoutKerning(QFont font)
 
 } // namespace
 
+qsizetype WordEnd(QByteArrayView text, qsizetype from)
+{
+    const qsizetype blank = text.indexOf(' ', from);
+    return blank < 0 ? text.size() : blank + 1;
+}
+
 FontMeasurer::FontMeasurer(const QFont &font)
     : m_font(withoutKerning(font))
     , m_key(m_font.toString().toUtf8())
@@ -289,15 +287,24 @@ FontMeasurer::FontMeasurer(const QFont &font)
 
 int FontMeasurer::TextWidth(QByteArrayView utf8) const
 {
-    const auto it = m_words.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
-    if (it != m_words.cend())
-        return *it;
-    if (m_words.size() >= MaxMeasuredWords)
-        m_words.clear();
-    const int width = m_metrics.horizontalAdvance(QString::fromUtf8(utf8));
-    m_words.insert(utf8.toByteArray(), width);
+    int width = 0;
+    for (qsizetype at = 0, end = 0; at < utf8.size(); at = end) {
+        end = WordEnd(utf8, at);
+        const QByteArrayView word = utf8.sliced(at, end - at);
+        const auto it = m_words.constFind(QByteArray::fromRawData(word.data(), word.size()));
+        if (it != m_words.cend()) {
+            width += *it;
+            continue;
+        }
+        if (m_words.size() >= MaxMeasuredWords)
+            m_words.clear();
+        const int wordWidth = m_metrics.horizontalAdvance(QString::fromUtf8(word));
+        m_words.insert(word.toByteArray(), wordWidth);
+        width += wordWidth;
+    }
     return width;
 }
+
 
 ShowSettings ShowSettings::Current()
 {
@@ -332,7 +339,7 @@ QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &ca
     qsizetype end = 0;
     int w = 0;
     while (end < s.size()) {
-        const qsizetype next = wordEnd(s, end);
+        const qsizetype next = WordEnd(s, end);
         const QByteArrayView word = s.sliced(end, next - end);
         const int wordW = canvas.TextWidth(word);
         if (w + wordW > room) {

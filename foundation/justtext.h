@@ -15,8 +15,8 @@
 #include <cstdint>
 
 // Measures texts in whole pixels. Widths must add up: the width of a text
-// is the sum of the widths of its pieces (the program's page font has
-// kerning switched off, so this holds for it).
+// is the sum of the widths of its words (see WordEnd), so that a line is as
+// wide as the layout counted it and its words are drawn where it put them.
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
@@ -26,8 +26,11 @@ public:
     virtual QByteArray FontKey() const = 0;
 };
 
-// Measures with a font (kerning switched off), through a cache of the
-// widths of single words.
+// Measures with a font (kerning switched off): a text is as wide as its
+// words, each measured on its own and rounded to whole pixels (through a
+// cache). A painter that draws each word at the width of the words before
+// it draws the text exactly as wide as measured, whatever fractions of a
+// pixel the font's advances have.
 class FontMeasurer : public TextMeasurer {
 public:
     explicit FontMeasurer(const QFont &font);
@@ -54,6 +57,11 @@ struct ShowSettings {
 };
 
 using JustLines = QList<QByteArray>;
+
+// The end of the word that starts at byte `from`: up to and including its
+// first blank (a blank at `from` is a word by itself), or the end of the
+// text. The layout builds lines of such words and widths add up over them.
+qsizetype WordEnd(QByteArrayView text, qsizetype from);
 
 // The kept lines of Text (and of Text2, laid out after it on a new line).
 // nWidth below 10 counts as 10; lAll shows every line whatever the

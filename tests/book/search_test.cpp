@@ -5,7 +5,7 @@
 #include "fakenotifier.h"
 #include "pagegrid.h"
 #include "pulisci.h"
-#include "unzip.h"
+#include "samplelist.h"
 #include "utrova.h"
 #include "sqlite/sqlitedb.h"
 
@@ -452,32 +452,8 @@ TEST_F(SearchWalkTest, TheFindDialogDrivesTheSearch)
 
 // ---- the sample price list ----
 
-// The sample list opened in a book frame on screen, as the program shows it.
-class SampleListSearchTest : public ::testing::Test {
+class SampleListSearchTest : public SampleListTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        const QString folder = ScDataPath + "Temp/TRF1";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
-        ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
-        QString why;
-        ASSERT_TRUE(UnzipInto(sample, folder, &why)) << why.toStdString();
-        ASSERT_TRUE(QFile::exists(PriceListDb::TariffaPath(1)));
-        lActivateCerca = false;
-        nMostraVoce = 1;
-        book = std::make_unique<TBoock>(host);
-        for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
-            book->Send(code);
-        book->resize(1400, 900);
-        book->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
-        book->Send(BookCmdRelayout);
-        book->Send(BookCmdActivate);
-    }
-
     int Walk(const QByteArray &operation, const QByteArray &text)
     {
         int hits = 0;
@@ -513,9 +489,6 @@ protected:
         return rows;
     }
 
-    QTemporaryDir data;
-    FakeBookHost host;
-    std::unique_ptr<TBoock> book;
     FakeNotifier notifier;
 };
 

@@ -274,6 +274,13 @@ TEST_F(JustTextTest, FontMeasurerMeasuresWithoutKerning)
         EXPECT_EQ(measurer.TextWidth(word), metrics.horizontalAdvance(QString::fromUtf8(word))); // cached
     }
     EXPECT_GT(measurer.TextWidth("parola"), 0);
+    // A line is as wide as its words, the widened gaps' blanks included,
+    // whatever fractions of a pixel the font's advances have.
+    const QByteArray line = "in  presenza   di acqua stabilizzantesi";
+    int words = 0;
+    for (const QByteArray &word : {"in ", " ", "presenza ", " ", " ", "di ", "acqua ", "stabilizzantesi"})
+        words += measurer.TextWidth(word);
+    EXPECT_EQ(measurer.TextWidth(line), words);
     EXPECT_EQ(measurer.FontKey(), FontMeasurer(font).FontKey());
     EXPECT_NE(measurer.FontKey(), FontMeasurer(QFont(QStringLiteral("DejaVu Sans"), 13)).FontKey());
 }

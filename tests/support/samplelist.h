@@ -1,0 +1,48 @@
+#pragma once
+
+// The sample price list the build makes (part A of the 2023 regional list)
+// opened in a book frame on screen, as the program shows it.
+
+#include "extend.h"
+#include "fakebookhost.h"
+#include "global.h"
+#include "pricelistdb.h"
+#include "tboock.h"
+#include "unzip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class SampleListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        const QString folder = ScDataPath + "Temp/TRF1";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
+        QString why;
+        ASSERT_TRUE(UnzipInto(sample, folder, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::exists(PriceListDb::TariffaPath(1)));
+        lActivateCerca = false;
+        nMostraVoce = 1;
+        book = std::make_unique<TBoock>(host);
+        for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
+            book->Send(code);
+        book->resize(1400, 900);
+        book->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+        book->Send(BookCmdRelayout);
+        book->Send(BookCmdActivate);
+    }
+
+    QTemporaryDir data;
+    FakeBookHost host;
+    std::unique_ptr<TBoock> book;
+};
