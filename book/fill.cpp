@@ -43,6 +43,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         Grid->SetRowCount(2);
         Grid->SetCells(1, first);
         Grid->SetCell(1, 1, {});
+        Grid->SetRowLines(1, {page.firstRow, 0, -1});
         // An item's sponsor picture is read once a load, at most 40 of them;
         // the index kept is that of the picture actually added.
         if (first[BookCell::Prezzo].isEmpty() && Empty(first[BookCell::Sottoart]) && iSponsorA4.Tag < 40) {
@@ -70,6 +71,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         ++i;
         Grid->SetRowCount(i + 1);
         CopyCells(Grid, i, row, {2, 7, 8, 9, 11, 12, 13, 14, 15});
+        Grid->SetRowLines(i, {j, 0, -1});
         if (IsPageBreak(row) || (IsSponsor(row) && !IsInlineBanner(row))) {
             // A break, or a banner of no kind: no height, as in pagination.
             Grid->SetRowHeight(i, 0);

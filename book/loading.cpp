@@ -194,10 +194,13 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
         ++CurPage;
     }
 
+    m_loadedFrom = 0;
     if (!LastCode.isEmpty()) {
         // UfcMergeVoci: the kept page and the new rows, a page break between;
         // the rows are moved, not copied.
         const bool keptFirst = Side == "R";
+        if (keptFirst)
+            m_loadedFrom = int(savedPage.size()) + 1;
         BookRowList &first = keptFirst ? savedPage : BookRows;
         BookRowList &second = keptFirst ? BookRows : savedPage;
         first.append(PageBreakRow(second.isEmpty() ? QByteArray() : second.first()[BookCell::Manufatto],

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -250,9 +251,17 @@ void TBoock::ShowCurrentItemAgain()
     PageGrid *grid = ActiveGrid();
     const int row = grid->Row();
     QByteArray key;
-    if (row >= 1 && row < grid->RowCount())
+    // The chapter comes back with its rows in the same order: the current
+    // row is found by its place among them, since rows can share a key
+    // (the pages of full-page sponsors all have "S4"). A row of the page
+    // kept from before is found by its key.
+    int place = -1;
+    if (row >= 1 && row < grid->RowCount()) {
         key = PadR(grid->Cell(BookCell::Articolo, row), 20) + grid->Cell(BookCell::Sottoart, row);
+        place = grid->RowLines(row).bookRow - m_loadedFrom;
+    }
     ReloadChapterOnScreen();
+    const QScopedValueRollback shown(m_shownRow, place >= 0 ? m_loadedFrom + place : -1);
     UfcTrovaVoci("Mostra", key, LastSearchOptions);
 }
 

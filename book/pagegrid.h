@@ -30,8 +30,8 @@ public:
     int RowHeight(int row) const { return m_rows[row].height; }
     void SetRowHeight(int row, int height);
 
-    // The book row a grid row shows and the lines of its layout shown here
-    // (-1 when the row shows no laid-out text of the book).
+    // The book row a grid row shows (-1: none) and the lines of its layout
+    // shown here (none when last is below first).
     struct Lines {
         int bookRow = -1;
         int first = 0;

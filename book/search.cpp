@@ -291,11 +291,13 @@ bool TBoock::SearchVoce(PageGrid *Grid, int Row)
 }
 
 // The row of a grid whose article and sub-article codes are those of the
-// key (the article padded to 20 characters, then the sub-article).
+// key (the article padded to 20 characters, then the sub-article), and
+// which shows the book row looked for when one is.
 bool TBoock::SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key)
 {
     if (Trim(Grid->Cell(BookCell::Articolo, Row)) != Trim(Key.left(20)) ||
-        Trim(Grid->Cell(BookCell::Sottoart, Row)) != Trim(Key.mid(20, 3)))
+        Trim(Grid->Cell(BookCell::Sottoart, Row)) != Trim(Key.mid(20, 3)) ||
+        (m_shownRow >= 0 && Grid->RowLines(Row).bookRow != m_shownRow))
         return false;
     if (HitCount != 0)
         Grid->SetCell(3, Row, LastSearchText);

@@ -285,6 +285,12 @@ private:
     QHash<QPair<bool, int>, QImage> m_pictures;
     // The pictures of the banner buttons, for painting.
     QImage m_webImage, m_infoImage;
+    // The BookRows index of the first row the last load brought (the rows
+    // before it are the page kept from before).
+    int m_loadedFrom = 0;
+    // The BookRows index of the row "Mostra" looks for; -1: any row with
+    // the key.
+    int m_shownRow = -1;
     int m_cachedRows = 0;
     static constexpr int MaxCachedRows = 40000;
     // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.

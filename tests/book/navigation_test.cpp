@@ -156,6 +156,40 @@ TEST_F(NavigationTest, ZoomKeepsTheItemUnderTheCursor)
     EXPECT_EQ(book->Tag, BookCmdActivate);
 }
 
+// Pages of full-page sponsors all carry the key "S4": a zoom or a resize
+// finds the one that was current by its place, not the first of them.
+TEST_F(BookFixture, ZoomAndResizeKeepTheSponsorPageThatWasCurrent)
+{
+    list->AddNumberedCapitoli(2997);
+    for (const char *code : {"<TITOLO>", "<TITOLO>", "001", "001"})
+        list->AddPicture(code, "png", PictureBytes("PNG"));
+    list->AddVoci(LongChapters({"001001", "002"}, 5));
+    OpenBook();
+    ShowBook();
+    // The sponsor on the right page of a spread of two: the book start's
+    // second cover sponsor (pictures 0 and 1), or chapter 001's second
+    // (pictures 2 and 3), one page turn after the chapter opened.
+    for (const char *chapter : {"", "001"}) {
+        SCOPED_TRACE(chapter);
+        if (*chapter) {
+            OpenChapter(chapter);
+            book->sbtnAvantiClick(true);
+        }
+        const QByteArray left = *chapter ? "2" : "0", right = *chapter ? "3" : "1";
+        auto spreadShown = [&] {
+            PageGrid *l = book->StringGridLibroLeft, *r = book->StringGridLibroRight;
+            return book->ActiveSide == 2 && r->Row() == 1 && l->RowCount() == 2 && r->RowCount() == 2 &&
+                   l->Cell(BookCell::Prezzo, 1) == left && r->Cell(BookCell::Prezzo, 1) == right;
+        };
+        ASSERT_TRUE(spreadShown());
+        book->sBtnPlusClick();
+        EXPECT_TRUE(spreadShown()) << "after a zoom";
+        book->resize(book->width() + 40, book->height());
+        Command(BookCmdRelayout);
+        EXPECT_TRUE(spreadShown()) << "after a resize";
+    }
+}
+
 class ZoomTest : public BookFixture {
 protected:
     void SetUp() override
