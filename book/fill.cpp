@@ -4,6 +4,7 @@
 
 #include "booklayout.h"
 #include "clipunit.h"
+#include "floattext.h"
 #include "numbers.h"
 #include "pagegrid.h"
 #include "recordpictures.h"
@@ -48,7 +49,8 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         // the index kept is that of the picture actually added.
         if (first[BookCell::Prezzo].isEmpty() && Empty(first[BookCell::Sottoart]) && iSponsorA4.Tag < 40) {
             int32_t id = 0;
-            StrToIntStrict(first[BookCell::Mo], id);
+            if (!StrToIntStrict(first[BookCell::Mo], id))
+                NotANumber(first[BookCell::Mo]);
             OpenPictureQuery(Db, Db.SQLQF2A, id);
             if (UfcAddImmagini()) {
                 const QByteArray index = QByteArray::number(iSponsorA4.Count() - 1);

@@ -1,3 +1,4 @@
+#include "apperror.h"
 #include "bookfixture.h"
 #include "bracketcode.h"
 
@@ -230,6 +231,37 @@ TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
     EXPECT_EQ(first, "Raccordo &amp; tubo <DN 50>");
     ASSERT_GT(parts.size(), 1) << "the long item goes over several pages";
     EXPECT_EQ(parts.join(' '), shown);
+}
+
+TEST_F(LoadeBookTest, ItemSponsorPageReadsItsPictureOnceByItsRecordID)
+{
+    list->AddVoci({{"001", "A", "1"}, {"001", "A", "B1", "BANNER4"}, {"001", "A", "2"}});
+    SqliteStatement picture(list->db, "UPDATE Voci SET CAPITOLI='png', BANNER=? WHERE ARTICOLO='B1'");
+    picture.BindBlob(1, PictureBytes("PNG"));
+    picture.Step();
+    OpenLarge();
+    book->LoadeBook("001", "R", 0);
+    int page = 0;
+    while (page < book->BookPages.size() && !IsFullPageSponsor(book->BookRows[book->BookPages[page].firstRow]))
+        ++page;
+    ASSERT_LT(page, book->BookPages.size());
+    BookRow &sponsor = book->BookRows[book->BookPages[page].firstRow];
+
+    // Shown twice, it is read once: its index in the picture list is kept.
+    PageGrid *grid = book->StringGridLibroRight;
+    for (int shown = 0; shown < 2; ++shown) {
+        book->CurPage = page;
+        book->UfcLoadPagina(grid);
+        EXPECT_EQ(grid->Cell(BookCell::Prezzo, 1), "0");
+        EXPECT_EQ(sponsor[BookCell::Prezzo], "0");
+        EXPECT_EQ(book->iSponsorA4.Count(), 1);
+    }
+    // A record ID that is no number is refused, not read as record 0.
+    sponsor[BookCell::Prezzo].clear();
+    sponsor[BookCell::Mo] = "12x";
+    book->CurPage = page;
+    EXPECT_THROW(book->UfcLoadPagina(grid), AppError);
+    EXPECT_EQ(book->iSponsorA4.Count(), 1);
 }
 
 TEST(UfcCodiceDei, BracketCodes)
