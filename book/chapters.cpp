@@ -71,6 +71,9 @@ void TBoock::LoadTreeViewCapitoli()
     auto *root = new QTreeWidgetItem(TreeViewCapitoli, {QStringLiteral("CAPITOLI")});
     root->setData(0, DataRole, -1);
     root->setIcon(0, book);
+    QFont bold = TreeViewCapitoli->font();
+    bold.setBold(true);
+    root->setFont(0, bold);
     QTreeWidgetItem *lastLevel1 = nullptr;
     QTreeWidgetItem *lastLevel2 = nullptr;
     // A node hangs from the node of the level above added last only when

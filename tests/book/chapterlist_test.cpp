@@ -51,8 +51,10 @@ TEST_F(ChapterListTest, ChaptersInTreeOrderWithTheirHeadings)
     EXPECT_EQ(Tree(book->TreeViewCapitoli),
               (QStringList{"CAPITOLI", "  T1", "    Sotto  quattro", "      T2001", "  *Due", "    Tre  blank"}));
     EXPECT_EQ(book->NodeData, (QList<int>{0, 1, 2, 3, 4}));
-    // The root is selected and only the first level shows.
+    // The root, drawn bold, is selected and only the first level shows.
     QTreeWidgetItem *root = book->TreeViewCapitoli->topLevelItem(0);
+    EXPECT_TRUE(root->font(0).bold());
+    EXPECT_FALSE(root->child(0)->font(0).bold());
     EXPECT_EQ(book->TreeViewCapitoli->currentItem(), root);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_FALSE(root->child(0)->isExpanded());
