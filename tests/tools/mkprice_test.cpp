@@ -3,6 +3,7 @@
 
 #include "global.h"
 #include "pricelistdb.h"
+#include "qtprint.h"
 #include "sqlite/sqlitedb.h"
 #include "updatetrf.h"
 
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -152,39 +155,85 @@ long long Hundredths(QByteArray cell)
     return w * 100 + c;
 }
 
+// Blanks and line breaks of a text as single blanks, none at the ends.
+QByteArray Words(const QByteArray &text)
+{
+    QByteArray spaced = text;
+    spaced.replace('\n', ' ').replace('\r', ' ').replace('\t', ' ');
+    return spaced.simplified();
+}
+
+// A row of the list that carries a price, as the printed list shows it.
+struct PricedRow {
+    long long hundredths = 0;
+    QByteArray unit; // "%" for a percentage
+    QByteArray text; // what the row says of itself; empty when it says nothing
+    bool operator<(const PricedRow &other) const
+    {
+        return std::tie(hundredths, unit, text) < std::tie(other.hundredths, other.unit, other.text);
+    }
+    bool operator==(const PricedRow &) const = default;
+};
+
 struct CsvFacts {
     int pricedRows = 0;
     long long hundredths = 0; // sum of all prices
     QList<QByteArray> level1;
     QList<QByteArray> level2;
-    QList<QByteArray> itemCodes; // first three components of every coded row, in order
+    // The code of every coded row cut to three components, and to four
+    // when it has more, in order.
+    QList<QByteArray> itemCodes;
+    QSet<QByteArray> items; // the codes cut to three components
+    QList<PricedRow> priced;
+    // The text of every row below the chapter titles, in reading order: for
+    // the table of trees the species and the sizes of each variant.
+    QList<QByteArray> texts;
 };
 
+// Reads a list as it is printed: columns part; code; text; unit; price. In
+// the table of trees (after "Genere-specie", up to the next chapter) the
+// columns are code; species; height; girth; price with root ball; price in
+// pot, each price a plant. A price alone on a line prices the row above it.
 CsvFacts ReadFacts(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     CsvFacts facts;
     bool trees = false;
+    QByteArray unitAbove;
     for (const QList<QByteArray> &row : ReadCsv(file.readAll())) {
         const QByteArray code = Cell(row, 1);
-        const QByteArray text = Cell(row, 2);
+        const QByteArray text = Words(Cell(row, 2));
         const QList<QByteArray> parts = code.isEmpty() ? QList<QByteArray>() : CodeParts(code);
         if (parts.isEmpty() && text == "Genere-specie") {
-            trees = true;
+            trees = true; // the table's column headings, which every variant names
             continue;
         }
         if (parts.size() == 1) {
             trees = false;
-            facts.level1.append(text);
+            facts.level1.append(Cell(row, 2));
             continue;
         }
         if (parts.size() == 2) {
-            facts.level2.append(text);
+            facts.level2.append(Cell(row, 2));
             continue;
         }
-        if (parts.size() >= 3)
+        if (parts.size() >= 3) {
             facts.itemCodes.append(parts.first(3).join('.'));
+            facts.items.insert(parts.first(3).join('.'));
+            if (parts.size() >= 4)
+                facts.itemCodes.append(parts.first(4).join('.'));
+        }
+        if (!text.isEmpty())
+            facts.texts.append(text);
+        // A size of the table of trees; words there ("Alt.tronco") are
+        // headings of the columns, which every variant below them names.
+        const QByteArray size = Cell(row, 3);
+        if (trees && !size.isEmpty() && size[0] >= '0' && size[0] <= '9')
+            facts.texts.append(size);
+        QByteArray unit = trees ? QByteArray("cad") : Cell(row, 3);
+        if (unit.isEmpty() && text.isEmpty() && parts.isEmpty())
+            unit = unitAbove;
         for (int column : trees ? QList<int>{5, 6} : QList<int>{4}) {
             const long long price = Hundredths(Cell(row, column));
             if (price < 0 || (!trees && parts.isEmpty() && text.isEmpty() && price == 0))
@@ -192,9 +241,64 @@ CsvFacts ReadFacts(const QString &path)
             EXPECT_GT(price, 0) << "a zero price would not show in the database: " << code.constData();
             ++facts.pricedRows;
             facts.hundredths += price;
+            facts.priced.append({price, Cell(row, column).endsWith('%') ? QByteArray("%") : unit,
+                                 trees ? QByteArray() : text});
         }
+        if (!text.isEmpty() || !parts.isEmpty())
+            unitAbove = Cell(row, 3);
     }
     return facts;
+}
+
+// The texts of the book in reading order: every item's description, then
+// its sub-items' (each with its item's, which a sub-item goes on from), and
+// the text rows where they stand.
+QList<QByteArray> BookTexts(SqliteDb &db)
+{
+    QList<QByteArray> texts;
+    SqliteStatement voci(db, "SELECT CATEGORIA, ARTICOLO, DESCRIZIONE FROM Voci WHERE CATEGORIA<>'---' "
+                             "ORDER BY MANUFATTO, CATEGORIA, ARTICOLO");
+    SqliteStatement sotto(db, "SELECT DESCRIZIONE FROM SottoVoci WHERE CATEGORIA=?1 AND ARTICOLO=?2 "
+                              "ORDER BY SOTTOART");
+    while (voci.Step()) {
+        const QByteArray item = Words(voci.ColumnText(2));
+        texts.append(item);
+        sotto.BindText(1, voci.ColumnText(0));
+        sotto.BindText(2, voci.ColumnText(1));
+        while (sotto.Step())
+            texts.append(Words(sotto.ColumnText(0)));
+        sotto.Reset();
+    }
+    return texts;
+}
+
+// Each text of `part` is held by a text of `whole`, in the same order (one
+// text of `whole` may hold several that follow each other). Gives the first
+// text of `part` that is not so held, or an empty text.
+QByteArray FirstNotHeldInOrder(const QList<QByteArray> &part, const QList<QByteArray> &whole)
+{
+    qsizetype at = 0;
+    for (const QByteArray &text : part) {
+        while (at < whole.size() && !whole[at].contains(text))
+            ++at;
+        if (at == whole.size())
+            return text;
+    }
+    return {};
+}
+
+// The priced rows of the book: each with its price, unit and text, a
+// sub-item's text being its item's followed by its own.
+QList<PricedRow> BookPricedRows(SqliteDb &db)
+{
+    QList<PricedRow> rows;
+    SqliteStatement st(db, "SELECT round(PREZZO*100), U_M, DESCRIZIONE FROM Voci WHERE PREZZO<>0 "
+                           "UNION ALL SELECT round(s.PREZZO*100), s.U_M, v.DESCRIZIONE || ' ' || s.DESCRIZIONE "
+                           "FROM SottoVoci s JOIN Voci v ON v.CATEGORIA=s.CATEGORIA AND v.ARTICOLO=s.ARTICOLO "
+                           "WHERE s.PREZZO<>0");
+    while (st.Step())
+        rows.append({st.ColumnInt(0), st.ColumnText(1), Words(st.ColumnText(2))});
+    return rows;
 }
 
 QList<QByteArray> Titles(SqliteDb &db, int level)
@@ -290,7 +394,10 @@ QByteArray ReadAll(const QString &path)
 
 // ---- Tests ----
 
-TEST(mkprice, EveryPricedRowAndChapterOfTheCsvFilesArrivesInReadingOrder)
+// Each CSV read on its own, and the list made from it: the book shows every
+// price with its unit, every text in the place the printed list gives it,
+// every item with its description, every row with a key of its own.
+TEST(mkprice, EveryRowOfTheCsvFilesArrivesAsPrintedAndInReadingOrder)
 {
     struct Case {
         const char *file;
@@ -317,13 +424,41 @@ TEST(mkprice, EveryPricedRowAndChapterOfTheCsvFilesArrivesInReadingOrder)
 
         SqliteDb db;
         db.Open(out);
-        // Every price arrives, each exactly once and with its value.
-        EXPECT_EQ(db.ScalarInt("SELECT (SELECT count(*) FROM Voci WHERE PREZZO<>0) + "
-                               "(SELECT count(*) FROM SottoVoci WHERE PREZZO<>0)"),
-                  facts.pricedRows);
+        // Every price arrives once, with its value and unit (a percentage in
+        // "%"), on a row that says what the printed row says.
+        QList<PricedRow> expected = facts.priced, book = BookPricedRows(db);
+        auto prices = [](QList<PricedRow> rows) {
+            for (PricedRow &row : rows)
+                row.text.clear();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        EXPECT_TRUE(prices(expected) == prices(book)) << "prices and units differ";
         EXPECT_EQ(db.ScalarInt("SELECT (SELECT total(round(PREZZO*100)) FROM Voci) + "
                                "(SELECT total(round(PREZZO*100)) FROM SottoVoci)"),
                   facts.hundredths);
+        for (const PricedRow &row : std::as_const(expected)) {
+            const bool said = std::any_of(book.begin(), book.end(), [&](const PricedRow &shown) {
+                return shown.hundredths == row.hundredths && shown.unit == row.unit && shown.text.contains(row.text);
+            });
+            EXPECT_TRUE(said) << row.text.constData();
+        }
+        // Every text, headings and notes included, stands in the book in the
+        // order of the printed list.
+        EXPECT_EQ(FirstNotHeldInOrder(facts.texts, BookTexts(db)), QByteArray());
+        // No item or sub-item without a description.
+        EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM Voci WHERE CATEGORIA<>'---' AND trim(DESCRIZIONE)=''"), 0);
+        EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM SottoVoci WHERE trim(DESCRIZIONE)=''"), 0);
+        // Every row has a key of its own, as long as the book compares.
+        EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM (SELECT 1 FROM Voci GROUP BY CATEGORIA, ARTICOLO "
+                               "HAVING count(*) > 1)"),
+                  0);
+        EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM (SELECT 1 FROM SottoVoci GROUP BY CATEGORIA, ARTICOLO, "
+                               "SOTTOART HAVING count(*) > 1)"),
+                  0);
+        EXPECT_EQ(db.ScalarInt("SELECT max(length(ARTICOLO)) <= 20 AND (SELECT max(length(SOTTOART)) FROM "
+                               "SottoVoci) <= 3 FROM Voci"),
+                  1);
         EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM Voci WHERE U_M<>'TESTO'"), Count(run.counts, "items"));
         EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM Voci WHERE U_M='TESTO'"), Count(run.counts, "text_rows"));
         EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM Voci WHERE U_M='TESTO' AND (TIPO_ART<>0 OR PREZZO<>0)"), 0);
@@ -351,12 +486,9 @@ TEST(mkprice, EveryPricedRowAndChapterOfTheCsvFilesArrivesInReadingOrder)
                 codes.append(code);
         }
         EXPECT_TRUE(IsSubsequence(codes, facts.itemCodes));
-        EXPECT_GE(codes.size(), QSet<QByteArray>(facts.itemCodes.begin(), facts.itemCodes.end()).size() * 9 / 10);
+        EXPECT_GE(codes.size(), facts.items.size() * 9 / 10);
 
-        // Items have unique keys and own exactly the sub-items keyed to them.
-        EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM (SELECT 1 FROM Voci WHERE U_M<>'TESTO' "
-                               "GROUP BY CATEGORIA, ARTICOLO HAVING count(*) > 1)"),
-                  0);
+        // Items own exactly the sub-items keyed to them.
         EXPECT_EQ(db.ScalarInt("SELECT count(*) FROM SottoVoci s WHERE NOT EXISTS (SELECT 1 FROM Voci v "
                                "WHERE v.CATEGORIA=s.CATEGORIA AND v.ARTICOLO=s.ARTICOLO AND v.TIPO_ART=1)"),
                   0);
@@ -375,17 +507,38 @@ TEST(mkprice, CsvRowsBecomeChaptersItemsSubItemsAndTextRows)
     const QByteArray csv =
         ";1;CAPITOLO UNO;;\n"
         ";;Nota iniziale del capitolo.;;\n"
+        ";;Seconda nota iniziale.;;\n"
         "A;1.01.;SOTTOCAPITOLO;;\n"
         "A;1.01.1.;Voce con prezzo proprio. Seconda frase.;cad;\xE2\x82\xAC 1 826,34\n"
         "A;1.01.1.a.;variante a;cad;\xE2\x82\xAC 10,00\n"
         ";;;;\n"
         "A;1.01.2.;\"Voce madre\nsu due righe:\";;\n"
+        ";;Seguito della descrizione.;;\n"
         "A;1.01.2.a.;intestazione intermedia:;;\n"
         "A;1.01.2.a.1.;dettaglio uno;m;\xE2\x82\xAC 5,50\n"
-        "A;1.01.2.a.2.;dettaglio due;;60%\n"
+        "A;1.01.2.a.2.;dettaglio due;mc;60%\n"
         ";;riga senza codice con prezzo;m;15\n"
-        ";;Testo dopo la voce.;;\n"
+        ";;Testo dopo la riga.;;\n"
+        "A;1.01.2.b;per cave:;;\n"
+        "A;1.01.2.b1;fino a 5 km;mc;\xE2\x82\xAC 1,92\n"
+        "A;1.01.2.c;elaborazione senza prezzo;cad;\n"
+        "A;1.01.2.d;lamine di classe A:;;\n"
+        "A;1.01.2.e;larghezza 50 mm;m;\xE2\x82\xAC 2,00\n"
+        "A;1.01.2.f;larghezza 100 mm;m;\xE2\x82\xAC 3,00\n"
+        "A;1.01.2.g;lamine di classe B:;;\n"
+        "A;1.01.2.h;larghezza 50 mm;m;\xE2\x82\xAC 4,00\n"
         ";;;;0\n"
+        ";;Titolo di sezione;;\n"
+        "A;1.01.3.i;Testo della voce su una riga di altro codice;;\n"
+        "A;1.01.3.a;per cave di pianura;mc;\xE2\x82\xAC 0,18\n"
+        "A;1.01.4.;Voce con righe di codice sbagliato:;;\n"
+        "A;1.01.40.a;bianco;m;\xE2\x82\xAC 8,35\n"
+        "A;1.01.40.b;satinato;m;\xE2\x82\xAC 9,18\n"
+        "A;1.01.5.;TITOLO DI GRUPPO;;\n"
+        "A;1.01.5.1;Voce del gruppo;;\n"
+        ";;Nota della voce del gruppo.;;\n"
+        "A;1.01.5.1.a;prima;m;\xE2\x82\xAC 1,00\n"
+        "A;1.01.5.2;Compenso;%;20%\n"
         "A;1.01.10.;Voce dieci;mq;\n"
         ";;;;\xE2\x82\xAC 7,25\n"
         ";2;ALBERI;;\n"
@@ -400,49 +553,73 @@ TEST(mkprice, CsvRowsBecomeChaptersItemsSubItemsAndTextRows)
     file.close();
     const Result run = RunMkprice({"--csv", file.fileName(), "--out", dir.filePath("lista.elbz"), "--elbz"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_EQ(Count(run.counts, "priced_rows"), 9);
-    EXPECT_EQ(Count(run.counts, "priced_items"), 9);
+    EXPECT_EQ(Count(run.counts, "priced_rows"), 18);
+    EXPECT_EQ(Count(run.counts, "priced_items"), 18);
 
     SqliteDb db;
     db.Open(dir.filePath("lista.elbz"));
     EXPECT_EQ(Titles(db, 1), (QList<QByteArray>{"CAPITOLO UNO", "ALBERI"}));
     EXPECT_EQ(Titles(db, 2), (QList<QByteArray>{"Premesse", "SOTTOCAPITOLO"}));
 
+    // Text before an item's first row below it goes on with its
+    // description; text that stands alone after a blank line is a text row.
+    // A number right below an item with rows of its own (1.01.5.1) is an
+    // item of its own, and its item the title of such numbers.
     const QList<QByteArray> voci = Column(
         db, "SELECT MANUFATTO || '|' || U_M || '|' || TIPO_ART || '|' || PREZZO || '|' || RIGA_EDIT || '|' || "
-            "DESCRIZIONE FROM Voci ORDER BY MANUFATTO, CATEGORIA, ARTICOLO, ID");
+            "DESCRIZIONE FROM Voci ORDER BY MANUFATTO, CATEGORIA, ARTICOLO");
     const QList<QByteArray> expectedVoci = {
         "001001|TESTO|0|0.0||Nota iniziale del capitolo.",
+        "001001|TESTO|0|0.0||Seconda nota iniziale.",
         "001002|cad|1|0.0|[1.01.1] Voce con prezzo proprio.|Voce con prezzo proprio. Seconda frase.",
-        "001002||1|0.0|[1.01.2] Voce madre su due righe:|Voce madre\nsu due righe:",
-        "001002|TESTO|0|0.0||Testo dopo la voce.",
+        "001002||1|0.0|[1.01.2] Voce madre su due righe:|Voce madre\nsu due righe:\nSeguito della descrizione.",
+        "001002|TESTO|0|0.0||Titolo di sezione",
+        "001002||1|0.0|[1.01.3] Testo della voce su una riga di altro codice|"
+        "Testo della voce su una riga di altro codice",
+        "001002||1|0.0|[1.01.4] Voce con righe di codice sbagliato:|Voce con righe di codice sbagliato:",
+        "001002||0|0.0|[1.01.5] TITOLO DI GRUPPO|TITOLO DI GRUPPO",
+        "001002||1|0.0|[1.01.5.1] Voce del gruppo|Voce del gruppo\nNota della voce del gruppo.",
+        "001002|%|0|20.0|[1.01.5.2] Compenso|Compenso",
         "001002|mq|0|7.25|[1.01.10] Voce dieci|Voce dieci",
         "002|cad|1|0.0|[2.01.01] Acer campestre|Acer campestre",
     };
     EXPECT_EQ(voci, expectedVoci);
 
+    // Priced rows carry the headings over them: by their code ("a" over
+    // "a.1" and "a1") or, for a heading with no rows under it, over the rows
+    // after it up to the next heading ("d" over "e" and "f"). A percentage
+    // is in "%". A row without price and text among the rows stand where
+    // they are, as text lines.
     const QList<QByteArray> sottoVoci =
-        Column(db, "SELECT '[' || SOTTOART || ']|' || DESCRIZIONE || '|' || U_M || '|' || PREZZO FROM SottoVoci "
-                   "ORDER BY CATEGORIA, ARTICOLO, SOTTOART, ID");
+        Column(db, "SELECT ARTICOLO || '[' || SOTTOART || ']|' || DESCRIZIONE || '|' || U_M || '|' || PREZZO "
+                   "FROM SottoVoci ORDER BY CATEGORIA, ARTICOLO, SOTTOART");
     const QList<QByteArray> expectedSottoVoci = {
-        "[   ]|Voce con prezzo proprio.|cad|1826.34",
-        "[a]|variante a|cad|10.0",
-        "[a1]|intestazione intermedia: dettaglio uno|m|5.5",
-        "[a2]|intestazione intermedia: dettaglio due|%|60.0",
-        "[a2bis]|intestazione intermedia: riga senza codice con prezzo|m|15.0",
-        "[1]|altezza 3,50/4,00 m, circonferenza fusto 16/18 cm, in vaso|cad|288.52",
-        "[2]|altezza 4,00/4,50 m, circonferenza fusto 18/20 cm, in zolla|cad|100.0",
-        "[3]|altezza 4,00/4,50 m, circonferenza fusto 18/20 cm, in vaso|cad|420.28",
+        "1.01.01[   ]|Voce con prezzo proprio.|cad|1826.34",
+        "1.01.01[a]|variante a|cad|10.0",
+        "1.01.02[a1]|intestazione intermedia: dettaglio uno|m|5.5",
+        "1.01.02[a2]|intestazione intermedia: dettaglio due|%|60.0",
+        "1.01.02[a2+]|intestazione intermedia: riga senza codice con prezzo|m|15.0",
+        "1.01.02[a2,]|Testo dopo la riga.|TESTO|0.0",
+        "1.01.02[b1]|per cave: fino a 5 km|mc|1.92",
+        "1.01.02[c]|elaborazione senza prezzo|TESTO|0.0",
+        "1.01.02[e]|lamine di classe A: larghezza 50 mm|m|2.0",
+        "1.01.02[f]|lamine di classe A: larghezza 100 mm|m|3.0",
+        "1.01.02[h]|lamine di classe B: larghezza 50 mm|m|4.0",
+        "1.01.03[a]|per cave di pianura|mc|0.18",
+        "1.01.04[a]|bianco|m|8.35",
+        "1.01.04[b]|satinato|m|9.18",
+        "1.01.05.1[a]|prima|m|1.0",
+        "2.01.01[1]|altezza 3,50/4,00 m, circonferenza fusto 16/18 cm, in vaso|cad|288.52",
+        "2.01.01[2]|altezza 4,00/4,50 m, circonferenza fusto 18/20 cm, in zolla|cad|100.0",
+        "2.01.01[3]|altezza 4,00/4,50 m, circonferenza fusto 18/20 cm, in vaso|cad|420.28",
     };
     EXPECT_EQ(sottoVoci, expectedSottoVoci);
 
-    // A text row takes the code of the item before it followed by "~", or
-    // an empty code at the chapter's start.
-    EXPECT_EQ(Column(db, "SELECT v.ARTICOLO || '~' = t.ARTICOLO FROM Voci t JOIN Voci v ON v.ID = t.ID - 1 "
-                         "WHERE t.DESCRIZIONE = 'Testo dopo la voce.'"),
-              QList<QByteArray>{"1"});
-    EXPECT_EQ(Column(db, "SELECT ARTICOLO FROM Voci WHERE DESCRIZIONE = 'Nota iniziale del capitolo.'"),
-              QList<QByteArray>{""});
+    // Every row has a key of its own, in reading order.
+    EXPECT_EQ(db.ScalarInt("SELECT count(DISTINCT CATEGORIA || ARTICOLO) FROM Voci"),
+              db.ScalarInt("SELECT count(*) FROM Voci"));
+    EXPECT_TRUE(InWritingOrder(db, "SELECT ID FROM Voci ORDER BY MANUFATTO, CATEGORIA, ARTICOLO"));
+    EXPECT_TRUE(InWritingOrder(db, "SELECT ID FROM SottoVoci ORDER BY CATEGORIA, ARTICOLO, SOTTOART"));
 }
 
 TEST(mkprice, TrfIsAZipHoldingOnlyTheDatabase)

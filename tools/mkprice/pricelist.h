@@ -8,9 +8,9 @@
 #include <vector>
 
 struct SubItem {
-    QByteArray sottoart; // sort key among the item's sub-items
+    QByteArray sottoart; // sort key among the item's sub-items, 3 bytes at most
     QByteArray description;
-    QByteArray unit;
+    QByteArray unit; // "TESTO" for a line of text among the sub-items
     double price = 0;
     bool priced = false; // carries a price of the source
     double labour = 0;   // labour share in percent
@@ -32,7 +32,7 @@ struct Row {
     RowKind kind = RowKind::Item;
     QByteArray category;
     // Items: the wanted article code, made unique and sorted by
-    // AssignSortKeys. Text rows and banners get theirs from the item before.
+    // AssignSortKeys. Text rows and banners get one after the row before.
     QByteArray articolo;
     QByteArray heading; // RIGA_EDIT
     QByteArray description;

@@ -9,23 +9,42 @@
 #include <QByteArray>
 #include <QSet>
 
-// Hands out keys in ascending byte order. A wanted key is kept when it
-// sorts after the key before it and is not taken yet. A taken key (a code
-// repeated) becomes the key before it followed by "+" as often as needed
-// ("b", "b+", "b++"). A run of keys that break the order goes after the key
-// that came before the run: that key + "+" + the wanted key, so the run keeps
-// its own order ("1.17", then "1.17+1.01", "1.17+1.02").
+// Longest article code the book compares (ARTICOLO), and longest
+// sub-article code (SOTTOART).
+inline constexpr qsizetype ArticoloLength = 20;
+inline constexpr qsizetype SottoartLength = 3;
+
+// Hands out keys of at most maxLength bytes in ascending byte order,
+// starting after `start`. A wanted key is kept when it fits, sorts after the
+// key before it and is not taken yet. A run of wanted keys that break the
+// order goes after the key that came before the run: that key + "+" + the
+// wanted key, or without the "+" where that is too long, so the run keeps
+// its own order ("1.17", then "1.17+1.01", "1.17+1.02"; "z", then "za1",
+// "zb1"). Any other key (a code repeated, or too long) is the first free key
+// after the one before it (see After): "b", "b+", "b++".
 class KeySequence {
 public:
-    explicit KeySequence(QSet<QByteArray> &taken) : m_taken(taken) {}
+    KeySequence(QSet<QByteArray> &taken, qsizetype maxLength, QByteArray start = {})
+        : m_taken(taken)
+        , m_max(maxLength)
+        , m_last(std::move(start))
+    {
+    }
     QByteArray Next(const QByteArray &wanted);
-    // A key given without checks (a text row's): the next key must sort
-    // after it.
+    // The first free key after the one before it, for a row without a code
+    // of its own: the key before + "+" while it fits, else that key with
+    // its last character raised.
+    QByteArray After();
+    // A key given without checks: the next key must sort after it.
     void Pass(const QByteArray &key) { m_last = key; }
     int Repaired() const { return m_repaired; }
 
 private:
+    bool Free(const QByteArray &key) const;
+    QByteArray Take(QByteArray key);
+
     QSet<QByteArray> &m_taken;
+    qsizetype m_max;
     QByteArray m_last;
     QByteArray m_runPrefix; // set while keys are being repaired
     int m_repaired = 0;
@@ -33,8 +52,8 @@ private:
 
 // Gives every row of the list its final article code: items keep their
 // wanted code where it sorts after the row before it and is unique within
-// its category; a text row or banner takes the code of the item before it
-// followed by "~" (empty at a chapter's start), so it sorts where it stands.
-// Returns the number of item codes that had to change. All rows of a
-// chapter must share one category.
+// its category; a text row or banner takes the first free code after the
+// row before it (a chapter's first rows sort before its items), so it sorts
+// where it stands. Returns the number of item codes that had to change. All
+// rows of a chapter must share one category.
 int AssignSortKeys(PriceList &list);
