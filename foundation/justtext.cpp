@@ -305,7 +305,6 @@ int FontMeasurer::TextWidth(QByteArrayView utf8) const
     return width;
 }
 
-
 ShowSettings ShowSettings::Current()
 {
     return {::nMostraVoce, ::nMostraRighe, ::nMostraRigheCome};

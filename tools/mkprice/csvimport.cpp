@@ -243,7 +243,9 @@ void SplitItems(std::vector<Descendant> rows, std::vector<Descendant> &own,
     auto isHead = [&](size_t h) { return rows[h].coded && rows[h].rest.size() == 1 && IsNumber(rows[h].rest[0]); };
     bool titles = false;
     for (size_t h = 0; h < rows.size() && !titles; ++h) {
-        for (size_t d = h + 1; d < rows.size() && isHead(h) && !titles; ++d)
+        if (!isHead(h))
+            continue;
+        for (size_t d = h + 1; d < rows.size() && !titles; ++d)
             titles = IsAncestor(rows[h].rest, rows[d].rest);
     }
     if (!titles) {
