@@ -278,7 +278,7 @@ TEST_F(JustTextTest, FontMeasurerMeasuresWithoutKerning)
     // whatever fractions of a pixel the font's advances have.
     const QByteArray line = "in  presenza   di acqua stabilizzantesi";
     int words = 0;
-    for (const QByteArray &word : {"in ", " ", "presenza ", " ", " ", "di ", "acqua ", "stabilizzantesi"})
+    for (const char *word : {"in ", " ", "presenza ", " ", " ", "di ", "acqua ", "stabilizzantesi"})
         words += measurer.TextWidth(word);
     EXPECT_EQ(measurer.TextWidth(line), words);
     EXPECT_EQ(measurer.FontKey(), FontMeasurer(font).FontKey());
