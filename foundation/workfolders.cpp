@@ -174,9 +174,11 @@ QByteArray RecentKey(int place)
 int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)
 {
     const QString iniPath = ScDataPath + iniName + QStringLiteral(".ini");
-    const QByteArray name = fileName.toUtf8();
-    if (Empty(name))
+    if (Empty(fileName.toUtf8()))
         return 0;
+    // The list holds full paths, so that an entry names its file from any
+    // working folder and a file opened twice, by any path, is one entry.
+    const QByteArray name = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()).toUtf8();
 
     std::optional<IniFile> ini(std::in_place, iniPath);
     QList<QByteArray> entries;

@@ -68,8 +68,9 @@ inline constexpr char RecentSection[] = "RECENTI";
 inline constexpr int RecentCount = 26;
 QByteArray RecentKey(int place); // "01" ... "26"
 
-// Puts fileName at the top of the recent-files list of the settings file
-// ScDataPath + iniName + ".ini"; a blank name changes nothing. Returns 0.
+// Puts fileName, as a full path, at the top of the recent-files list of the
+// settings file ScDataPath + iniName + ".ini"; a blank name changes
+// nothing. Returns 0.
 // Throws AppError when the settings file cannot be written.
 int32_t UfcCloseWorks(const QString &fileName, const QString &iniName);
 

@@ -11,8 +11,11 @@
 #include "notifier.h"
 #include "numbers.h"
 #include "openfile.h"
-#include "pages.h"
 #include "tboock.h"
+#include "uaccount.h"
+#include "uapri.h"
+#include "ufeedback.h"
+#include "uhome.h"
 #include "uoptions.h"
 
 #include <QComboBox>
@@ -179,7 +182,13 @@ void TFrmAvvio::SelectItem(int n)
                                                        pnlBtnTitleRight05, pnlTab, pnlMain})
         panel->SetColor(O1());
     pnlTab->show();
+    // The page shown is the only one in the page area, and opaque: neither
+    // the book nor another page shows through or beside it.
     if (Panel *host = PageHostOf(n)) {
+        for (int other = 1; other <= 5; ++other)
+            if (other != n)
+                PageHostOf(other)->hide();
+        host->SetColor(O1());
         host->show();
         host->raise();
     }

@@ -11,10 +11,11 @@
 #include "dataarchives.h"
 #include "extend.h"
 #include "notifier.h"
-#include "pages.h"
 #include "settings.h"
 #include "splashscreen.h"
 #include "tboock.h"
+#include "uapri.h"
+#include "uhome.h"
 #include "dates.h"
 #include "workfolders.h"
 

@@ -5,6 +5,7 @@
 #include "umain.h"
 
 #include "apperror.h"
+#include "chooser.h"
 #include "extend.h"
 #include "files.h"
 #include "global.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -63,16 +63,20 @@ QString TitleFor(const QString &file)
     return ProductTitle() + QStringLiteral(" - [/.../%1]").arg(QFileInfo(file).fileName());
 }
 
-void TFrmAvvio::OpenFileTariffa()
+void TFrmAvvio::MnuApriClick()
+{
+    OpenFileTariffa(cPathTariffe);
+}
+
+void TFrmAvvio::OpenFileTariffa(const QString &startFolder)
 {
     QString name;
     const IniFile ini(SettingsPath());
     if (Settings::Read(ini, Settings::OpenCommand::Tariffa))
         name = QString::fromUtf8(Settings::Read(ini, Settings::OpenCommand::FileTariffa));
     if (name.isEmpty() || !QFile::exists(name)) {
-        name = ChooseFile ? ChooseFile()
-                          : QFileDialog::getOpenFileName(this, QStringLiteral("Apri file esistenti"), cPathTariffe,
-                                                         QStringLiteral("Tariffa Prezzi (*.trf *.TRF *.eLBZ)"));
+        name = chooser().OpenFile(QStringLiteral("Apri file esistenti"), startFolder,
+                                  QStringLiteral("Tariffa Prezzi (*.trf *.TRF *.eLBZ)"));
         if (name.isEmpty())
             return;
     }

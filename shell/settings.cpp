@@ -4,6 +4,7 @@
 #include "numbers.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -283,4 +284,38 @@ void WriteUpdateSchedule(int32_t notifica, int32_t frequenza, bool frequencyChan
 {
     IniFile ini(SettingsPath());
     writeSchedule(ini, notifica, frequenza, frequencyChanged, today);
+}
+
+QUrl MakerPage(const QString &path)
+{
+    QString site = QString::fromUtf8(Settings::Read(IniFile(SettingsPath()), Settings::Maker::SitoWeb));
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return QUrl(site + path, QUrl::StrictMode);
+}
+
+QString SupportAddress()
+{
+    return QString::fromUtf8(Settings::Read(IniFile(SettingsPath()), Settings::Maker::Supporto));
+}
+
+void AddAggiunta(const QByteArray &folder)
+{
+    using namespace Settings;
+    std::optional<IniFile> ini(std::in_place, SettingsPath());
+    QList<QByteArray> kept;
+    for (int place = 1; place <= AggiunteCount; ++place) {
+        const QByteArray old = Read(*ini, TextRead{Aggiunta(place), ""});
+        if (old != folder && QFileInfo(QString::fromUtf8(old)).isDir())
+            kept.append(old);
+    }
+    WriteText(*ini, Aggiunta(1), folder);
+    for (int place = 2; place <= AggiunteCount; ++place) {
+        ini.emplace(SettingsPath()); // each write starts from the file as it now stands
+        const Key key = Aggiunta(place);
+        if (kept.size() >= place - 1)
+            WriteText(*ini, key, kept[place - 2]);
+        else if (!Read(*ini, TextRead{key, ""}).isEmpty())
+            WriteText(*ini, key, "");
+    }
 }

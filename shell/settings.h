@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 
 namespace Settings {
@@ -106,6 +107,8 @@ inline constexpr Key MostraCodiceCome{AttributiVoce, "MostraCodiceCome"};
 // Product labels (never written)
 inline constexpr Key Pacchetto{Prodotto, "Pacchetto"};
 inline constexpr Key Modulo{Prodotto, "Modulo"};
+inline constexpr Key SitoWeb{Prodotto, "SitoWeb"};
+inline constexpr Key Supporto{Prodotto, "Supporto"};
 // Default folders
 inline constexpr Key DirEditTariffe{Path, "DirEditTariffe"};
 inline constexpr Key DirEditLavori{Path, "DirEditLavori"};
@@ -225,6 +228,13 @@ inline constexpr TextRead Sonda{Keys::Sonda, "https://www.example.com/"};
 namespace AccountPage {
 inline constexpr TextRead Pacchetto{Keys::Pacchetto, "New"};
 } // namespace AccountPage
+
+// The maker's web site (the pages' links) and support address (the
+// feedback messages).
+namespace Maker {
+inline constexpr TextRead SitoWeb{Keys::SitoWeb, "https://www.calvenara.it"};
+inline constexpr TextRead Supporto{Keys::Supporto, "supporto@calvenara.it"};
+} // namespace Maker
 
 // The options dialog's creation (its OK writes the same keys and the ones
 // marked "written only").
@@ -352,3 +362,15 @@ void WriteOptions(const OptionsSettings &options, bool frequencyChanged, TDateTi
 // The options dialog's "Aggiorna adesso": the notice, the frequency and,
 // only when frequencyChanged, "Update" := today; nothing else.
 void WriteUpdateSchedule(int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today);
+
+// A page of the maker's web site: the site's address, then path.
+QUrl MakerPage(const QString &path);
+// The maker's support address, to which the feedback messages go.
+QString SupportAddress();
+
+// The open page's "Aggiungi posizione": puts folder first among the added
+// positions ("AGGIUNTE" "01" to "03"); the earlier ones that still exist
+// and differ from it follow in their order, the third of them dropped. A
+// key left without a position is emptied. The file is read again between
+// the writes. Throws AppError when the file cannot be written.
+void AddAggiunta(const QByteArray &folder);

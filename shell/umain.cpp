@@ -6,8 +6,11 @@
 #include "bookfonts.h"
 #include "clickpanel.h"
 #include "extend.h"
-#include "pages.h"
 #include "tboock.h"
+#include "uaccount.h"
+#include "uapri.h"
+#include "ufeedback.h"
+#include "uhome.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -256,14 +259,14 @@ void TFrmAvvio::BuildFrames()
         panel->layout()->addWidget(frame);
         frame->Send(0);
     };
-    HomeFrame = new THome(pnlHome);
+    HomeFrame = new THome(*this, pnlHome);
     host(pnlHome, HomeFrame);
     BookFrame = new TBoock(*this, pnlBoock);
     host(pnlBoock, BookFrame);
-    ApriFrame = new TApri(pnlApri);
+    ApriFrame = new TApri(*this, pnlApri);
     host(pnlApri, ApriFrame);
     ApriFrame->Send(3);
-    AccountFrame = new TAccount(pnlAccount);
+    AccountFrame = new TAccount(*this, pnlAccount);
     host(pnlAccount, AccountFrame);
     FeedbackFrame = new TFeedback(pnlFeedback);
     host(pnlFeedback, FeedbackFrame);

@@ -7,6 +7,7 @@
 
 #include "bookhost.h"
 #include "frame.h"
+#include "pageshost.h"
 #include "windowgeometry.h"
 #include "workfolders.h"
 
@@ -31,7 +32,7 @@ class TAccount;
 class TFeedback;
 class TdlgOptions;
 
-class TFrmAvvio : public QWidget, public BookHost {
+class TFrmAvvio : public QWidget, public BookHost, public PagesHost {
     Q_OBJECT
 public:
     explicit TFrmAvvio(QWidget *parent = nullptr);
@@ -49,7 +50,7 @@ public:
     void CloseRequest() override { close(); }
 
     // ---- commands and pages ----
-    void AvvioRepaint(int code);
+    void AvvioRepaint(int code) override;
     void SelectItem(int n);
     void UnselectItem(int n);
     void SelectObjAvvio(int n, bool pressed);
@@ -66,14 +67,16 @@ public:
     void ShowMenuItem(int item, TFrame *page);
 
     // ---- opening a price list ----
-    // Asks for a file (the open dialog, or the settings' test file) and opens it.
-    void OpenFileTariffa();
+    // Asks for a file (the open dialog in startFolder, or the settings' test
+    // file) and opens it.
+    void OpenFileTariffa(const QString &startFolder) override;
+    // The open command: the open dialog in the price-list folder.
+    void MnuApriClick() override;
+    QString CurrentFile() const override { return OpenedFile; }
     // Opens a file chosen by the user (the dialog, or the command line).
     void OpenChosenFile(const QString &name);
     // Puts the file into the work folder and has the book open and show it.
-    void OpenTariffaEx(const QString &cFile);
-    // The open dialog (tests replace it); an empty name is a cancel.
-    static inline std::function<QString()> ChooseFile;
+    void OpenTariffaEx(const QString &cFile) override;
     // The frame the opening commands (tests put a fake book here).
     TFrame *BookTarget = nullptr;
     // Where the last opening spent its time, in milliseconds.

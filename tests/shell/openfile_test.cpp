@@ -1,4 +1,5 @@
 #include "extend.h"
+#include "fakechooser.h"
 #include "fakenotifier.h"
 #include "global.h"
 #include "openfile.h"
@@ -57,7 +58,6 @@ protected:
         GlobalStartup(data.filePath("librenza"));
         TFrmAvvio::ShowSplash = false;
         TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
-        TFrmAvvio::ChooseFile = nullptr;
         window = std::make_unique<TFrmAvvio>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -265,22 +265,18 @@ TEST_F(OpenFileTest, WorkFolderCasesAndTheTestSwitch)
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write(("\n[DEBUG]\nTariffa=1\nFileTariffa=" + Copy("list.elbz", "debug.elbz") + "\n").toUtf8());
     ini.close();
-    int dialogs = 0;
-    TFrmAvvio::ChooseFile = [&dialogs] {
-        ++dialogs;
-        return QString();
-    };
-    window->OpenFileTariffa();
-    EXPECT_EQ(dialogs, 0);
+    FakeChooser chooser;
+    window->MnuApriClick();
+    EXPECT_TRUE(chooser.asked.isEmpty());
     ExpectOpened(data.filePath("debug.elbz"));
 
     // Without the switch the dialog is asked; a cancel changes nothing.
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.close();
-    window->OpenFileTariffa();
-    EXPECT_EQ(dialogs, 1);
+    window->MnuApriClick();
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_EQ(chooser.asked[0].start, cPathTariffe);
     EXPECT_EQ(window->OpenedFile, data.filePath("debug.elbz"));
-    TFrmAvvio::ChooseFile = nullptr;
 }
 
 TEST_F(OpenFileTest, ClosingRecordsTheOpenedFile)
