@@ -127,7 +127,7 @@ namespace {
 
 QLabel *RowLabel(QWidget *parent, int pixelHeight)
 {
-    QLabel *label = Caption(parent, QString(), 0, false, QColor::fromRgb(0x383C35));
+    QLabel *label = Caption(parent, QString(), pixelHeight, false, QColor::fromRgb(0x383C35));
     label->setFont(BookFonts::Header(pixelHeight));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;

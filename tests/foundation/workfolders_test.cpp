@@ -306,6 +306,22 @@ TEST_F(RecentListTest, ClosingPutsTheFileAtTheTop)
     }
 }
 
+TEST_F(RecentListTest, NamesAreWrittenInFull)
+{
+    // A list opened by a name relative to the working folder is recorded by
+    // its full path, and opened again by another path it stays one entry.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Tariffe")));
+    QDir::setCurrent(dir.path());
+    UfcCloseWorks("Tariffe/a.trf", NameApp);
+    UfcCloseWorks("./Tariffe/../Tariffe/a.trf", NameApp);
+    QDir::setCurrent(dir.filePath("Tariffe"));
+    UfcCloseWorks("a.trf", NameApp);
+    QDir::setCurrent(cwd);
+    UfcCloseWorks(dir.filePath("Tariffe/a.trf"), NameApp);
+    EXPECT_EQ(readList(), QStringList{dir.filePath("Tariffe/a.trf")} + QStringList(25, QString()));
+}
+
 TEST_F(RecentListTest, BlankNameChangesNothing)
 {
     for (const char *blank : {"", "   "}) {
