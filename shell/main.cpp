@@ -10,10 +10,17 @@
 #include "utrova.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The dialogs that Qt draws (files, folders) speak Italian like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     GlobalStartup(QCoreApplication::applicationFilePath());
     TFrmAvvio window;
     window.AggiornaApp = AggiornaApp;

@@ -23,6 +23,18 @@ void InitPictures()
     InitShellPictures();
 }
 
+QColor PageColor()
+{
+    return OfficeColor(StyleOffice, 1);
+}
+
+QColor LitColor(bool pressed)
+{
+    if (StyleOffice == 1)
+        return RibbonColor(ColorOffice, pressed ? 2 : 3);
+    return QColor::fromRgb(pressed ? 0xB1B1B1 : 0xC6C6C6);
+}
+
 int Scaled(int design)
 {
     return int(design * (nFattoreScala > 0 ? nFattoreScala : 1.0));

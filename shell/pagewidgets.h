@@ -19,6 +19,12 @@ namespace PageWidgets {
 // Makes the shell's pictures available (they live in the shell library).
 void InitPictures();
 
+// The ground of the pages, lists and rows at rest, in the style in force.
+QColor PageColor();
+// A start-page tile or recent-file row under the pointer, or held down
+// (pressed): the scheme's colours in style 1, greys in the others.
+QColor LitColor(bool pressed);
+
 // A design size at the scale in force: trunc(design x nFattoreScala).
 int Scaled(int design);
 

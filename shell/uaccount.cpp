@@ -240,7 +240,7 @@ void TAccount::Initialise()
 
 void TAccount::ApplyLook()
 {
-    m_content->SetColor(OfficeColor(StyleOffice, 1));
+    m_content->SetColor(PageColor());
     const QColor r1 = RibbonColor(ColorOffice, 1);
     SetTextColor(lblInformazioniUtente, r1);
     SetTextColor(lblInformazioniProdotti, r1);

@@ -22,11 +22,6 @@ namespace {
 
 const QColor TextColor = QColor::fromRgb(0x383C35);
 
-QColor NormalColor()
-{
-    return OfficeColor(StyleOffice, 1);
-}
-
 QColor R(int column)
 {
     return RibbonColor(ColorOffice, column);
@@ -147,11 +142,11 @@ TApri::TApri(PagesHost &host, QWidget *parent) : TFrame(parent), m_host(host)
             SelectItem(n);
         };
         item->OnMouseMove = [this, item, n](QMouseEvent *) { item->SetColor(n == ActiveItem ? R(2) : R(3)); };
-        item->OnMouseLeave = [this, item, n] { item->SetColor(n == ActiveItem ? R(2) : NormalColor()); };
+        item->OnMouseLeave = [this, item, n] { item->SetColor(n == ActiveItem ? R(2) : PageColor()); };
     }
     pnlBtnApriSfoglia->OnClick = [this] { m_host.MnuApriClick(); };
     pnlBtnApriSfoglia->OnMouseMove = [this](QMouseEvent *) { pnlBtnApriSfoglia->SetColor(R(3)); };
-    pnlBtnApriSfoglia->OnMouseLeave = [this] { pnlBtnApriSfoglia->SetColor(NormalColor()); };
+    pnlBtnApriSfoglia->OnMouseLeave = [this] { pnlBtnApriSfoglia->SetColor(PageColor()); };
 }
 
 ClickPanel *TApri::ItemPanel(int nItem) const
@@ -222,11 +217,11 @@ void TApri::Update()
 
 void TApri::ApplyColors()
 {
-    pnlApriLeft->SetColor(NormalColor());
-    pnlApriRight->SetColor(NormalColor());
+    pnlApriLeft->SetColor(PageColor());
+    pnlApriRight->SetColor(PageColor());
     for (int n : {3, 4, 5})
-        ItemPanel(n)->SetColor(n == ActiveItem ? R(2) : NormalColor());
-    pnlBtnApriSfoglia->SetColor(NormalColor());
+        ItemPanel(n)->SetColor(n == ActiveItem ? R(2) : PageColor());
+    pnlBtnApriSfoglia->SetColor(PageColor());
     SetTextColor(lblRecentiTitle, R(1));
     RecentiFrame->Send(1);
     SetTextColor(lblComputer, R(1));
@@ -248,7 +243,7 @@ void TApri::SelectItem(int nItem)
 void TApri::UnselectItem(int nItem)
 {
     if (Panel *page = ItemPage(nItem)) {
-        ItemPanel(nItem)->SetColor(NormalColor());
+        ItemPanel(nItem)->SetColor(PageColor());
         page->hide();
         if (nItem == 5)
             pnlBtnRecupera->Unselect();

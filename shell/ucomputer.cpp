@@ -15,11 +15,6 @@ using namespace PageWidgets;
 
 namespace {
 
-QColor NormalColor()
-{
-    return OfficeColor(StyleOffice, 1);
-}
-
 // The last component of a folder: the text after its last "/" that is not
 // its final character, with every "/" taken out; empty without one.
 QByteArray FolderName(const QByteArray &folder)
@@ -83,7 +78,7 @@ ListRow TComputer::AddRow(QLayout *layout)
         SelectBtnAvvioStandard(event->buttons() & Qt::LeftButton, panel);
     };
     panel->OnMouseMove = panel->OnMouseDown;
-    panel->OnMouseLeave = [panel] { UnselectBtnAvvioStandard(panel, NormalColor()); };
+    panel->OnMouseLeave = [panel] { UnselectBtnAvvioStandard(panel, PageColor()); };
     panel->OnClick = [this, path] { SelectCartella(path->text()); };
     layout->addWidget(panel);
     return row;
@@ -106,9 +101,9 @@ void TComputer::Update()
         Initialise();
         break;
     case 1:
-        pnlComputer->SetColor(NormalColor());
+        pnlComputer->SetColor(PageColor());
         for (ListRow *row : AllRows())
-            row->Panel->SetColor(NormalColor());
+            row->Panel->SetColor(PageColor());
         break;
     case 2:
         ShowCurrentFolder();

@@ -83,7 +83,7 @@ void TFeedback::Update()
 {
     switch (Tag) {
     case 1:
-        pnlFeedback->SetColor(OfficeColor(StyleOffice, 1));
+        pnlFeedback->SetColor(PageColor());
         for (FeedbackRow &row : Rows)
             row.btn->ApplyStyleSize();
         break;

@@ -174,20 +174,10 @@ void THome::Initialise()
     Recenti->Send(0);
 }
 
-QColor THome::PageColor() const
-{
-    return OfficeColor(StyleOffice, 1);
-}
-
 void THome::ApplyColors()
 {
-    if (StyleOffice == 1) {
-        TilePressedColor = RibbonColor(ColorOffice, 2);
-        TileHoverColor = RibbonColor(ColorOffice, 3);
-    } else {
-        TilePressedColor = QColor::fromRgb(0xB1B1B1);
-        TileHoverColor = QColor::fromRgb(0xC6C6C6);
-    }
+    TilePressedColor = LitColor(true);
+    TileHoverColor = LitColor(false);
     for (Panel *panel : {pnlNuovoTitle, pnlNuovoItem, pnlNuovoAvanti, pnlRecentiTitle, pnlRecentiAvanti})
         panel->SetColor(PageColor());
     for (int k = 1; k <= TileCount; ++k)

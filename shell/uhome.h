@@ -62,7 +62,6 @@ private:
     void Initialise();
     void ApplyColors();
     void Unlight(int tile);
-    QColor PageColor() const;
     void AltreCartelleClick();
 
     PagesHost &m_host;

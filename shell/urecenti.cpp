@@ -59,11 +59,6 @@ void TRecenti::Update()
     }
 }
 
-QColor TRecenti::NormalColor() const
-{
-    return OfficeColor(StyleOffice, 1);
-}
-
 void TRecenti::Initialise()
 {
     LastRow = 1;
@@ -78,16 +73,11 @@ void TRecenti::Initialise()
 
 void TRecenti::ApplyColors()
 {
-    if (StyleOffice == 1) {
-        PressedColor = RibbonColor(ColorOffice, 2);
-        HoverColor = RibbonColor(ColorOffice, 3);
-    } else {
-        PressedColor = QColor::fromRgb(0xB1B1B1);
-        HoverColor = QColor::fromRgb(0xC6C6C6);
-    }
-    pnlRecenti->SetColor(NormalColor());
+    PressedColor = LitColor(true);
+    HoverColor = LitColor(false);
+    pnlRecenti->SetColor(PageColor());
     for (int n = 1; n <= RowCount; ++n)
-        Rows[n].Panel->SetColor(NormalColor());
+        Rows[n].Panel->SetColor(PageColor());
 }
 
 void TRecenti::Load()
@@ -109,7 +99,7 @@ void TRecenti::Load()
 
 void TRecenti::Unlight(int row)
 {
-    Rows[size_t(row)].Panel->SetColor(NormalColor());
+    Rows[size_t(row)].Panel->SetColor(PageColor());
 }
 
 void TRecenti::SelectObjRecenti(int nIndex, bool lPressed)

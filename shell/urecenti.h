@@ -44,7 +44,6 @@ private:
     void ApplyColors();
     void Load();
     void Unlight(int row);
-    QColor NormalColor() const;
 
     PagesHost &m_host;
     std::array<QString, RowCount + 1> m_files{}; // the path each row opens, as read
