@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "bookfonts.h"
+#include "chooser.h"
 #include "extend.h"
 #include "generalupd.h"
 #include "httpget.h"
@@ -10,7 +11,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -261,8 +261,7 @@ void TdlgOptions::CBoxFrequenzaChange()
 void TdlgOptions::DirEditTariffeButtonClick()
 {
     const QString start = DirEditTariffe->text();
-    const QString folder = ChooseFolder ? ChooseFolder(start)
-                                        : QFileDialog::getExistingDirectory(this, lblTariffe->text(), start);
+    const QString folder = chooser().Folder(lblTariffe->text(), start);
     if (!folder.isEmpty())
         DirEditTariffe->setText(folder);
 }

@@ -10,7 +10,6 @@
 #include "settings.h"
 
 #include <QDialog>
-#include <functional>
 
 class HttpRequest;
 class QButtonGroup;
@@ -31,10 +30,6 @@ public:
     // Reads the settings into the pages and starts the connectivity probe
     // that enables "Aggiorna adesso".
     explicit TdlgOptions(QWidget *parent = nullptr);
-
-    // The folder dialog of the "Percorsi" page (tests replace it); an empty
-    // name is a cancel.
-    static inline std::function<QString(const QString &start)> ChooseFolder;
 
     // The connectivity probe has answered.
     bool ProbeAnswered() const;

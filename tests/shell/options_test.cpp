@@ -1,6 +1,7 @@
 #include "uoptions.h"
 
 #include "extend.h"
+#include "fakechooser.h"
 #include "fakenotifier.h"
 #include "global.h"
 #include "httpget.h"
@@ -53,7 +54,6 @@ protected:
         WriteSettings(probeOnly);
         ReadMainSettings(); // what the running program uses, as at its start
     }
-    void TearDown() override { TdlgOptions::ChooseFolder = nullptr; }
 
     void WriteSettings(const QByteArray &text)
     {
@@ -258,16 +258,17 @@ TEST_F(OptionsTest, OkWritesTheChoicesAndTheHiddenValuesAsRead)
 {
     WriteSettings(probeOnly + "Update=01/02/2024\n[OPZIONI]\nExplicitFormule=1\n[SALVATAGGIO]\nSaveMinuti=99\n"
                               "SaveAutoFile=7\n[PATH]\nDirEditFasi=/fasi\n");
-    TdlgOptions::ChooseFolder = [](const QString &start) {
-        EXPECT_EQ(start, "/Library/Calvenara/Prezzari");
-        return QStringLiteral("/srv/prezzari");
-    };
+    FakeChooser chooser;
+    chooser.answers = {"/srv/prezzari"};
     const auto dialog = Open();
     Click(dialog->RBtnVoce3);
     dialog->SEditRighe->setValue(7);
     Click(dialog->CkBoxRighe2);
     Click(dialog->CkBoxPrefissoVoce);
     dialog->DirEditTariffeButton->click();
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_TRUE(chooser.asked[0].folder);
+    EXPECT_EQ(chooser.asked[0].start, "/Library/Calvenara/Prezzari");
     dialog->CBoxNotifica->setCurrentIndex(1);
     dialog->btnOk->click();
 
