@@ -2,6 +2,7 @@
 
 #include "clipunit.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -233,18 +234,15 @@ TEST(Numbers, StoredTextIsShortestAndReadsBack)
     }
 }
 
-// Qt sets the process locale from the environment at start; a comma
-// locale must change none of our texts.
+// Qt sets the process locale from the environment at start; the locale of
+// the program's users, with its decimal comma, must change none of our
+// texts. The set-up script generates it.
 TEST(Numbers, TextsIgnoreTheProcessLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char *const commaLocales[] = {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"};
-    bool switched = false;
-    for (const char *name : commaLocales)
-        if ((switched = std::setlocale(LC_NUMERIC, name) != nullptr))
-            break;
-    if (!switched)
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    const auto restore = qScopeGuard([&previous] { std::setlocale(LC_NUMERIC, previous.c_str()); });
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "it_IT.UTF-8"), nullptr) << "no it_IT.UTF-8 locale: run tools/setup.sh";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
 
     const QByteArray price = FormatPrice(1234.5);
     const QByteArray strg = Strg(3.5, 6, 2);
@@ -252,7 +250,6 @@ TEST(Numbers, TextsIgnoreTheProcessLocale)
     const QByteArray stored = FloatToStored(12.5);
     double value = 0;
     const bool read = StrToFloatStrict("12.5", value);
-    std::setlocale(LC_NUMERIC, previous.c_str());
 
     EXPECT_EQ(price, "1.234,50");
     EXPECT_EQ(strg, "  3.50");
