@@ -5,6 +5,7 @@
 #include "numbers.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace {
@@ -42,6 +43,10 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
     }
     return true;
 }
+
+// How long a change waits for another copy's change of the settings file:
+// one takes milliseconds.
+constexpr int LockWaitMs = 5000;
 
 } // namespace
 
@@ -152,7 +157,7 @@ bool IniFile::TextToDate(QByteArrayView text, TDateTime &date)
     return TryEncodeDate(year, month, day, date);
 }
 
-void IniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value)
+void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
     if (section.isEmpty() || key.isEmpty())
         return;
@@ -179,17 +184,17 @@ void IniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArray
     Save();
 }
 
-void IniFile::WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value)
+void LockedIniFile::WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value)
 {
     WriteString(section, key, QByteArray::number(value));
 }
 
-void IniFile::WriteBool(QByteArrayView section, QByteArrayView key, bool value)
+void LockedIniFile::WriteBool(QByteArrayView section, QByteArrayView key, bool value)
 {
     WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value)
+void LockedIniFile::WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value)
 {
     WriteString(section, key, DToC(value));
 }
@@ -218,4 +223,17 @@ void IniFile::Save() const
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: ") + m_path);
+}
+
+IniLock::IniLock(const QString &iniPath)
+    : m_lock(std::make_unique<QLockFile>(iniPath + QStringLiteral(".lock")))
+{
+    m_lock->tryLock(LockWaitMs);
+}
+
+IniLock::~IniLock() = default;
+
+LockedIniFile::LockedIniFile(const QString &path)
+    : IniLock(path), IniFile(path)
+{
 }

@@ -5,13 +5,22 @@
 // empty; a key present with an empty value reads as empty text (a default
 // applies only to an absent key); every write rewrites the whole file at
 // once, atomically, and a write that cannot reach the file raises AppError.
+//
+// Several running copies share the file, and a write rewrites it whole from
+// what its object read: a change is therefore read, modified and written
+// under the file's lock (LockedIniFile), so that another copy's change can
+// never come between and be written over. Only reading needs no lock.
 
 #include "dates.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
+class QLockFile;
+
+// The settings file, read when the object is made.
 class IniFile {
 public:
     // Reads the file when it exists.
@@ -29,22 +38,11 @@ public:
     // A value that is no "dd/mm/yyyy" date gives the default.
     TDateTime ReadDate(QByteArrayView section, QByteArrayView key, TDateTime def) const;
 
-    // Each write changes the key (a new key at the end of its section, a new
-    // section at the end of the file) and rewrites the file before it
-    // returns. A write with an empty section or key is ignored; a line break
-    // in a value is stored as a blank, so that the value stays on its line.
-    // A file that exists but cannot be read is never overwritten: writing
-    // to it raises AppError.
-    void WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value);
-    void WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value);
-    void WriteBool(QByteArrayView section, QByteArrayView key, bool value);
-    void WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value);
-
     // Reads a date written "dd/mm/yyyy" (day and month may have one digit);
     // false, leaving date untouched, for anything else or an impossible date.
     static bool TextToDate(QByteArrayView text, TDateTime &date);
 
-private:
+protected:
     struct Entry {
         QByteArray key;
         QByteArray value;
@@ -62,4 +60,43 @@ private:
     QList<Section> m_sections;
     QList<QByteArray> m_leading; // lines before the first section, kept as they stand
     bool m_unreadable = false;   // the file exists but could not be read: never overwrite it
+};
+
+// The lock of a settings file, held while the object lives: the file
+// "<settings file>.lock" beside it, which a copy that dies leaves stale, so
+// that the next copy takes it over. It waits a few seconds for another
+// holder; when it cannot be had (that holder hangs, or the folder cannot be
+// written) the change goes on without it, and a write that cannot reach the
+// file reports itself.
+class IniLock {
+public:
+    explicit IniLock(const QString &iniPath);
+    ~IniLock();
+    IniLock(const IniLock &) = delete;
+    IniLock &operator=(const IniLock &) = delete;
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// The settings file opened to be changed: the lock is taken before the file
+// is read and held until the object goes, so the reads and writes made
+// through it are one read-modify-write. Open one in the routine that
+// changes the settings, read what the change depends on and write through
+// it; never open a second one for the same file while one lives (it would
+// wait for the first).
+class LockedIniFile : private IniLock, public IniFile {
+public:
+    explicit LockedIniFile(const QString &path);
+
+    // Each write changes the key (a new key at the end of its section, a new
+    // section at the end of the file) and rewrites the file before it
+    // returns. A write with an empty section or key is ignored; a line break
+    // in a value is stored as a blank, so that the value stays on its line.
+    // A file that exists but cannot be read is never overwritten: writing
+    // to it raises AppError.
+    void WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    void WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value);
+    void WriteBool(QByteArrayView section, QByteArrayView key, bool value);
+    void WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value);
 };

@@ -14,7 +14,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -40,19 +39,24 @@ QString cannotCreate(const QString &path)
     return QStringLiteral("Impossibile creare la directory:\r\n") + path;
 }
 
-// The numbers of the folders prefix + n that exist under base, whatever gaps
-// lie between them.
+// The numbers n for which a folder prefix + n, or its lock file, exists
+// under base, whatever gaps lie between them.
 QList<uint32_t> workNumbers(const QString &base, const QString &prefix)
 {
     QList<uint32_t> numbers;
-    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &name : names) {
+    const QFileInfoList entries = QDir(base).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        QString name = entry.fileName();
+        if (entry.isFile() && !name.endsWith(QStringLiteral(".lock")))
+            continue;
+        if (entry.isFile())
+            name.chop(5);
         if (!name.startsWith(prefix) || name.size() == prefix.size() || name[prefix.size()] == QLatin1Char('0'))
             continue;
         bool ok = false;
         const uint32_t n = QStringView(name).sliced(prefix.size()).toUInt(&ok);
         // toUInt takes a sign and blanks: only plain digits name a work folder.
-        if (ok && folderName(prefix, int32_t(n)) == name)
+        if (ok && folderName(prefix, int32_t(n)) == name && !numbers.contains(n))
             numbers.append(n);
     }
     return numbers;
@@ -63,18 +67,33 @@ bool processRunning(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// The lock of a folder is held when another QLockFile has it and the process
-// named in it lives (or lives on another machine, where it cannot be told).
-// A lock left by a process that died is taken over and dropped by the probe.
-bool heldByLiveProcess(const QString &path)
+// Deletes everything in a folder and, only when that succeeded, the folder
+// itself; a link in the folder's place is left alone. True when the folder
+// is gone.
+bool removeFolder(const QString &folder)
 {
+    const QFileInfo info(folder);
+    if (info.isSymLink())
+        return false;
+    return !info.exists() || (EmptyFolder(folder) && QDir().rmdir(folder));
+}
+
+// True when the lock of a folder is held by a live process (or by one on
+// another machine, where it cannot be told). A folder left behind by a copy
+// that died (its lock file is there, but no live process holds it) is
+// emptied and removed on the way, together with its lock, and false
+// returned; so is a lock file whose folder is gone. A folder without a lock
+// file is not in use and is left alone: it may be a claim in the making.
+bool heldOrReclaim(const QString &folder)
+{
+    const QString path = lockPath(folder);
     if (!QFileInfo::exists(path))
         return false;
     QLockFile probe(path);
     probe.setStaleLockTime(0);
     if (probe.tryLock(0)) {
-        probe.unlock();
-        return false;
+        removeFolder(folder);
+        return false; // the lock goes with the probe
     }
     if (probe.error() != QLockFile::LockFailedError)
         return true; // it cannot be told: count the folder as in use
@@ -123,6 +142,9 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
         throw AppError(cannotCreate(base));
     for (int32_t n = 1; n > 0; ++n) {
         const QString path = base + folderName(prefix, n);
+        // The number of a copy that died is free again once its folder is gone.
+        if (QFileInfo::exists(path))
+            heldOrReclaim(path);
         // Creating the folder is the claim: it fails for every copy but one.
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
             if (errno == EEXIST)
@@ -145,7 +167,13 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
 
 bool WorkFolder::Remove()
 {
-    return !QDir(m_path).exists() || (EmptyFolder(m_path) && QDir().rmdir(m_path));
+    return removeFolder(m_path);
+}
+
+void ReclaimDeadWorks(const QString &base, const QString &prefix)
+{
+    for (uint32_t n : workNumbers(base, prefix))
+        heldOrReclaim(base + folderName(prefix, int32_t(n)));
 }
 
 bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot)
@@ -159,7 +187,7 @@ bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot)
         probed.append(prefix);
         for (uint32_t n : workNumbers(base, prefix)) {
             const QString folder = folderName(prefix, int32_t(n));
-            if (folder != own && heldByLiveProcess(lockPath(base + folder)))
+            if (folder != own && heldOrReclaim(base + folder))
                 return false;
         }
     }
@@ -180,10 +208,13 @@ int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)
     // working folder and a file opened twice, by any path, is one entry.
     const QByteArray name = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()).toUtf8();
 
-    std::optional<IniFile> ini(std::in_place, iniPath);
+    // Read and rewritten under the file's lock: a copy closing at the same
+    // moment puts its file at the top before or after this one, never in
+    // between, and neither entry is lost.
+    LockedIniFile ini(iniPath);
     QList<QByteArray> entries;
     for (int place = 1; place <= RecentCount; ++place)
-        entries.append(ini->ReadString(RecentSection, RecentKey(place), ""));
+        entries.append(ini.ReadString(RecentSection, RecentKey(place), ""));
 
     // The name leaves its place; the entries after it move up one place and
     // the last one also stays where it was.
@@ -192,11 +223,9 @@ int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)
             for (int k = i; k < RecentCount - 1; ++k)
                 entries[k] = entries[k + 1];
 
-    ini->WriteString(RecentSection, RecentKey(1), name);
-    for (int place = 2; place <= RecentCount; ++place) {
-        ini.emplace(iniPath); // each write starts from the file as it now stands
-        ini->WriteString(RecentSection, RecentKey(place), entries[place - 2]);
-    }
+    ini.WriteString(RecentSection, RecentKey(1), name);
+    for (int place = 2; place <= RecentCount; ++place)
+        ini.WriteString(RecentSection, RecentKey(place), entries[place - 2]);
     return 0;
 }
 

@@ -8,7 +8,10 @@
 // a number by creating the folder, and holds the lock file beside it (for
 // instance "TRF2.lock") for as long as it keeps the folder: the lock tells
 // the other copies that the folder is in use, and it vanishes with the
-// process that held it.
+// process that held it. The folder of a copy that died (killed, crashed,
+// power cut) is recognised by its lock, which no live process holds any
+// more: such a folder is emptied and removed when it is found, so that its
+// number is free again.
 
 #include <QByteArray>
 #include <QString>
@@ -35,8 +38,9 @@ class WorkFolder {
 public:
     // Creates base when it is missing, then the first folder base + prefix + n
     // that this call itself creates and can lock: of two copies racing for a
-    // number only one creates the folder. Throws AppError when base or the
-    // folder cannot be created or locked.
+    // number only one creates the folder; the folder of a copy that died is
+    // removed and its number taken. Throws AppError when base or the folder
+    // cannot be created or locked.
     static std::unique_ptr<WorkFolder> Claim(const QString &base, const QString &prefix);
     // Releases the lock; the folder stays.
     ~WorkFolder();
@@ -56,10 +60,17 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Empties and removes the folders base + prefix + n of copies that died,
+// with their locks. A folder that a live copy holds, and a folder without a
+// lock file (it may be a claim in the making), are left alone. The program
+// calls it at start-up.
+void ReclaimDeadWorks(const QString &base, const QString &prefix);
+
 // True when no other running copy holds one of the numbered folders of the
 // ten kinds under base: a folder counts as in use while its lock is held by
-// a live process; the lock left by a copy that died does not count. The
-// caller's own folder (kind nKind, number nSlot) is never probed.
+// a live process; the folder of a copy that died does not count, and is
+// removed on the way. The caller's own folder (kind nKind, number nSlot) is
+// never probed.
 bool UfcCtrlOpenWorks(const QString &base, int32_t nKind, int32_t nSlot);
 
 // The section of the recent-files list: keys "01" to "26", "01" the most

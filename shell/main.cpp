@@ -1,13 +1,15 @@
-// The program: the identity worked out, the main window created (it shows
-// its splash screen and reads its settings) and the find dialog, a
-// price-list file named on the command line opened as the open command
-// does, then the event loop until the main window closes.
+// The program: the identity worked out, the work folders of copies that
+// died removed, the main window created (it shows its splash screen and
+// reads its settings) and the find dialog, a price-list file named on the
+// command line opened as the open command does, then the event loop until
+// the main window closes.
 
 #include "generalupd.h"
 #include "global.h"
 #include "tboock.h"
 #include "umain.h"
 #include "utrova.h"
+#include "workfolders.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,6 +24,7 @@ int main(int argc, char **argv)
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
     GlobalStartup(QCoreApplication::applicationFilePath());
+    ReclaimDeadWorks(WorkBase(), QStringLiteral("TRF"));
     TFrmAvvio window;
     window.AggiornaApp = AggiornaApp;
     TdlgTrova findDialog(*window.BookFrame, &window);

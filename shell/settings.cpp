@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace Settings {
 
@@ -96,12 +95,12 @@ TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today)
     return ini.ReadDate(r.at.section, r.at.key, today + r.defDaysFromToday);
 }
 
-void WriteText(IniFile &ini, const Key &k, QByteArrayView value)
+void WriteText(LockedIniFile &ini, const Key &k, QByteArrayView value)
 {
     ini.WriteString(k.section, k.key, value);
 }
 
-void WriteInt(IniFile &ini, const Key &k, int32_t value)
+void WriteInt(LockedIniFile &ini, const Key &k, int32_t value)
 {
     ini.WriteInteger(k.section, k.key, value);
 }
@@ -132,7 +131,7 @@ QByteArray ReadMainSettings()
 UpdateSchedule ReadUpdateSchedule(TDateTime today)
 {
     using namespace Settings;
-    IniFile ini(SettingsPath());
+    LockedIniFile ini(SettingsPath());
     UpdateSchedule schedule;
     schedule.last = Read(ini, MainShow::Update, today);
     schedule.ask = Read(ini, MainShow::Notifica) == 1;
@@ -145,14 +144,10 @@ UpdateSchedule ReadUpdateSchedule(TDateTime today)
 void WriteLook()
 {
     using namespace Settings;
-    // The file is read again between the writes, so that each starts from
-    // the file as it then stands.
-    std::optional<IniFile> ini(std::in_place, SettingsPath());
-    WriteInt(*ini, Keys::Sfondo, Sfondo);
-    ini.emplace(SettingsPath());
-    WriteInt(*ini, Keys::Style, StyleOffice);
-    ini.emplace(SettingsPath());
-    WriteInt(*ini, Keys::Color, ColorOffice);
+    LockedIniFile ini(SettingsPath());
+    WriteInt(ini, Keys::Sfondo, Sfondo);
+    WriteInt(ini, Keys::Style, StyleOffice);
+    WriteInt(ini, Keys::Color, ColorOffice);
 }
 
 TDateTime Today()
@@ -174,7 +169,7 @@ QByteArray ProbeAddress()
 void PostponeUpdate(int32_t days, TDateTime today)
 {
     using namespace Settings;
-    IniFile ini(SettingsPath());
+    LockedIniFile ini(SettingsPath());
     const TDateTime last = Read(ini, DeclineUpdate::Update, today);
     ini.WriteDate(Keys::Update.section, Keys::Update.key, last + days);
 }
@@ -225,7 +220,7 @@ OptionsSettings ReadOptions()
 
 namespace {
 
-void writeSchedule(IniFile &ini, int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today)
+void writeSchedule(LockedIniFile &ini, int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today)
 {
     using namespace Settings;
     WriteInt(ini, Keys::Notifica, notifica);
@@ -239,7 +234,7 @@ void writeSchedule(IniFile &ini, int32_t notifica, int32_t frequenza, bool frequ
 void WriteOptions(const OptionsSettings &o, bool frequencyChanged, TDateTime today)
 {
     using namespace Settings;
-    IniFile ini(SettingsPath());
+    LockedIniFile ini(SettingsPath());
     const auto flag = [&ini](const Key &k, bool on) { ini.WriteBool(k.section, k.key, on); };
     for (const auto &[key, on] : {std::pair{Keys::AreaLavoro, o.AreaLavoro},
                                   {Keys::InformazioniCelle, o.InformazioniCelle},
@@ -282,7 +277,7 @@ void WriteOptions(const OptionsSettings &o, bool frequencyChanged, TDateTime tod
 
 void WriteUpdateSchedule(int32_t notifica, int32_t frequenza, bool frequencyChanged, TDateTime today)
 {
-    IniFile ini(SettingsPath());
+    LockedIniFile ini(SettingsPath());
     writeSchedule(ini, notifica, frequenza, frequencyChanged, today);
 }
 
@@ -302,20 +297,19 @@ QString SupportAddress()
 void AddAggiunta(const QByteArray &folder)
 {
     using namespace Settings;
-    std::optional<IniFile> ini(std::in_place, SettingsPath());
+    LockedIniFile ini(SettingsPath());
     QList<QByteArray> kept;
     for (int place = 1; place <= AggiunteCount; ++place) {
-        const QByteArray old = Read(*ini, TextRead{Aggiunta(place), ""});
+        const QByteArray old = Read(ini, TextRead{Aggiunta(place), ""});
         if (old != folder && QFileInfo(QString::fromUtf8(old)).isDir())
             kept.append(old);
     }
-    WriteText(*ini, Aggiunta(1), folder);
+    WriteText(ini, Aggiunta(1), folder);
     for (int place = 2; place <= AggiunteCount; ++place) {
-        ini.emplace(SettingsPath()); // each write starts from the file as it now stands
         const Key key = Aggiunta(place);
         if (kept.size() >= place - 1)
-            WriteText(*ini, key, kept[place - 2]);
-        else if (!Read(*ini, TextRead{key, ""}).isEmpty())
-            WriteText(*ini, key, "");
+            WriteText(ini, key, kept[place - 2]);
+        else if (!Read(ini, TextRead{key, ""}).isEmpty())
+            WriteText(ini, key, "");
     }
 }

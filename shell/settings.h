@@ -3,7 +3,8 @@
 // The settings file ScDataPath + NameApp + ".ini": every section and key
 // that the program reads or writes, and for each reader its own default and
 // conversion (the readers of one key do not agree on its default). Each
-// routine opens the file, reads or writes, and lets it go before it returns.
+// routine opens the file, reads or writes, and lets it go before it returns;
+// a routine that writes opens it as a LockedIniFile.
 
 #include "dates.h"
 #include "inifile.h"
@@ -74,8 +75,8 @@ int32_t Read(const IniFile &ini, const LenientIntRead &r);
 bool Read(const IniFile &ini, const BoolRead &r);
 TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today);
 
-void WriteText(IniFile &ini, const Key &k, QByteArrayView value);
-void WriteInt(IniFile &ini, const Key &k, int32_t value);
+void WriteText(LockedIniFile &ini, const Key &k, QByteArrayView value);
+void WriteInt(LockedIniFile &ini, const Key &k, int32_t value);
 
 namespace Sections {
 inline constexpr char Interfaccia[] = "INTERFACCIA";
@@ -308,8 +309,7 @@ struct UpdateSchedule {
 UpdateSchedule ReadUpdateSchedule(TDateTime today);
 
 // The main window's close query: writes Sfondo, StyleOffice and
-// ColorOffice, reading the file again between the writes. Throws AppError
-// when the file cannot be written.
+// ColorOffice. Throws AppError when the file cannot be written.
 void WriteLook();
 
 // Today's date, as the settings file stores dates.
@@ -371,6 +371,6 @@ QString SupportAddress();
 // The open page's "Aggiungi posizione": puts folder first among the added
 // positions ("AGGIUNTE" "01" to "03"); the earlier ones that still exist
 // and differ from it follow in their order, the third of them dropped. A
-// key left without a position is emptied. The file is read again between
-// the writes. Throws AppError when the file cannot be written.
+// key left without a position is emptied. Throws AppError when the file
+// cannot be written.
 void AddAggiunta(const QByteArray &folder);

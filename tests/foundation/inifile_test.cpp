@@ -1,12 +1,19 @@
 #include "inifile.h"
 
 #include "apperror.h"
+#include "othercopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -112,7 +119,7 @@ TEST_F(IniFileTest, TextToDateTakesOnlyDayMonthYear)
 
 TEST_F(IniFileTest, FileBuiltFromNothingKeepsTheOrderOfFirstWrites)
 {
-    IniFile ini(path);
+    LockedIniFile ini(path);
     EXPECT_FALSE(QFile::exists(path)); // reading creates nothing
     ini.WriteString("AGGIORNAMENTO", "Modulo", "7");
     ini.WriteString("AGGIORNAMENTO", "File", "");
@@ -150,7 +157,7 @@ TEST_F(IniFileTest, RewriteKeepsLeadingLinesCommentsAndOtherText)
                                 "[RECENTI]\n"
                                 "01=/x/Tariffa.trf\n";
     writeFile(original);
-    IniFile ini(path);
+    LockedIniFile ini(path);
     ini.WriteString("PATH", "DirEditTariffe", "/home/è/prezzari=2024"); // same value
     EXPECT_EQ(fileText(), QByteArray("# made by hand\n"
                                      "\n"
@@ -176,14 +183,59 @@ TEST_F(IniFileTest, RewriteKeepsLeadingLinesCommentsAndOtherText)
                                      "02=a b [X]\n"));
 }
 
-TEST_F(IniFileTest, EachWriteStartsFromTheTextReadAtOpening)
+// A change holds the file's lock from its reading to its last write: a
+// second change, of another thread here as of another copy, waits for it
+// and starts from everything the first one wrote.
+TEST_F(IniFileTest, ChangesFollowOneAnotherUnderTheLock)
 {
-    IniFile first(path);
-    IniFile second(path);
-    first.WriteString("S", "A", "1");
-    second.WriteString("S", "B", "2"); // written from what it read: "A" is lost
-    EXPECT_FALSE(IniFile(path).ValueExists("S", "A"));
-    EXPECT_EQ(IniFile(path).ReadString("S", "B", ""), "2");
+    std::atomic<bool> firstOpen = false;
+    std::thread first([&] {
+        LockedIniFile ini(path);
+        ini.WriteString("S", "A", "1");
+        firstOpen = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ini.WriteString("S", "B", "2");
+    });
+    while (!firstOpen)
+        std::this_thread::yield();
+    EXPECT_TRUE(QFile::exists(path + ".lock"));
+    {
+        LockedIniFile second(path);
+        EXPECT_EQ(second.ReadString("S", "B", ""), "2");
+        second.WriteString("S", "C", "3");
+    }
+    first.join();
+    EXPECT_EQ(fileText(), QByteArray("[S]\nA=1\nB=2\nC=3\n"));
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+// Not a test of its own: another running copy that holds the lock of a
+// settings file until its standard input closes.
+TEST(IniFileOtherCopy, HoldsTheLock)
+{
+    const QString path = qEnvironmentVariable("LIBRENZA_INI_PATH");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the settings-file tests as another copy";
+    const IniLock lock(path);
+    OtherCopy::TellReady();
+    while (OtherCopy::NextLine()) {
+    }
+}
+
+// A copy that died while it changed the settings leaves its lock behind:
+// the next change takes it over.
+TEST_F(IniFileTest, LockOfACopyThatDiedIsTakenOver)
+{
+    OtherCopy dead("IniFileOtherCopy.HoldsTheLock", {{"LIBRENZA_INI_PATH", path}});
+    dead.Crash();
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+    LockedIniFile ini(path);
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(QLockFile(path + ".lock").getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    ini.WriteString("S", "A", "1");
+    EXPECT_EQ(fileText(), QByteArray("[S]\nA=1\n"));
 }
 
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)
@@ -192,20 +244,19 @@ TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)
     QFile reader(path);
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly)); // opened before the write
 
-    IniFile ini(path);
-    ini.WriteString("S", "A", QByteArray(100000, 'n'));
+    LockedIniFile(path).WriteString("S", "A", QByteArray(100000, 'n'));
 
     // The reader keeps the whole old file; a new reader gets the whole new one.
     EXPECT_EQ(reader.readAll(), QByteArray("[S]\nA=old\n"));
     EXPECT_EQ(IniFile(path).ReadString("S", "A", ""), QByteArray(100000, 'n'));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"Librenza.ini"});
+              QStringList{"Librenza.ini"}); // nor the lock, once the change is over
 }
 
 TEST_F(IniFileTest, WriteThatCannotReachTheFileRaisesNamingIt)
 {
     const QString lost = dir.filePath("missing/Librenza.ini");
-    IniFile ini(lost);
+    LockedIniFile ini(lost); // no lock can be had there either
     EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
     try {
         ini.WriteString("S", "A", "1");
@@ -219,7 +270,7 @@ TEST_F(IniFileTest, WriteThatCannotReachTheFileRaisesNamingIt)
 TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
 {
     QDir().mkdir(path); // a folder where the file should be: exists, cannot be read
-    IniFile ini(path);
+    LockedIniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
     EXPECT_THROW(ini.WriteString("S", "A", "1"), AppError);
     EXPECT_TRUE(QFileInfo(path).isDir());

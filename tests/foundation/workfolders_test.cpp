@@ -3,17 +3,18 @@
 #include "apperror.h"
 #include "global.h"
 #include "inifile.h"
+#include "othercopy.h"
+#include "qtprint.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QLockFile>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -28,54 +29,19 @@ TEST(WorkFoldersOtherCopy, ClaimsAFolder)
     if (base.isEmpty())
         GTEST_SKIP() << "run by the work-folder tests as another copy";
     const auto folder = WorkFolder::Claim(base, qEnvironmentVariable("LIBRENZA_CLAIM_PREFIX"));
-    std::printf("CLAIMED %d\n", int(folder->Number()));
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
+    OtherCopy::TellReady(QByteArray::number(folder->Number()));
+    while (OtherCopy::NextLine()) {
     }
 }
 
 // Another running copy of the program holding a work folder.
-class OtherCopy {
-public:
-    OtherCopy(const QString &base, const QString &prefix)
+struct CopyWithFolder : OtherCopy {
+    CopyWithFolder(const QString &base, const QString &prefix)
+        : OtherCopy("WorkFoldersOtherCopy.ClaimsAFolder", {{"LIBRENZA_CLAIM_BASE", base}, {"LIBRENZA_CLAIM_PREFIX", prefix}}),
+          number(ready.isEmpty() ? -1 : ready.toInt())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LIBRENZA_CLAIM_BASE", base);
-        env.insert("LIBRENZA_CLAIM_PREFIX", prefix);
-        m_process.setProcessEnvironment(env);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=WorkFoldersOtherCopy.ClaimsAFolder"});
-        QByteArray out;
-        while (!out.contains("CLAIMED ") || !out.mid(out.indexOf("CLAIMED ")).contains('\n')) {
-            if (!m_process.waitForReadyRead(20000))
-                return;
-            out += m_process.readAllStandardOutput();
-        }
-        const QByteArray rest = out.mid(out.indexOf("CLAIMED ") + 8);
-        number = rest.left(rest.indexOf('\n')).toInt();
     }
-    ~OtherCopy()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            Crash();
-    }
-    // Ends the way a copy ends: the lock goes with it.
-    void Quit()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(20000);
-    }
-    // Dies without letting its lock go.
-    void Crash()
-    {
-        m_process.kill();
-        m_process.waitForFinished(20000);
-    }
-
-    int number = -1;
-
-private:
-    QProcess m_process;
+    int number;
 };
 
 class WorkFoldersTest : public ::testing::Test {
@@ -159,7 +125,7 @@ TEST_F(WorkFoldersTest, ClaimCreatesTheFolderItTakesAndReusesGaps)
 
 TEST_F(WorkFoldersTest, CopiesClaimingAtOnceNeverShareANumber)
 {
-    OtherCopy other(base, "TRF");
+    CopyWithFolder other(base, "TRF");
     ASSERT_EQ(other.number, 1);
     auto own = WorkFolder::Claim(base, "TRF");
     EXPECT_EQ(own->Number(), 2);
@@ -219,7 +185,7 @@ TEST_F(WorkFoldersTest, ProbeCountsAFolderThatAnotherCopyHolds)
     for (const Case &c : cases) {
         QDir(base).removeRecursively();
         makeFolders(c.leftovers);
-        OtherCopy other(base, c.prefix);
+        CopyWithFolder other(base, c.prefix);
         ASSERT_EQ(other.number, c.number) << c.prefix;
         auto own = WorkFolder::Claim(base, "TRF");
         if (c.gap)
@@ -230,15 +196,62 @@ TEST_F(WorkFoldersTest, ProbeCountsAFolderThatAnotherCopyHolds)
     }
 }
 
-TEST_F(WorkFoldersTest, ProbeIgnoresTheLockOfACopyThatDied)
+TEST_F(WorkFoldersTest, ProbeIgnoresAndRemovesTheFolderOfACopyThatDied)
 {
-    OtherCopy other(base, "TRF");
+    CopyWithFolder other(base, "TRF");
     ASSERT_EQ(other.number, 1);
     EXPECT_FALSE(UfcCtrlOpenWorks(base, TrfKind, 0));
     other.Crash();
     EXPECT_TRUE(QFile::exists(base + "TRF1.lock")); // left behind
     EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, 0));
-    EXPECT_EQ(entries(), QStringList{"TRF1"}); // the dead lock is gone, no copies or temporary files
+    EXPECT_EQ(entries(), QStringList()); // folder and lock gone, no copies or temporary files
+}
+
+// What copies that died leave in "Temp" goes at start-up; what live copies
+// hold, and folders that no lock marks, stay as they are.
+TEST_F(WorkFoldersTest, StartUpRemovesOnlyTheFoldersOfCopiesThatDied)
+{
+    CopyWithFolder live(base, "TRF");
+    CopyWithFolder dead(base, "TRF");
+    CopyWithFolder deadSibling(base, "CMP");
+    ASSERT_EQ(live.number, 1);
+    ASSERT_EQ(dead.number, 2);
+    makeFolders({"TRF1/sub", "TRF2/sub/deeper", "TRF4", "TRF6"});
+    for (const char *file : {"TRF1/Tariffa.trf", "TRF2/Tariffa.trf", "TRF2/sub/deeper/x"})
+        ASSERT_TRUE(QFile(base + file).open(QIODevice::WriteOnly));
+    dead.Crash();
+    deadSibling.Crash();
+    // A copy that died after its folder went but before its lock did.
+    ASSERT_TRUE(QFile::copy(base + "TRF2.lock", base + "TRF3.lock"));
+    // A link in a dead copy's place leads elsewhere: nothing behind it goes.
+    const QString outside = ScDataPath + "outside";
+    makeFolders({"../outside"});
+    ASSERT_TRUE(QFile(outside + "/keep").open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(outside, base + "TRF5"));
+    ASSERT_TRUE(QFile::copy(base + "TRF2.lock", base + "TRF5.lock"));
+
+    ReclaimDeadWorks(base, "TRF");
+
+    EXPECT_EQ(entries(), QStringList({"CMP1", "CMP1.lock", "TRF1", "TRF1.lock", "TRF4", "TRF5", "TRF6"}));
+    EXPECT_EQ(QDir(base + "TRF1").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Tariffa.trf", "sub"}));
+    EXPECT_TRUE(QFile::exists(outside + "/keep"));
+    EXPECT_FALSE(UfcCtrlOpenWorks(base, TrfKind, 0)); // the live copy still holds its folder
+}
+
+TEST_F(WorkFoldersTest, ClaimTakesTheNumberOfACopyThatDied)
+{
+    CopyWithFolder live(base, "TRF");
+    CopyWithFolder dead(base, "TRF");
+    ASSERT_EQ(dead.number, 2);
+    ASSERT_TRUE(QFile(base + "TRF2/Tariffa.trf").open(QIODevice::WriteOnly));
+    dead.Crash();
+    auto own = WorkFolder::Claim(base, "TRF");
+    EXPECT_EQ(own->Number(), 2);
+    EXPECT_TRUE(QDir(base + "TRF2").isEmpty());
+    EXPECT_EQ(entries(), QStringList({"TRF1", "TRF1.lock", "TRF2", "TRF2.lock"}));
+    QLockFile held(base + "TRF2.lock");
+    EXPECT_FALSE(held.tryLock(0)); // ours now
 }
 
 class RecentListTest : public WorkFoldersTest {
@@ -247,7 +260,7 @@ protected:
 
     void writeList(const QStringList &list)
     {
-        IniFile ini(iniPath());
+        LockedIniFile ini(iniPath());
         for (int i = 0; i < list.size(); ++i)
             ini.WriteString(RecentSection, RecentKey(i + 1), list[i].toUtf8());
     }
@@ -298,7 +311,7 @@ TEST_F(RecentListTest, ClosingPutsTheFileAtTheTop)
     };
     for (const Case &c : cases) {
         QFile::remove(iniPath());
-        IniFile(iniPath()).WriteString("INTERFACCIA", "Style", "2");
+        LockedIniFile(iniPath()).WriteString("INTERFACCIA", "Style", "2");
         writeList(c.before);
         EXPECT_EQ(UfcCloseWorks(c.file, NameApp), 0);
         EXPECT_EQ(readList(), c.after) << c.what;

@@ -1,0 +1,171 @@
+// Several copies of the program on one data folder: what one copy leaves
+// when it dies, and what two copies closing at the same moment write.
+
+#include "global.h"
+#include "inifile.h"
+#include "othercopy.h"
+#include "qtprint.h"
+#include "umain.h"
+#include "workfolders.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Not a test of its own: another running copy of the program, whose main
+// window shows with a price list opened in its run and closes when told.
+TEST(MainWindowOtherCopy, ClosesWhenTold)
+{
+    const QString data = qEnvironmentVariable("LIBRENZA_DATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "run by the copies' tests as another copy";
+    GlobalStartup(data + "/librenza");
+    TFrmAvvio::ShowSplash = false;
+    TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
+    TFrmAvvio window;
+    window.AggiornaApp = [](bool, int, int) { return QStringLiteral("Non aggiornare adesso"); };
+    window.OpenedFile = qEnvironmentVariable("LIBRENZA_OPENED");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    OtherCopy::TellReady();
+    OtherCopy::NextLine();
+    window.close();
+}
+
+QStringList RecentList(const QString &ini)
+{
+    const IniFile file(ini);
+    QStringList list;
+    for (int place = 1; place <= RecentCount; ++place)
+        list << QString::fromUtf8(file.ReadString(RecentSection, RecentKey(place), ""));
+    return list;
+}
+
+// Two copies told to close at once, again and again: each time both files
+// stand at the top of the list, and the list below them is the one before,
+// moved down two places.
+TEST(Copies, ClosingTogetherKeepsTheRecentFilesOfBoth)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString ini = data.filePath("Librenza.ini");
+    QStringList list;
+    {
+        LockedIniFile file(ini);
+        for (int place = 1; place <= RecentCount; ++place) {
+            list << QString("/old/f%1.trf").arg(place);
+            file.WriteString(RecentSection, RecentKey(place), list.back().toUtf8());
+        }
+    }
+    for (int round = 1; round <= 5; ++round) {
+        const QString a = QString("/a/%1.trf").arg(round), b = QString("/b/%1.trf").arg(round);
+        OtherCopy first("MainWindowOtherCopy.ClosesWhenTold", {{"LIBRENZA_DATA", data.path()}, {"LIBRENZA_OPENED", a}});
+        OtherCopy second("MainWindowOtherCopy.ClosesWhenTold", {{"LIBRENZA_DATA", data.path()}, {"LIBRENZA_OPENED", b}});
+        first.Send("");
+        second.Send("");
+        ASSERT_TRUE(first.Quit());
+        ASSERT_TRUE(second.Quit());
+
+        const QStringList after = RecentList(ini);
+        ASSERT_EQ(after.size(), RecentCount);
+        EXPECT_TRUE((after.mid(0, 2) == QStringList{a, b}) || (after.mid(0, 2) == QStringList{b, a}))
+            << "round " << round << ": " << after.mid(0, 2).join(", ").toStdString();
+        EXPECT_EQ(after.mid(2), list.mid(0, RecentCount - 2)) << "round " << round;
+        list = after;
+    }
+    EXPECT_FALSE(QFile::exists(ini + ".lock"));
+}
+
+// The program itself, started from a data folder of its own: the data
+// folder is the executable's, so the executable is copied there.
+class Program {
+public:
+    Program(const QString &data, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(data + "/librenza", args);
+        m_process.waitForStarted();
+    }
+    ~Program() { Kill(); }
+    qint64 Pid() const { return m_process.processId(); }
+    bool Running() const { return m_process.state() == QProcess::Running; }
+    void Kill()
+    {
+        m_process.kill(); // SIGKILL: the copy leaves everything behind
+        m_process.waitForFinished(20000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+bool WaitFor(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// The process named in a work folder's lock; 0 without one.
+qint64 LockHolder(const QString &folder)
+{
+    qint64 pid = 0;
+    QString host, app;
+    QLockFile(folder + ".lock").getLockInfo(&pid, &host, &app);
+    return pid;
+}
+
+TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/librenza", data.filePath("librenza")));
+    const QString list = data.filePath("list.elbz");
+    QProcess mkprice;
+    mkprice.start(LIBRENZA_BIN_DIR "/mkprice", {"--synthetic", "20", "--seed", "1", "--elbz", "--out", list});
+    ASSERT_TRUE(mkprice.waitForFinished(60000));
+    ASSERT_EQ(mkprice.exitCode(), 0);
+
+    const QString temp = data.filePath("Temp/");
+    Program live(data.path(), {list});
+    Program killed(data.path(), {list});
+    // Both have opened the list in folders of their own.
+    auto folderOf = [&](const Program &copy) {
+        for (const QString &name : {"TRF1", "TRF2"})
+            if (LockHolder(temp + name) == copy.Pid() && QFile::exists(temp + name + "/Tariffa.trf"))
+                return temp + name;
+        return QString();
+    };
+    ASSERT_TRUE(WaitFor([&] { return !folderOf(live).isEmpty() && !folderOf(killed).isEmpty(); }));
+    const QString liveFolder = folderOf(live), deadFolder = folderOf(killed);
+    killed.Kill();
+    ASSERT_TRUE(QFile::exists(deadFolder + "/Tariffa.trf"));
+
+    Program next(data.path(), {});
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(deadFolder); }));
+    EXPECT_FALSE(QFile::exists(deadFolder + ".lock"));
+    EXPECT_TRUE(next.Running());
+    EXPECT_TRUE(QFile::exists(liveFolder + "/Tariffa.trf"));
+    EXPECT_EQ(LockHolder(liveFolder), live.Pid());
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              QStringList({QFileInfo(liveFolder).fileName(), QFileInfo(liveFolder).fileName() + ".lock"}));
+}
+
+} // namespace
