@@ -86,6 +86,13 @@ void TBoock::ConnectHandlers()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (PnlResize->size() != m_laidOutSize)
+            Relayout();
+    });
+    PnlResize->installEventFilter(this);
 }
 
 TBoock::~TBoock() = default;
@@ -319,10 +326,7 @@ void TBoock::Update()
         ProgressBarTrova->setValue(0);
         break;
     case BookCmdRelayout:
-        if (Searching)
-            RelayoutAfterWalk = true; // the walk owns the pages until it stops
-        else
-            RidimensionaLibro();
+        Relayout();
         break;
     case BookCmdFocusPage:
         (ActiveSide == 2 ? StringGridLibroRight : StringGridLibroLeft)->setFocus();

@@ -11,6 +11,7 @@
 #include "pricelistdb.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -136,6 +137,9 @@ public:
     // The window's size changed during a walk: the pages are laid out again
     // when it stops.
     bool RelayoutAfterWalk = false;
+    // How long the book area's size must stay put before the pages are laid
+    // out again at it.
+    static constexpr int SettleMs = 150;
 
     // ---- operations ----
     void MakeTreeViewCapitoli();
@@ -269,6 +273,12 @@ private:
     void IndexSubItems();
     void ForgetPriceList();
     void ProcessMessages();
+    // Lays the pages out again at the book area's size; during a search
+    // walk, once the walk stops.
+    void Relayout();
+    // Every size change of the book area, the window system's resizes and
+    // maximising included, lays the pages out again once the size settles.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The data role in which a tree node keeps its ChapterList index.
     static constexpr int DataRole = Qt::UserRole;
@@ -295,4 +305,8 @@ private:
     static constexpr int MaxCachedRows = 40000;
     // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.
     QHash<QByteArray, int> m_subItems;
+    // Runs once the book area's size has stayed put for SettleMs; the
+    // size the pages were last laid out at.
+    QTimer m_settle;
+    QSize m_laidOutSize;
 };

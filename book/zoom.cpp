@@ -1,5 +1,6 @@
-// Zoom and re-layout: the pages follow the book area's width and the zoom
-// steps, and the chapter on screen is laid out again at the new sizes.
+// Zoom and re-layout: the pages follow the book area's size, whoever
+// changes it, and the zoom steps, and the chapter on screen is laid out
+// again at the new sizes.
 
 #include "tboock.h"
 
@@ -8,6 +9,7 @@
 #include "numbers.h"
 #include "pagegrid.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -42,9 +44,25 @@ int AutoFitSize(int w)
 
 } // namespace
 
+void TBoock::Relayout()
+{
+    if (Searching)
+        RelayoutAfterWalk = true; // the walk owns the pages until it stops
+    else
+        RidimensionaLibro();
+}
+
+bool TBoock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PnlResize && event->type() == QEvent::Resize)
+        m_settle.start();
+    return TFrame::eventFilter(watched, event);
+}
+
 void TBoock::RidimensionaLibro()
 {
     ProcessMessages();
+    m_laidOutSize = PnlResize->size();
     const int left = (PnlResize->width() - pnlLibroCenter->width()) / 2;
     pnlLibroLeft->setFixedWidth(std::max(0, left));
     const int W = left - 26; // the page edge of 20 and the grid's spacing of 6

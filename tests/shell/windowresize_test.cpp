@@ -1,0 +1,114 @@
+// The window system resizes and maximises the main window without the
+// window's own handles (a tiling window manager, a double click on its
+// title bar): the book lays its pages out again once the size settles.
+
+#include "global.h"
+#include "pagegrid.h"
+#include "panel.h"
+#include "qtprint.h"
+#include "tboock.h"
+#include "umain.h"
+
+#include <QProcess>
+#include <QTreeWidgetItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class WindowResizeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        TFrmAvvio::ShowSplash = false;
+        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
+        const QString list = data.filePath("list.elbz");
+        QProcess mkprice;
+        mkprice.start(LIBRENZA_BIN_DIR "/mkprice", {"--synthetic", "60", "--seed", "3", "--elbz", "--out", list});
+        ASSERT_TRUE(mkprice.waitForFinished(60000));
+        ASSERT_EQ(mkprice.exitCode(), 0);
+
+        window = std::make_unique<TFrmAvvio>();
+        window->AggiornaApp = [](bool, int, int) { return QStringLiteral("Non aggiornare adesso"); };
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->OpenChosenFile(list);
+        book = window->BookFrame;
+        ASSERT_TRUE(window->pnlBoock->isVisible());
+        // A chapter of text on both pages.
+        QTreeWidgetItem *chapter = book->TreeViewCapitoli->topLevelItem(0)->child(0);
+        ASSERT_NE(chapter, nullptr);
+        book->TreeViewCapitoli->setCurrentItem(chapter);
+        book->TreeViewCapitoliDblClick();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // The page width that the book area's width gives.
+    int ExpectedPageWidth() const { return (book->PnlResize->width() - book->pnlLibroCenter->width()) / 2 - 26; }
+
+    // The height of the rows a page grid shows.
+    static int RowsHeight(const PageGrid &grid)
+    {
+        int height = 0;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            height += grid.RowHeight(row);
+        return height;
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<TFrmAvvio> window;
+    TBoock *book = nullptr;
+};
+
+TEST_F(WindowResizeTest, PagesAreLaidOutAgainOnceTheSizeSettles)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QWidget &)> resize;
+    };
+    const Case cases[] = {
+        {"narrower", [](QWidget &w) { w.resize(1000, w.height()); }},
+        {"lower", [](QWidget &w) { w.resize(w.width(), 520); }},
+        {"maximised", [](QWidget &w) { w.showMaximized(); }},
+        {"in steps, as a drag does",
+         [](QWidget &w) {
+             w.showNormal();
+             for (int width = 1500; width >= 1100; width -= 100) {
+                 w.resize(width, 800);
+                 QTest::qWait(10);
+             }
+         }},
+    };
+    for (const Case &c : cases) {
+        const QSize before = book->PnlResize->size();
+        c.resize(*window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return book->PnlResize->size() != before; }, 2000)) << c.what;
+        // Once the size has settled, both pages take their half of the new
+        // book area, and a page holds no more rows than its grid shows.
+        const auto laidOut = [&] {
+            for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
+                if (grid->ColWidth(1) != ExpectedPageWidth() || RowsHeight(*grid) > grid->ClientHeight() ||
+                    grid->RowCount() < 2)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(laidOut, 3000))
+            << c.what << ": page width " << book->StringGridLibroLeft->ColWidth(1) << " for "
+            << ExpectedPageWidth() << ", rows " << RowsHeight(*book->StringGridLibroRight) << " high for "
+            << book->StringGridLibroRight->ClientHeight();
+        EXPECT_LE(std::abs(book->pnlLibroLeft->width() - book->pnlLibroRight->width()), 1) << c.what;
+    }
+}
+
+} // namespace
