@@ -44,8 +44,8 @@ QString cannotCreate(const QString &path)
 QList<uint32_t> workNumbers(const QString &base, const QString &prefix)
 {
     QList<uint32_t> numbers;
-    const QFileInfoList entries = QDir(base).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
+    const QDir::Filters kinds = QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden;
+    for (const QFileInfo &entry : QDir(base).entryInfoList(kinds)) {
         QString name = entry.fileName();
         if (entry.isFile() && !name.endsWith(QStringLiteral(".lock")))
             continue;

@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "othercopy.h"
 #include "qtprint.h"
+#include "synthetic.h"
 #include "umain.h"
 #include "workfolders.h"
 
@@ -138,17 +139,14 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     ASSERT_TRUE(data.isValid());
     ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/librenza", data.filePath("librenza")));
     const QString list = data.filePath("list.elbz");
-    QProcess mkprice;
-    mkprice.start(LIBRENZA_BIN_DIR "/mkprice", {"--synthetic", "20", "--seed", "1", "--elbz", "--out", list});
-    ASSERT_TRUE(mkprice.waitForFinished(60000));
-    ASSERT_EQ(mkprice.exitCode(), 0);
+    ASSERT_EQ(MakeSyntheticList(list, 20, 1, true), "");
 
     const QString temp = data.filePath("Temp/");
     Program live(data.path(), {list});
     Program killed(data.path(), {list});
     // Both have opened the list in folders of their own.
     auto folderOf = [&](const Program &copy) {
-        for (const QString &name : {"TRF1", "TRF2"})
+        for (const char *name : {"TRF1", "TRF2"})
             if (LockHolder(temp + name) == copy.Pid() && QFile::exists(temp + name + "/Tariffa.trf"))
                 return temp + name;
         return QString();

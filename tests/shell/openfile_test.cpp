@@ -6,13 +6,13 @@
 #include "pagegrid.h"
 #include "panel.h"
 #include "qtprint.h"
+#include "synthetic.h"
 #include "tboock.h"
 #include "umain.h"
 #include "zipfixture.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,14 +40,8 @@ protected:
     static void SetUpTestSuite()
     {
         lists = new QTemporaryDir;
-        for (const QStringList &args : {QStringList{"--synthetic", "60", "--seed", "3", "--out", List("list.trf")},
-                                        QStringList{"--synthetic", "60", "--seed", "3", "--elbz", "--out",
-                                                    List("list.elbz")}}) {
-            QProcess mkprice;
-            mkprice.start(QStringLiteral(LIBRENZA_BIN_DIR "/mkprice"), args);
-            ASSERT_TRUE(mkprice.waitForFinished(60000));
-            ASSERT_EQ(mkprice.exitCode(), 0) << mkprice.readAllStandardError().toStdString();
-        }
+        ASSERT_EQ(MakeSyntheticList(List("list.trf"), 60, 3), "");
+        ASSERT_EQ(MakeSyntheticList(List("list.elbz"), 60, 3, true), "");
     }
     static void TearDownTestSuite() { delete lists; }
     static QString List(const QString &name) { return lists->filePath(name); }

@@ -6,10 +6,10 @@
 #include "pagegrid.h"
 #include "panel.h"
 #include "qtprint.h"
+#include "synthetic.h"
 #include "tboock.h"
 #include "umain.h"
 
-#include <QProcess>
 #include <QTreeWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,10 +29,7 @@ protected:
         TFrmAvvio::ShowSplash = false;
         TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
         const QString list = data.filePath("list.elbz");
-        QProcess mkprice;
-        mkprice.start(LIBRENZA_BIN_DIR "/mkprice", {"--synthetic", "60", "--seed", "3", "--elbz", "--out", list});
-        ASSERT_TRUE(mkprice.waitForFinished(60000));
-        ASSERT_EQ(mkprice.exitCode(), 0);
+        ASSERT_EQ(MakeSyntheticList(list, 60, 3, true), "");
 
         window = std::make_unique<TFrmAvvio>();
         window->AggiornaApp = [](bool, int, int) { return QStringLiteral("Non aggiornare adesso"); };
