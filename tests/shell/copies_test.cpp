@@ -140,6 +140,8 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/librenza", data.filePath("librenza")));
     const QString list = data.filePath("list.elbz");
     ASSERT_EQ(MakeSyntheticList(list, 20, 1, true), "");
+    // No update check at start: the copies ask nobody outside.
+    LockedIniFile(data.filePath("Librenza.ini")).WriteString("AGGIORNAMENTO", "Frequenza", "0");
 
     const QString temp = data.filePath("Temp/");
     Program live(data.path(), {list});
