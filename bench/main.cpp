@@ -16,6 +16,7 @@
 #include "renderbench.h"
 #include "searchbench.h"
 #include "pricelistcounts.h"
+#include "pricelistschema.h"
 #include "notifier.h"
 #include "pagegrid.h"
 #include "tboock.h"
@@ -131,6 +132,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     GlobalStartup(data.path() + QStringLiteral("/librenza-bench"));
+    // The template that an old-format list is converted into.
+    PriceListSchema::WriteTemplate(BaseTrf + QStringLiteral("Base.db"));
     QJsonObject out;
     out.insert(QStringLiteral("file"), options.file);
 
@@ -151,6 +154,7 @@ int main(int argc, char **argv)
     const TFrmAvvio::OpenTimings &t = window.LastOpenTimings;
     out.insert(QStringLiteral("copy_ms"), t.copyMs);
     out.insert(QStringLiteral("unzip_ms"), t.unzipMs);
+    out.insert(QStringLiteral("convert_ms"), t.convertMs);
     out.insert(QStringLiteral("open_ms"), t.openMs);
     out.insert(QStringLiteral("migrate_ms"), t.migrateMs);
     out.insert(QStringLiteral("read_ms"), t.readMs);

@@ -6,8 +6,8 @@
 #include "bookhost.h"
 #include "clipunit.h"
 #include "dates.h"
+#include "fieldtext.h"
 #include "files.h"
-#include "floattext.h"
 #include "global.h"
 #include "pagegrid.h"
 #include "pricefile.h"
@@ -17,33 +17,17 @@
 
 namespace {
 
-QByteArray Text(const Sqlite3Dataset &ds, const char *name)
-{
-    return ds.AsString(ds.FieldNo(name));
-}
-
-// A number as the block holds it: up to 15 significant digits, "," decimal.
-QByteArray Number(const Sqlite3Dataset &ds, const char *name)
-{
-    return PutFloat(ds.AsFloat(ds.FieldNo(name)));
-}
-
-QByteArray Integer(const Sqlite3Dataset &ds, const char *name)
-{
-    return QByteArray::number(ds.AsInteger(ds.FieldNo(name)));
-}
-
 // The cost shares of the row ds stands on, as a tagged parameter text; the
 // region code comes from the title when the row has none.
 QByteArray Parametri(const Sqlite3Dataset &ds, QByteArrayView title)
 {
-    QByteArray p = PutParametri({}, "CAPITOLI", ExtractCapitoloFromFileTariffa(title, Text(ds, "CAPITOLI")));
-    p = PutParametri(p, "SICUREZZA", Integer(ds, "SICUREZZA"));
-    p = PutParametri(p, "INCIDENZA", Number(ds, "INCIDENZA"));
-    p = PutParametri(p, "IMATERIALI", Number(ds, "IMATERIALI"));
-    p = PutParametri(p, "INOLI", Number(ds, "INOLI"));
-    p = PutParametri(p, "ITRASPORTI", Number(ds, "ITRASPORTI"));
-    return PutParametri(p, "MO", Number(ds, "MANODOPERA"));
+    QByteArray p = PutParametri({}, "CAPITOLI", ExtractCapitoloFromFileTariffa(title, FieldText(ds, "CAPITOLI")));
+    p = PutParametri(p, "SICUREZZA", FieldInteger(ds, "SICUREZZA"));
+    p = PutParametri(p, "INCIDENZA", FieldNumber(ds, "INCIDENZA"));
+    p = PutParametri(p, "IMATERIALI", FieldNumber(ds, "IMATERIALI"));
+    p = PutParametri(p, "INOLI", FieldNumber(ds, "INOLI"));
+    p = PutParametri(p, "ITRASPORTI", FieldNumber(ds, "ITRASPORTI"));
+    return PutParametri(p, "MO", FieldNumber(ds, "MANODOPERA"));
 }
 
 // One cost-analysis line of the row ds stands on; Key is the item's key
@@ -52,16 +36,16 @@ TextRow AnalisiRow(const Sqlite3Dataset &ds, const QByteArray &Key)
 {
     TextRow row{Key};
     for (const char *name : {"TIPO_COSTI", "COSTO", "RIGA_EDIT", "DESCRIZIONE", "U_M"})
-        row.append(Text(ds, name));
-    row.append(Integer(ds, "UNITA"));
+        row.append(FieldText(ds, name));
+    row.append(FieldInteger(ds, "UNITA"));
     for (const char *name : {"TEMPI", "QUANTITA", "PREZZO", "SCONTO"})
-        row.append(Number(ds, name));
-    row.append(Text(ds, "APP_SCONTO"));
-    row.append(Number(ds, "IMPORTO"));
-    row.append(Integer(ds, "TIPO"));
+        row.append(FieldNumber(ds, name));
+    row.append(FieldText(ds, "APP_SCONTO"));
+    row.append(FieldNumber(ds, "IMPORTO"));
+    row.append(FieldInteger(ds, "TIPO"));
     for (const char *name : {"VMACCHINA", "TGOMME", "VBOLLI", "PLUSVALORE", "ANNI", "TASSO", "RICAMBI", "CONSUMO",
                              "CONSUMOKWH", "OLIGRASSI", "UGOMME"})
-        row.append(Number(ds, name));
+        row.append(FieldNumber(ds, name));
     return row;
 }
 
@@ -130,39 +114,51 @@ bool TBoock::UfcSearchVoce(const QByteArray &cCategoria, const QByteArray &cArti
 
     Sqlite3Dataset &voci = Db.TbF2A;
     Sqlite3Dataset &sottoVoci = Db.TbF2S;
-    if (!voci.Active() || !voci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo}))
+    if (!voci.Active())
+        return false;
+    // A row split between pages has its part in place of its category: the
+    // item is found by its article alone, the first of that article.
+    const bool split = cCategoria.startsWith("VOCEPART");
+    if (!(split ? voci.Locate("ARTICOLO", {cArticolo}) : voci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo})))
         return false;
 
     const QByteArray title = Host().TitleText().toUtf8();
     QByteArray sottoArt, desSottoArt, um, prezzo, parametri;
     if (voci.AsBoolean(voci.FieldNo("TIPO_ART"))) {
         // Without a sub-item code, the item's first sub-item.
-        const bool found = Empty(cSottoArt) ? sottoVoci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo})
-                                            : sottoVoci.Locate("CATEGORIA;ARTICOLO;SOTTOART",
-                                                               {cCategoria, cArticolo, cSottoArt});
-        if (!found)
+        QList<QByteArray> key = {cCategoria, cArticolo};
+        QByteArray fields = "CATEGORIA;ARTICOLO";
+        if (split) {
+            key.removeFirst();
+            fields = "ARTICOLO";
+        }
+        if (!Empty(cSottoArt)) {
+            key.append(cSottoArt);
+            fields += ";SOTTOART";
+        }
+        if (!sottoVoci.Locate(fields, key))
             return false;
-        sottoArt = Text(sottoVoci, "SOTTOART");
-        desSottoArt = Text(sottoVoci, "DESCRIZIONE");
-        um = Text(sottoVoci, "U_M");
-        prezzo = Number(sottoVoci, "PREZZO");
+        sottoArt = FieldText(sottoVoci, "SOTTOART");
+        desSottoArt = FieldText(sottoVoci, "DESCRIZIONE");
+        um = FieldText(sottoVoci, "U_M");
+        prezzo = FieldNumber(sottoVoci, "PREZZO");
         parametri = Parametri(sottoVoci, title);
     } else {
-        um = Text(voci, "U_M");
-        prezzo = Number(voci, "PREZZO");
+        um = FieldText(voci, "U_M");
+        prezzo = FieldNumber(voci, "PREZZO");
         parametri = Parametri(voci, title);
     }
 
     TextRow block(33);
-    block[0] = Text(voci, "CATEGORIA");
-    block[1] = Text(voci, "ARTICOLO");
+    block[0] = FieldText(voci, "CATEGORIA");
+    block[1] = FieldText(voci, "ARTICOLO");
     block[2] = sottoArt;
     block[4] = DToC(CurrentDateTime());
     for (int i : {5, 16, 19, 20, 22, 23, 30})
         block[i] = "0";
     block[18] = prezzo;
-    block[24] = Text(voci, "RIGA_EDIT");
-    block[25] = Text(voci, "DESCRIZIONE");
+    block[24] = FieldText(voci, "RIGA_EDIT");
+    block[25] = FieldText(voci, "DESCRIZIONE");
     block[26] = desSottoArt;
     block[27] = um;
     block[28] = GetParametri(parametri, "INCIDENZA", "0");

@@ -1,12 +1,111 @@
+// Requests from a caller that holds an item key in aTmpVoce: read the item
+// or sub-item of that key into the row, or find the item's current code by
+// its price.
+
 #include "tboock.h"
 
-// Requests to read an item and to recode one by its price: nothing in the
-// program sends them yet.
+#include "clipunit.h"
+#include "extend.h"
+#include "fieldtext.h"
+#include "files.h"
+#include "floattext.h"
+#include "numbers.h"
+
+namespace {
+
+// What the read request takes from an item's or a sub-item's row.
+struct ItemValues {
+    QByteArray prezzo, descrizione, capitoli, sicurezza;
+    QByteArray shares[5]; // INCIDENZA, IMATERIALI, INOLI, ITRASPORTI, MANODOPERA
+};
+
+ItemValues ValuesOf(const Sqlite3Dataset &ds)
+{
+    ItemValues v;
+    v.prezzo = FieldNumber(ds, "PREZZO");
+    v.descrizione = FieldText(ds, "DESCRIZIONE");
+    v.capitoli = FieldText(ds, "CAPITOLI");
+    v.sicurezza = FieldInteger(ds, "SICUREZZA");
+    int i = 0;
+    for (const char *name : {"INCIDENZA", "IMATERIALI", "INOLI", "ITRASPORTI", "MANODOPERA"})
+        v.shares[i++] = FieldNumber(ds, name);
+    return v;
+}
+
+} // namespace
 
 void TBoock::ReadVoce()
 {
+    const QByteArray categoria = aTmpVoce[0], articolo = aTmpVoce[12], sottoArt = aTmpVoce[13];
+    bool found = UfcLocate(Db.TbF2A, "CATEGORIA;ARTICOLO", {categoria, articolo}, false);
+    ItemValues values, item;
+    if (found)
+        values = item = ValuesOf(Db.TbF2A);
+    QByteArray subDescription;
+    if (found && !Empty(sottoArt)) {
+        found = UfcLocate(Db.TbF2S, "CATEGORIA;ARTICOLO;SOTTOART", {categoria, articolo, sottoArt}, false);
+        if (found) {
+            values = ValuesOf(Db.TbF2S);
+            subDescription = values.descrizione;
+        }
+    }
+    if (!found) {
+        aTmpVoce[0].clear();
+        aTmpVoce[12].clear();
+        aTmpVoce[13].clear();
+        return;
+    }
+    for (int i : {1, 4, 10, 11, 19, 24, 25, 26, 28, 29, 30, 31, 32})
+        aTmpVoce[i] = "0";
+    for (int i : {2, 14, 15, 16, 17, 20, 22})
+        aTmpVoce[i].clear();
+    aTmpVoce[3] = values.prezzo;
+    for (int i = 0; i < 5; ++i)
+        aTmpVoce[5 + i] = values.shares[i];
+    aTmpVoce[18] = values.sicurezza;
+    aTmpVoce[21] = item.descrizione;
+    aTmpVoce[23] = subDescription;
+    aTmpVoce[27] = values.capitoli;
 }
 
 void TBoock::RecodeVoci()
 {
+    const QByteArray articolo = aTmpVoce[12];
+    double prezzo = 0;
+    if (!StrToFloatStrict(aTmpVoce[3], prezzo, ','))
+        NotANumber(aTmpVoce[3]);
+
+    // An item without sub-items of that price whose article begins the
+    // key's article.
+    SqlQuery &items = Db.SQLF2APrezzo;
+    items.ParamFloat("nPrezzo", prezzo);
+    items.Open(Db.SQL3CTariffa);
+    bool found = false;
+    for (items.First(); !items.Eof() && !found; items.Next()) {
+        const QByteArray c = Trim(items.Value(0)), a = Trim(items.Value(1));
+        if (articolo.startsWith(a) && items.AsInteger(2) == 0 && UfcSearchVoce("VOCEPART", a, {})) {
+            aTmpVoce[0] = c;
+            aTmpVoce[12] = a;
+            aTmpVoce[13].clear();
+            found = true;
+        }
+    }
+    items.Close();
+    if (found)
+        return;
+
+    // Otherwise a sub-item of that price.
+    SqlQuery &subItems = Db.SQLF2SPrezzo;
+    subItems.ParamFloat("nPrezzo", prezzo);
+    subItems.Open(Db.SQL3CTariffa);
+    for (subItems.First(); !subItems.Eof() && !found; subItems.Next()) {
+        const QByteArray c = Trim(subItems.Value(0)), a = Trim(subItems.Value(1)), s = Trim(subItems.Value(2));
+        if (articolo.startsWith(a) && UfcSearchVoce("VOCEPART", a, s)) {
+            aTmpVoce[0] = c;
+            aTmpVoce[12] = a;
+            aTmpVoce[13] = s;
+            found = true;
+        }
+    }
+    subItems.Close();
 }

@@ -1,7 +1,390 @@
+// Conversion of a price list of the old format: its dBase tables, found in
+// cOldTempDir, are copied into the empty database the shell has put in the
+// work folder, their texts cleaned on the way, while a small window shows
+// how far it has come. The whole conversion is one transaction: when a
+// table cannot be read or written, the database stays as it was and the
+// error names the table.
+
 #include "tboock.h"
 
-// Conversion of price lists of the old dBase format: not done yet.
+#include "apperror.h"
+#include "bookhost.h"
+#include "clipunit.h"
+#include "extend.h"
+#include "files.h"
+#include "global.h"
+#include "numbers.h"
+#include "pulisci.h"
+#include "tdlgprinting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <functional>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// How an old field becomes a value of the new table.
+enum class Kind {
+    Text,
+    Cleaned,   // text cleaned as item texts are, closed by a punctuation mark
+    Heading,   // the first 254 characters, cleaned
+    Float,
+    Integer,
+    Flag,
+    Date,
+    Category,  // 8 blanks for a blank text
+    SubCode,   // 3 blanks for a blank text
+    Nothing,   // an empty text, whatever the old table holds
+};
+
+struct Copy {
+    const char *target;
+    const char *old;
+    Kind kind;
+};
+
+// Copies written only when the old table has the field `when`; always
+// when it is null.
+struct Group {
+    const char *when;
+    std::span<const Copy> copies;
+};
+
+constexpr int HeadingLength = 254;
+
+// ---- the fields of each table ----
+
+constexpr Copy DatiFields[] = {
+    {"COMUNE", "COMUNE", Kind::Text},        {"PROVINCIA", "PROVINCIA", Kind::Text},
+    {"OPERE", "OPERA", Kind::Text},          {"LAVORI", "PROGETTO", Kind::Text},
+    {"PROGETTISTA", "TECNICO", Kind::Text},  {"COLLAUDATORE", nullptr, Kind::Nothing},
+    {"GEOLOGO", nullptr, Kind::Nothing},     {"IMPRESA", "IMPRESA", Kind::Text},
+    {"LUOGO", "LUOGO", Kind::Text},          {"DATA", "DATA", Kind::Date},
+    {"NOTE", nullptr, Kind::Nothing},        {"FIRMA1", nullptr, Kind::Nothing},
+    {"FIRMA2", nullptr, Kind::Nothing},      {"FIRMA3", nullptr, Kind::Nothing},
+    {"INTESTAZIONE", "MINT", Kind::Text},    {"PIEDIPAGINA", "MPIE", Kind::Text},
+    {"LOGOMODELLI", nullptr, Kind::Nothing},
+};
+constexpr Copy DatiCommittente[] = {{"COMMITTENTE", "COMMITTENT", Kind::Text}};
+constexpr Copy DatiResponsabile[] = {{"RESPONSABILE", "RESPONSABI", Kind::Text}};
+constexpr Copy DatiDirettore[] = {{"DIRETTORELAVORI", "DIRETTORE", Kind::Text}};
+constexpr Copy DatiOperatore[] = {{"OPERATORE", "OPERATORE", Kind::Text}};
+constexpr Copy DatiTariffa[] = {
+    {"RTARIFFA", "RTARIFFA", Kind::Text},
+    {"FTARIFFA", "FTARIFFA", Kind::Text},
+    {"VARIAZIONE", "VARIAZIONE", Kind::Float},
+    {"VARAPPLICA", "VARAPPLICA", Kind::Flag},
+};
+constexpr Group Dati[] = {
+    {nullptr, DatiFields},           {"COMMITTENT", DatiCommittente}, {"RESPONSABI", DatiResponsabile},
+    {"DIRETTORE", DatiDirettore},    {"OPERATORE", DatiOperatore},    {"RTARIFFA", DatiTariffa},
+};
+
+constexpr Copy CapitoliFields[] = {
+    {"N_ORDINE", "N_ORDINE", Kind::Text},
+    {"COD_MANU", "COD_MANU", Kind::Text},
+    {"DES_MANU", "DES_MANU", Kind::Text},
+    {"CORPO", "CORPO", Kind::Flag},
+};
+constexpr Group Capitoli[] = {{nullptr, CapitoliFields}};
+
+constexpr Copy CategorieFields[] = {
+    {"CATEGORIA", "CATEGORIA", Kind::Text},
+    {"DESCRIZIONE", "DESCRIZIO0", Kind::Text},
+};
+constexpr Copy CategorieChapters[] = {
+    {"MANUFATTO", "MANUFATTO", Kind::Text},
+    {"CAPITOLO", "CAPITOLO", Kind::Text},
+    {"FASE", "FASE", Kind::Integer},
+};
+constexpr Group Categorie[] = {{nullptr, CategorieFields}, {"MANUFATTO", CategorieChapters}};
+
+// Shared by items and sub-items.
+constexpr Copy Manufatto[] = {{"MANUFATTO", "MANUFATTO", Kind::Text}};
+constexpr Copy Fase[] = {{"FASE", "FASE", Kind::Integer}};
+constexpr Copy Prices[] = {
+    {"PREZZOA", "PREZZOA", Kind::Float},
+    {"PREZZOB", "PREZZOB", Kind::Float},
+    {"PREZZOE", "PREZZOE", Kind::Float},
+    {"PREZZOS", "PREZZOS", Kind::Float},
+};
+constexpr Copy Shares[] = {
+    {"CAPITOLI", "CAPITOLI", Kind::Text},      {"SICUREZZA", "SICUREZZA", Kind::Integer},
+    {"INCIDENZA", "INCIDENZA", Kind::Float},   {"IMATERIALI", "IMATERIALI", Kind::Float},
+    {"MATERIALI", "MATERIALI", Kind::Float},   {"INOLI", "INOLI", Kind::Float},
+    {"NOLI", "NOLI", Kind::Float},             {"ITRASPORTI", "ITRASPORTI", Kind::Float},
+    {"TRASPORTI", "TRASPORTI", Kind::Float},   {"MANODOPERA", "MANODOPERA", Kind::Float},
+};
+
+constexpr Copy VociFields[] = {
+    {"CATEGORIA", "CATEGORIA", Kind::Category},
+    {"ARTICOLO", "ARTICOLO", Kind::Text},
+    {"RIGA_EDIT", "RIGA_EDIT", Kind::Cleaned},
+    {"DESCRIZIONE", "DESCRIZIO", Kind::Cleaned},
+    {"TIPO_ART", "TIPO_ART1", Kind::Flag},
+    {"U_M", "U_M", Kind::Text},
+    {"PREZZO", "PREZZO", Kind::Float},
+};
+constexpr Group Voci[] = {
+    {nullptr, VociFields}, {"MANUFATTO", Manufatto}, {"FASE", Fase}, {"PREZZOA", Prices}, {"CAPITOLI", Shares},
+};
+
+constexpr Copy SottoVociFields[] = {
+    {"CATEGORIA", "CATEGORIA", Kind::Category},
+    {"ARTICOLO", "ARTICOLO", Kind::Text},
+    {"SOTTOART", "SOTTOART", Kind::SubCode},
+    {"MANUFATTO", nullptr, Kind::Nothing},
+    {"RIGA_EDIT", nullptr, Kind::Nothing},
+    {"U_M", "U_M", Kind::Text},
+    {"PREZZO", "PREZZO", Kind::Float},
+};
+constexpr Group SottoVoci[] = {
+    {nullptr, SottoVociFields}, {"FASE", Fase}, {"PREZZOA", Prices}, {"CAPITOLI", Shares},
+};
+
+constexpr Copy AnalisiFields[] = {
+    {"CATEGORIA", "CATEGORIA", Kind::Category},   {"ARTICOLO", "ARTICOLO", Kind::Text},
+    {"SOTTOART", "SOTTOART", Kind::SubCode},      {"TIPO_COSTI", "TIPO_COSTI", Kind::Text},
+    {"COSTO", "COSTO", Kind::Text},               {"RIGA_EDIT", "DESCRIZIOC", Kind::Heading},
+    {"DESCRIZIONE", "DESCRIZIO0", Kind::Cleaned}, {"U_M", "U_M", Kind::Text},
+    {"UNITA", "UNITA", Kind::Integer},            {"TEMPI", "TEMPI", Kind::Float},
+    {"QUANTITA", "QUANTITA10", Kind::Float},      {"PREZZO", "PREZZO", Kind::Float},
+    {"SCONTO", "SCONTO", Kind::Float},            {"APP_SCONTO", "APP_SCONTO", Kind::Flag},
+    {"IMPORTO", "IMPORTO10", Kind::Float},        {"TIPO", "TIPO", Kind::Integer},
+    {"VMACCHINA", "VMACCHINA", Kind::Float},      {"TGOMME", "TGOMME", Kind::Float},
+    {"VBOLLI", "VBOLLI", Kind::Float},            {"PLUSVALORE", "PLUSVALORE", Kind::Float},
+    {"ANNI", "ANNI", Kind::Float},                {"TASSO", "TASSO", Kind::Float},
+    {"RICAMBI", "RICAMBI", Kind::Float},          {"CONSUMO", "CONSUMO", Kind::Float},
+    {"CONSUMOKWH", "CONSUMOKWH", Kind::Float},    {"OLIGRASSI", "OLIGRASSI", Kind::Float},
+    {"UGOMME", "UGOMME", Kind::Float},
+};
+constexpr Group Analisi[] = {{nullptr, AnalisiFields}};
+
+// ---- copying records ----
+
+QByteArray BlankAs(QByteArray text, int blanks)
+{
+    return Empty(text) ? Space(blanks) : text;
+}
+
+// The first characters of a UTF-8 text.
+QByteArray FirstChars(const QByteArray &text, int count)
+{
+    return QString::fromUtf8(text).left(count).toUtf8();
+}
+
+// The copies of a table resolved to field numbers, for the groups whose
+// field the old table has.
+struct Step {
+    int target;
+    int old; // -1 for Kind::Nothing
+    Kind kind;
+};
+
+template <class Target>
+std::vector<Step> Plan(const DbfTable &old, Target &target, std::span<const Group> groups)
+{
+    std::vector<Step> steps;
+    for (const Group &group : groups) {
+        if (group.when && old.FieldIndex(group.when) < 0)
+            continue;
+        for (const Copy &copy : group.copies)
+            steps.push_back({target.FieldNo(copy.target), copy.old ? old.FieldNo(copy.old) : -1, copy.kind});
+    }
+    return steps;
+}
+
+template <class Target>
+void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &steps)
+{
+    for (const Step &s : steps) {
+        switch (s.kind) {
+        case Kind::Text: target.SetString(s.target, old.AsString(s.old)); break;
+        case Kind::Cleaned: target.SetString(s.target, PulisciVoce(old.AsString(s.old), true)); break;
+        case Kind::Heading:
+            target.SetString(s.target, PulisciVoce(FirstChars(old.AsString(s.old), HeadingLength), true));
+            break;
+        case Kind::Float: target.SetFloat(s.target, old.AsFloat(s.old)); break;
+        case Kind::Integer: target.SetInteger(s.target, old.AsInteger(s.old)); break;
+        case Kind::Flag: target.SetBoolean(s.target, old.AsBoolean(s.old)); break;
+        case Kind::Date:
+            if (const QDate date = old.AsDate(s.old); date.isValid())
+                target.SetString(s.target, date.toString(Qt::ISODate).toUtf8());
+            break;
+        case Kind::Category: target.SetString(s.target, BlankAs(old.AsString(s.old), 8)); break;
+        case Kind::SubCode: target.SetString(s.target, BlankAs(old.AsString(s.old), 3)); break;
+        case Kind::Nothing: target.SetString(s.target, QByteArrayView("")); break;
+        }
+    }
+}
+
+// A sub-item's description: the last of its description fields that the
+// old table has, cleaned.
+QByteArray SubItemDescription(const DbfTable &old)
+{
+    QByteArray text;
+    if (old.FieldIndex("DESCRIZIO1") >= 0)
+        text = old.AsString("DESCRIZIO1") + " " + old.AsString("DESCRIZIO2");
+    if (old.FieldIndex("DESCRIZIOS") >= 0)
+        text = old.AsString("DESCRIZIOS");
+    if (old.FieldIndex("DESCRIZIOC") >= 0)
+        text = old.AsString("DESCRIZIOC");
+    return PulisciVoce(text, true);
+}
+
+class Conversion {
+public:
+    Conversion(PriceListDb &db, QProgressBar &bar) : m_db(db), m_bar(bar) { m_sincePaint.start(); }
+
+    void Run(const QString &folder);
+
+private:
+    // Converts one old table, found under its name in any case.
+    void Table(const char *name, const std::function<void()> &convert);
+    void ConvertDati();
+    template <class Target>
+    void ConvertRows(Target &target, std::span<const Group> groups, int share,
+                     const std::function<void(Target &, int)> &more = {});
+    void LetThePaintThrough();
+
+    PriceListDb &m_db;
+    QProgressBar &m_bar;
+    QString m_folder;
+    QElapsedTimer m_sincePaint;
+};
+
+void Conversion::Run(const QString &folder)
+{
+    m_folder = folder;
+    DbfTable &old = m_db.TbOldVersion;
+    old.FilePath = folder;
+    SqliteTransaction transaction(m_db.SQL3CTariffa);
+    Table("F2E000", [&] { ConvertDati(); });
+    Table("F2M000", [&] {
+        ConvertRows<Sqlite3Dataset>(m_db.TbF2M, Capitoli, 5, [](Sqlite3Dataset &capitoli, int k) {
+            capitoli.SetInteger(capitoli.FieldNo("CHIAVE"), k);
+        });
+    });
+    Table("F2C000", [&] { ConvertRows<Sqlite3Dataset>(m_db.TbF2C, Categorie, 15); });
+    Table("F2A000", [&] {
+        ConvertRows<AppendQuery>(m_db.SQLF2AEx, Voci, 15, [](AppendQuery &voci, int k) {
+            voci.SetInteger(voci.FieldNo("ID"), k);
+            voci.SetInteger(voci.FieldNo("SELEZIONE"), 0);
+        });
+    });
+    Table("F2S000", [&] {
+        ConvertRows<AppendQuery>(m_db.SQLF2SEx, SottoVoci, 15, [&old](AppendQuery &sottoVoci, int) {
+            sottoVoci.SetBoolean(sottoVoci.FieldNo("SELEZIONE"), false);
+            sottoVoci.SetString(sottoVoci.FieldNo("DESCRIZIONE"), SubItemDescription(old));
+        });
+    });
+    Table("F2V000", [&] { ConvertRows<AppendQuery>(m_db.SQLF2VEx, Analisi, 15); });
+    transaction.Commit();
+}
+
+void Conversion::Table(const char *name, const std::function<void()> &convert)
+{
+    const QString fileName = CtrlNameFileDbf(m_folder + QLatin1Char('/'), QString::fromLatin1(name));
+    if (!QFile::exists(m_folder + QLatin1Char('/') + fileName))
+        return;
+    try {
+        m_db.TbOldVersion.Open(fileName);
+        convert();
+        m_db.TbOldVersion.Close();
+    } catch (const AppError &e) {
+        m_db.TbOldVersion.Close();
+        throw AppError(QStringLiteral("Impossibile convertire la tabella %1 del prezzario.\n%2").arg(fileName, e.message()));
+    }
+}
+
+// Only the first record becomes the header row; the bar stays.
+void Conversion::ConvertDati()
+{
+    const DbfTable &old = m_db.TbOldVersion;
+    if (old.Eof())
+        return;
+    Sqlite3Dataset &dati = m_db.TbF2E;
+    const std::vector<Step> steps = Plan(old, dati, Dati);
+    dati.Append();
+    CopyRecord(old, dati, steps);
+    dati.Post();
+    dati.ApplyUpdates();
+}
+
+// Every record of the old table becomes a row; `more` sets what depends on
+// the row's number k (1, 2, 3 ...). The bar moves on by `share` over the
+// table.
+template <class Target>
+void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int share,
+                             const std::function<void(Target &, int)> &more)
+{
+    DbfTable &old = m_db.TbOldVersion;
+    if (old.Eof())
+        return; // nothing to append, and no field is read
+    const int p0 = m_bar.value();
+    const int64_t records = old.RecordCount();
+    const std::vector<Step> steps = Plan(old, target, groups);
+    for (int k = 1; !old.Eof(); ++k) {
+        target.Append();
+        CopyRecord(old, target, steps);
+        if (more)
+            more(target, k);
+        target.Post();
+        // The bar follows the records read, deleted ones included.
+        m_bar.setValue(p0 + int(RoundToInt(double(old.RecNo()) * share / double(records))));
+        old.Next();
+        LetThePaintThrough();
+    }
+    if constexpr (std::is_same_v<Target, Sqlite3Dataset>)
+        target.ApplyUpdates();
+}
+
+// Pending events are processed a few dozen times a second, so the window
+// repaints and stays responsive without slowing a long table down.
+void Conversion::LetThePaintThrough()
+{
+    if (m_sincePaint.elapsed() < 30)
+        return;
+    QCoreApplication::processEvents();
+    m_sincePaint.restart();
+}
+
+} // namespace
 
 void TBoock::OldTariffa()
 {
+    Db.TbOpenTariffa(m_host.WorkSlot());
+
+    // The window goes away at the end, also when the conversion fails.
+    auto dialog = std::make_unique<TdlgPrinting>(this);
+    dlgPrinting = dialog.get();
+    const auto forget = qScopeGuard([&dialog] {
+        dlgPrinting = nullptr;
+        dialog.reset();
+    });
+    dialog->setWindowTitle(QStringLiteral("File versione precedente"));
+    dialog->ts99lblElaborato->setText(QStringLiteral("Aggiornamento file..."));
+    dialog->show();
+
+    QProgressBar &bar = *dialog->ts99ProgressBar;
+    try {
+        for (AppendQuery *query : {&Db.SQLF2AEx, &Db.SQLF2SEx, &Db.SQLF2VEx})
+            query->Open(Db.SQL3CTariffa);
+        Conversion(Db, bar).Run(cOldTempDir);
+    } catch (...) {
+        Db.TbCloseTariffa();
+        throw;
+    }
+    for (nPosition = bar.value(); nPosition <= 100; ++nPosition)
+        bar.setValue(nPosition);
+    ProcessMessages();
+    Db.TbCloseTariffa();
 }

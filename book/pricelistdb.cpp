@@ -27,5 +27,10 @@ void PriceListDb::TbCloseTariffa()
     SQLQF2A.Close();
     SQLQF2S.Close();
     SQLCapitoli.Close();
+    for (SqlQuery *query : {&SQLF2APrezzo, &SQLF2SPrezzo})
+        query->Close();
+    for (AppendQuery *query : {&SQLF2AEx, &SQLF2SEx, &SQLF2VEx})
+        query->Close();
+    TbOldVersion.Close();
     SQL3CTariffa.Close();
 }

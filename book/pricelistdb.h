@@ -4,6 +4,8 @@
 // holding the whole table in memory, and the queries that fetch pictures.
 // The book owns one; it is opened on the work folder's "Tariffa.trf".
 
+#include "dbftable.h"
+#include "sqlite/appendquery.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 #include "sqlite/sqlquery.h"
@@ -29,6 +31,16 @@ public:
     // The cover and chapter sponsor pictures.
     SqlQuery SQLCapitoli{"SELECT ID, CATEGORIA, ARTICOLO, CAPITOLI, BANNER FROM Voci "
                          "WHERE CATEGORIA='---' ORDER BY ID"};
+
+    // The conversion of an old-format list appends through these.
+    AppendQuery SQLF2AEx{"Voci"};
+    AppendQuery SQLF2SEx{"SottoVoci"};
+    AppendQuery SQLF2VEx{"Analisi"};
+    // The items and sub-items of one price, for the recode request.
+    SqlQuery SQLF2APrezzo{"SELECT CATEGORIA, ARTICOLO, TIPO_ART FROM Voci WHERE PREZZO=:nPrezzo ORDER BY ID"};
+    SqlQuery SQLF2SPrezzo{"SELECT CATEGORIA, ARTICOLO, SOTTOART FROM SottoVoci WHERE PREZZO=:nPrezzo ORDER BY ID"};
+    // The reader of the old format's dBase tables.
+    DbfTable TbOldVersion;
 
     // ScDataPath + "Temp/TRF<slot>/Tariffa.trf".
     static QString TariffaPath(int workSlot);

@@ -1,6 +1,11 @@
 #include "pricelistschema.h"
 
+#include "apperror.h"
 #include "sqlite/sqlitedb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace PriceListSchema {
 
@@ -55,6 +60,26 @@ void CreateTables(SqliteDb &db)
 {
     for (const char *ddl : {Dati, Capitoli, Categorie, Voci, SottoVoci, Analisi})
         db.Exec(ddl);
+}
+
+void WriteTemplate(const QString &path)
+{
+    const QString part = path + QStringLiteral(".part");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(part);
+    try {
+        SqliteDb db;
+        db.Create(part);
+        CreateTables(db);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        throw AppError(QStringLiteral("Impossibile scrivere %1").arg(path));
+    }
 }
 
 } // namespace PriceListSchema

@@ -4,6 +4,8 @@
 // template database, the generator's files and the migration's rebuilt
 // tables, so they cannot drift apart.
 
+#include <QString>
+
 class SqliteDb;
 
 namespace PriceListSchema {
@@ -24,5 +26,10 @@ inline constexpr int CapitoliRows = 3 * SlotsPerLevel;
 
 // Creates the six tables, empty, in an open database.
 void CreateTables(SqliteDb &db);
+
+// Writes the template database, the six tables with no rows, at path
+// (replacing what is there, its folder made when missing): the program
+// copies it for a price list of the old format. Raises AppError.
+void WriteTemplate(const QString &path);
 
 } // namespace PriceListSchema

@@ -92,7 +92,11 @@ QByteArray UfcTranChr(int nMode, QByteArrayView Text)
         {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"Euro", "\xE2\x82\xAC"},
     };
     QByteArray r = Trim(Text);
+    const bool hasAmpersand = r.contains('&');
     for (const auto &[entity, character] : Pairs) {
+        // Most texts hold no entity at all.
+        if (nMode == 1 && entity.startsWith('&') && !hasAmpersand)
+            continue;
         // The word Euro becomes the sign only where it stands alone.
         const bool word = entity == "Euro";
         r = nMode == 1 ? replaceNoCase(r, entity, character, word) : replaceNoCase(r, character, entity);

@@ -231,7 +231,9 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
                                  CtrlNameFileDbf(dir + QLatin1Char('/'), QStringLiteral("F2A000")))) {
             QFile::copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"));
             cOldTempDir = dir;
+            timer.restart();
             book->Send(BookCmdConvertOldFormat);
+            LastOpenTimings.convertMs = Ms(timer);
         } else {
             QFile::copy(source, dir + QStringLiteral("/Tariffa.trf"));
         }

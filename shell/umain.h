@@ -81,7 +81,7 @@ public:
     TFrame *BookTarget = nullptr;
     // Where the last opening spent its time, in milliseconds.
     struct OpenTimings {
-        double copyMs = 0, unzipMs = 0, openMs = 0, migrateMs = 0, readMs = 0, showMs = 0;
+        double copyMs = 0, unzipMs = 0, convertMs = 0, openMs = 0, migrateMs = 0, readMs = 0, showMs = 0;
     } LastOpenTimings;
 
     // ---- life cycle ----

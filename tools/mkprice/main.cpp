@@ -5,6 +5,7 @@
 //   mkprice --synthetic N --seed S --out OUT.trf
 //   options: --old-layout (chapters in the old 570-row layout)
 //            --elbz (the bare database instead of a zip archive)
+//            --dbase (the old format: dBase tables in a zip archive)
 //
 // Prints one JSON line with the counts of what was written.
 
@@ -35,8 +36,8 @@ struct Options {
 [[noreturn]] void Usage(const QString &why)
 {
     std::fprintf(stderr, "mkprice: %s\n"
-                         "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz]\n"
-                         "     mkprice --synthetic N --seed S --out OUT.trf [--old-layout] [--elbz]\n",
+                         "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz | --dbase]\n"
+                         "     mkprice --synthetic N --seed S --out OUT.trf [--old-layout] [--elbz | --dbase]\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -53,6 +54,7 @@ Options ReadOptions(const QCoreApplication &app)
         {QStringLiteral("out"), QStringLiteral("File da scrivere."), QStringLiteral("file")},
         {QStringLiteral("old-layout"), QStringLiteral("Capitoli nel formato vecchio (570 righe, codici a lettere).")},
         {QStringLiteral("elbz"), QStringLiteral("Scrive il database senza archivio zip.")},
+        {QStringLiteral("dbase"), QStringLiteral("Scrive il prezzario nel formato vecchio (tabelle dBase in un zip).")},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -79,8 +81,12 @@ Options ReadOptions(const QCoreApplication &app)
         Usage(QStringLiteral("manca --out"));
     if (parser.isSet(QStringLiteral("old-layout")))
         options.layout = ChapterLayout::Old;
+    if (parser.isSet(QStringLiteral("elbz")) && parser.isSet(QStringLiteral("dbase")))
+        Usage(QStringLiteral("--elbz e --dbase si escludono"));
     if (parser.isSet(QStringLiteral("elbz")))
         options.kind = OutputKind::Bare;
+    if (parser.isSet(QStringLiteral("dbase")))
+        options.kind = OutputKind::DBase;
     return options;
 }
 

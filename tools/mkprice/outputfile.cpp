@@ -1,14 +1,19 @@
 #include "outputfile.h"
 
 #include "apperror.h"
+#include "dbaseexport.h"
 #include "sqlite/sqlitedb.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <minizip/zip.h>
 
 namespace {
@@ -31,11 +36,9 @@ QString ReserveTemporary(QTemporaryFile &file, const QString &folder, const QStr
     return file.fileName();
 }
 
-void Zip(const QString &databasePath, const QString &zipPath)
+// A zip archive of the entries (name, content), deflated.
+void Zip(const std::vector<std::pair<QString, QIODevice *>> &entries, const QString &zipPath)
 {
-    QFile source(databasePath);
-    if (!source.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Impossibile leggere %1: %2").arg(databasePath, source.errorString()));
     zipFile zip = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         Fail(QStringLiteral("Impossibile creare l'archivio %1").arg(zipPath));
@@ -48,19 +51,22 @@ void Zip(const QString &databasePath, const QString &zipPath)
     info.tmz_date.tm_mday = uInt(now.date().day());
     info.tmz_date.tm_mon = uInt(now.date().month() - 1);
     info.tmz_date.tm_year = uInt(now.date().year());
-    const int large = source.size() >= 0xFFFFFFFFLL ? 1 : 0;
-    bool ok = zipOpenNewFileInZip64(zip, EntryName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, large) == ZIP_OK;
+    bool ok = true;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (ok) {
-        const qint64 n = source.read(buffer.data(), buffer.size());
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        ok = zipWriteInFileInZip(zip, buffer.constData(), unsigned(n)) == ZIP_OK;
+    for (const auto &[name, source] : entries) {
+        const int large = source->size() >= 0xFFFFFFFFLL ? 1 : 0;
+        ok = ok && zipOpenNewFileInZip64(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                         Z_DEFLATED, Z_DEFAULT_COMPRESSION, large) == ZIP_OK;
+        while (ok) {
+            const qint64 n = source->read(buffer.data(), buffer.size());
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            ok = zipWriteInFileInZip(zip, buffer.constData(), unsigned(n)) == ZIP_OK;
+        }
+        ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
     }
-    ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     if (!ok)
         Fail(QStringLiteral("Errore durante la scrittura dell'archivio %1").arg(zipPath));
@@ -89,6 +95,7 @@ void WriteOutputFile(const QString &target, OutputKind kind, const std::function
 
     QTemporaryFile database;
     const QString databasePath = ReserveTemporary(database, folder, QStringLiteral(".db"));
+    std::vector<DbaseFile> tables;
     {
         SqliteDb db;
         db.Create(databasePath);
@@ -96,6 +103,13 @@ void WriteOutputFile(const QString &target, OutputKind kind, const std::function
         db.Exec("PRAGMA journal_mode=MEMORY");
         db.Exec("PRAGMA synchronous=OFF");
         fill(db);
+        if (kind == OutputKind::DBase) {
+            int replaced = 0;
+            tables = ExportDbase(db, replaced);
+            if (replaced > 0)
+                std::fprintf(stderr, "mkprice: %d caratteri che la code page 1252 non ha, scritti come \"?\"\n",
+                             replaced);
+        }
         db.Close();
     }
     if (kind == OutputKind::Bare) {
@@ -104,6 +118,20 @@ void WriteOutputFile(const QString &target, OutputKind kind, const std::function
     }
     QTemporaryFile archive;
     const QString archivePath = ReserveTemporary(archive, folder, QStringLiteral(".zip"));
-    Zip(databasePath, archivePath);
+    if (kind == OutputKind::DBase) {
+        std::vector<std::unique_ptr<QBuffer>> buffers;
+        std::vector<std::pair<QString, QIODevice *>> entries;
+        for (DbaseFile &table : tables) {
+            buffers.push_back(std::make_unique<QBuffer>(&table.data));
+            buffers.back()->open(QIODevice::ReadOnly);
+            entries.emplace_back(table.name, buffers.back().get());
+        }
+        Zip(entries, archivePath);
+    } else {
+        QFile source(databasePath);
+        if (!source.open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("Impossibile leggere %1: %2").arg(databasePath, source.errorString()));
+        Zip({{QString::fromLatin1(EntryName), &source}}, archivePath);
+    }
     MoveOver(archive, target);
 }

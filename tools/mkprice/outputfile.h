@@ -6,13 +6,15 @@
 //  - Packed: a zip archive holding the database as its single entry
 //    "Tariffa.trf" (deflated): the ".trf" price-list file.
 //  - Bare: the database file itself (".eLBZ").
+//  - DBase: a zip archive of the old format's dBase tables holding what
+//    the database holds, pictures aside.
 
 #include <QString>
 #include <functional>
 
 class SqliteDb;
 
-enum class OutputKind { Packed, Bare };
+enum class OutputKind { Packed, Bare, DBase };
 
 // Creates the target's folder when needed, runs `fill` on a new empty
 // database and puts the result at `target`. Raises AppError on failure.

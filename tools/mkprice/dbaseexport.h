@@ -1,0 +1,21 @@
+#pragma once
+
+// The tables of a price-list database as the old format holds them: one
+// dBase table per table (F2E000 header, F2M000 chapters, F2C000 categories,
+// F2A000 items, F2S000 sub-items, F2V000 analysis), texts in Windows 1252,
+// long texts in dBase IV memo files. The old format has no pictures: banner
+// and sponsor rows are left out.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class SqliteDb;
+
+struct DbaseFile {
+    QString name; // "F2A000.DBF", "F2A000.DBT" ...
+    QByteArray data;
+};
+
+// `replaced` counts the characters that Windows 1252 lacks, written as "?".
+std::vector<DbaseFile> ExportDbase(SqliteDb &db, int &replaced);
