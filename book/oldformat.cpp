@@ -259,6 +259,7 @@ private:
     QProgressBar &m_bar;
     QString m_folder;
     QElapsedTimer m_sincePaint;
+    int m_shown = -1; // the bar's value when events were last processed
 };
 
 void Conversion::Run(const QString &folder)
@@ -347,13 +348,15 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
         target.ApplyUpdates();
 }
 
-// Pending events are processed a few dozen times a second, so the window
-// repaints and stays responsive without slowing a long table down.
+// Pending events are processed whenever the bar moves and otherwise a few
+// dozen times a second: the window repaints and stays responsive without
+// slowing a long table down.
 void Conversion::LetThePaintThrough()
 {
-    if (m_sincePaint.elapsed() < 30)
+    if (m_bar.value() == m_shown && m_sincePaint.elapsed() < 30)
         return;
     QCoreApplication::processEvents();
+    m_shown = m_bar.value();
     m_sincePaint.restart();
 }
 

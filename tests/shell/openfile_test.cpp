@@ -5,10 +5,13 @@
 #include "openfile.h"
 #include "pagegrid.h"
 #include "panel.h"
+#include "pricelistschema.h"
 #include "qtprint.h"
 #include "synthetic.h"
 #include "tboock.h"
+#include "tdlgprinting.h"
 #include "umain.h"
+#include "unzip.h"
 #include "zipfixture.h"
 
 #include <QDir>
@@ -42,6 +45,8 @@ protected:
         lists = new QTemporaryDir;
         ASSERT_EQ(MakeSyntheticList(List("list.trf"), 60, 3), "");
         ASSERT_EQ(MakeSyntheticList(List("list.elbz"), 60, 3, true), "");
+        const QString partS = QStringLiteral(LIBRENZA_SOURCE_DIR "/tools/prezzario-2023/parte-s-sicurezza.csv");
+        ASSERT_EQ(Mkprice({"--csv", partS, "--dbase", "--out", List("old.trf")}), "");
     }
     static void TearDownTestSuite() { delete lists; }
     static QString List(const QString &name) { return lists->filePath(name); }
@@ -271,6 +276,86 @@ TEST_F(OpenFileTest, WorkFolderCasesAndTheTestSwitch)
     ASSERT_EQ(chooser.asked.size(), 1);
     EXPECT_EQ(chooser.asked[0].start, cPathTariffe);
     EXPECT_EQ(window->OpenedFile, data.filePath("debug.elbz"));
+}
+
+// The tables of the old-format list, unpacked, for archives of our own.
+QList<ZipEntry> OldTables(const QString &folder, const QString &prefix, bool lowerCase)
+{
+    QList<ZipEntry> entries;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QString entry = prefix + (lowerCase ? name.toLower() : name);
+        entries.append({entry.toUtf8(), ReadAll(folder + "/" + name)});
+    }
+    return entries;
+}
+
+TEST_F(OpenFileTest, OldFormatTablesAreConvertedWhereverTheArchiveHoldsThem)
+{
+    PriceListSchema::WriteTemplate(BaseTrf + "Base.db");
+    const QString tables = data.filePath("tables");
+    QString why;
+    ASSERT_TRUE(UnzipInto(List("old.trf"), tables, &why)) << why.toStdString();
+
+    struct Case {
+        const char *name;
+        QString prefix;
+        bool lowerCase;
+    };
+    const Case cases[] = {
+        {"at the top", "", false},
+        {"in Temp", "Temp/", false},
+        {"nested, in lower case", "progra~1/calven~1/marbeno/Temp/", true},
+        {"nested, with a further Temp", "progra~1/calven~1/marbeno/temp/Temp/", false},
+    };
+    QList<QByteArray> firstChapters;
+    int firstItems = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = data.filePath("vecchio.trf");
+        QFile::remove(file);
+        ASSERT_TRUE(WriteZip(file, OldTables(tables, c.prefix, c.lowerCase)));
+        notifier.shown.clear();
+        window->OpenChosenFile(file);
+        ExpectOpened(file);
+        QString where = Work() + "/" + c.prefix;
+        where.chop(1);
+        EXPECT_EQ(cOldTempDir, c.prefix.isEmpty() ? Work() : where);
+
+        TBoock *book = window->BookFrame;
+        QList<QByteArray> chapters;
+        for (const ChapterRow &row : std::as_const(book->ChapterList))
+            chapters.append(row.key + " " + row.title);
+        if (firstChapters.isEmpty()) {
+            firstChapters = chapters;
+            firstItems = book->Db.TbF2A.RecordCount();
+            EXPECT_GT(firstItems, 100);
+        }
+        EXPECT_EQ(chapters, firstChapters);
+        EXPECT_EQ(book->Db.TbF2A.RecordCount(), firstItems);
+        EXPECT_TRUE(window->pnlBoock->isVisible());
+    }
+}
+
+TEST_F(OpenFileTest, AnOldTableThatCannotBeReadIsToldOnce)
+{
+    PriceListSchema::WriteTemplate(BaseTrf + "Base.db");
+    const QString tables = data.filePath("tables");
+    QString why;
+    ASSERT_TRUE(UnzipInto(List("old.trf"), tables, &why)) << why.toStdString();
+    QList<ZipEntry> entries = OldTables(tables, "", false);
+    for (ZipEntry &entry : entries) {
+        if (entry.name == "F2A000.DBF")
+            entry.data.chop(1000); // records cut off
+    }
+    const QString file = data.filePath("rotto.trf");
+    ASSERT_TRUE(WriteZip(file, entries));
+    window->OpenChosenFile(file);
+    ExpectFailed("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                 "Errore del database F2A000.DBF: il file è troncato");
+    EXPECT_EQ(dlgPrinting, nullptr);
+    // The closing steps ran: the book page is shown on the empty template.
+    EXPECT_TRUE(window->pnlBoock->isVisible());
+    EXPECT_EQ(window->BookFrame->Db.TbF2A.RecordCount(), 0);
 }
 
 TEST_F(OpenFileTest, ClosingRecordsTheOpenedFile)

@@ -1,10 +1,12 @@
 // The price-list generator, run as the build runs it: a separate program
 // with an argument list, its files read back with our own database layer.
 
+#include "dbftable.h"
 #include "global.h"
 #include "pricelistdb.h"
 #include "qtprint.h"
 #include "sqlite/sqlitedb.h"
+#include "unzip.h"
 #include "updatetrf.h"
 
 #include <QDir>
@@ -644,6 +646,41 @@ TEST(mkprice, TrfIsAZipHoldingOnlyTheDatabase)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"s.elbz", "s.trf"}));
 }
 
+TEST(mkprice, DbaseWritesTheOldTablesWithoutPictures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Result run = RunMkprice({"--synthetic", "400", "--seed", "7", "--dbase", "--out", dir.filePath("old.trf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_GT(Count(run.counts, "banners"), 0);
+    ASSERT_GT(Count(run.counts, "sponsors"), 0);
+
+    QStringList names;
+    for (const ZipEntry &entry : ZipEntries(ReadAll(dir.filePath("old.trf"))))
+        names.append(QString::fromUtf8(entry.name));
+    EXPECT_EQ(names, (QStringList{"F2E000.DBF", "F2E000.DBT", "F2M000.DBF", "F2C000.DBF", "F2A000.DBF", "F2A000.DBT",
+                                  "F2S000.DBF", "F2S000.DBT", "F2V000.DBF", "F2V000.DBT"}));
+
+    // Every item and text row, every sub-item and analysis line, every slot
+    // of the chapters; no banner or sponsor row.
+    QString why;
+    ASSERT_TRUE(UnzipInto(dir.filePath("old.trf"), dir.filePath("tables"), &why)) << why.toStdString();
+    DbfTable table;
+    table.FilePath = dir.filePath("tables");
+    auto records = [&](const char *name) {
+        table.Open(QString::fromLatin1(name) + ".DBF");
+        int n = 0;
+        for (; !table.Eof(); table.Next())
+            n += table.AsString("U_M").startsWith("BANNER") || table.AsString("CATEGORIA") == "---" ? 1000000 : 1;
+        return n;
+    };
+    EXPECT_EQ(records("F2A000"), Count(run.counts, "items") + Count(run.counts, "text_rows"));
+    EXPECT_EQ(records("F2S000"), Count(run.counts, "subitems"));
+    EXPECT_EQ(records("F2V000"), Count(run.counts, "analysis_rows"));
+    table.Open("F2M000.DBF");
+    EXPECT_EQ(table.RecordCount(), 2997);
+}
+
 TEST(mkprice, FailuresLeaveNoFile)
 {
     QTemporaryDir dir;
@@ -670,6 +707,7 @@ TEST(mkprice, FailuresLeaveNoFile)
         {"--synthetic", "5", "--seed", "-1", "--out", out},
         {"--csv", dir.filePath("manca.csv"), "--out", out},
         {"--csv", wide, "--out", out, "--old-layout"},
+        {"--csv", csv, "--out", out, "--elbz", "--dbase"},
     };
     for (const QStringList &arguments : commandLines) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

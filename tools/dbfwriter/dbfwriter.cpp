@@ -101,10 +101,9 @@ int DbfWriter::Width(size_t column) const
     switch (c.type) {
     case 'L': return 1;
     case 'D': return 8;
-    case 'M': return 10;
     default: break;
     }
-    qsizetype width = 1;
+    qsizetype width = c.type == 'M' ? 10 : 1; // block numbers are written in ten places
     for (const Record &record : m_records)
         width = std::max(width, record.cells[column].size());
     if (width > 254)

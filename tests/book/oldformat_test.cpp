@@ -1,0 +1,359 @@
+// The conversion of an old-format price list through the book's command:
+// dBase tables written by the tests' writer into the folder the shell
+// names, converted into the template database in the work folder.
+
+#include "apperror.h"
+#include "dbfwriter.h"
+#include "extend.h"
+#include "fakebookhost.h"
+#include "global.h"
+#include "pricelistdb.h"
+#include "pricelistfixture.h"
+#include "pricelistschema.h"
+#include "qtprint.h"
+#include "tboock.h"
+#include "tdlgprinting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Records = std::vector<std::vector<DbfValue>>;
+
+const std::vector<DbfColumn> VociColumns = {
+    {"CATEGORIA", 'C'}, {"ARTICOLO", 'C'},   {"MANUFATTO", 'C'}, {"FASE", 'N'},       {"RIGA_EDIT", 'C'},
+    {"DESCRIZIO", 'M'}, {"TIPO_ART1", 'L'},  {"U_M", 'C'},       {"PREZZO", 'N'},     {"PREZZOA", 'N'},
+    {"PREZZOB", 'N'},   {"PREZZOE", 'N'},    {"PREZZOS", 'N'},   {"CAPITOLI", 'C'},   {"SICUREZZA", 'N'},
+    {"INCIDENZA", 'N'}, {"IMATERIALI", 'N'}, {"MATERIALI", 'N'}, {"INOLI", 'N'},      {"NOLI", 'N'},
+    {"ITRASPORTI", 'N'}, {"TRASPORTI", 'N'}, {"MANODOPERA", 'N'},
+};
+
+// An item with every field: the shares count 1, 2, 3 ... from PREZZOA on.
+std::vector<DbfValue> Item(const char *categoria, const char *articolo, const QByteArray &descrizione,
+                           bool subItems = false, double prezzo = 10)
+{
+    std::vector<DbfValue> record = {QByteArray(categoria), QByteArray(articolo), QByteArray("001002"), 7.0,
+                                    QByteArray("[A.1] Scavo   a mano"), descrizione, subItems,
+                                    QByteArray("m3"), prezzo, QByteArray("CAP01")};
+    record.insert(record.begin() + 9, {1.0, 2.0, 3.0, 4.0});
+    for (double share = 5; share <= 13; ++share)
+        record.push_back(share);
+    return record;
+}
+
+// Records the progress window's bar: every value it takes, and the values
+// it shows when it is painted.
+class ProgressWatch : public QObject {
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (auto *dialog = qobject_cast<TdlgPrinting *>(object); dialog && event->type() == QEvent::Show) {
+            ++shown;
+            connect(dialog->ts99ProgressBar, &QProgressBar::valueChanged, this, [this](int v) { values.append(v); });
+        }
+        if (auto *bar = qobject_cast<QProgressBar *>(object);
+            bar && event->type() == QEvent::Paint && qobject_cast<TdlgPrinting *>(bar->window()))
+            painted.append(bar->value());
+        return false;
+    }
+    int shown = 0;
+    QList<int> values, painted;
+};
+
+class OldFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        ASSERT_TRUE(QDir().mkpath(ScDataPath + "Temp/TRF1"));
+        Reset();
+        book = std::make_unique<TBoock>(host);
+        book->Send(BookCmdInit);
+        qApp->installEventFilter(&watch);
+    }
+
+    void TearDown() override { qApp->removeEventFilter(&watch); }
+
+    // A fresh template and an empty folder of old tables.
+    void Reset()
+    {
+        PriceListSchema::WriteTemplate(PriceListDb::TariffaPath(1));
+        old = data.filePath("old");
+        QDir(old).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(old));
+        cOldTempDir = old;
+        watch.values.clear();
+        watch.painted.clear();
+    }
+
+    void Write(const QString &name, const std::vector<DbfColumn> &columns, const Records &records,
+               DbfMemoStyle style = DbfMemoStyle::DBase4, const QSet<int> &deleted = {})
+    {
+        DbfWriter writer(columns, DbfWindows1252, style);
+        for (size_t r = 0; r < records.size(); ++r)
+            writer.AddRecord(records[r], deleted.contains(int(r)));
+        const bool lower = name == name.toLower();
+        writer.Save(old, name, lower ? "dbf" : "DBF", lower ? "dbt" : "DBT");
+    }
+
+    void Convert() { book->Send(BookCmdConvertOldFormat); }
+
+    // The rows of a query, their columns joined by "|".
+    static QList<QByteArray> Rows(const QByteArray &sql)
+    {
+        SqliteDb db;
+        db.Open(PriceListDb::TariffaPath(1));
+        SqliteStatement st(db, sql);
+        QList<QByteArray> rows;
+        while (st.Step()) {
+            QByteArray row;
+            for (int c = 0; c < st.ColumnCount(); ++c)
+                row += (c ? "|" : "") + (st.ColumnIsNull(c) ? QByteArray("<null>") : st.ColumnText(c));
+            rows.append(row);
+        }
+        return rows;
+    }
+
+    static QByteArray Dump()
+    {
+        SqliteDb db;
+        db.Open(PriceListDb::TariffaPath(1));
+        return DumpDatabase(db);
+    }
+
+    static bool NoDialogLeft()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return dlgPrinting == nullptr &&
+               std::none_of(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<TdlgPrinting *>(w); });
+    }
+
+    QTemporaryDir data;
+    QString old;
+    FakeBookHost host;
+    std::unique_ptr<TBoock> book;
+    ProgressWatch watch;
+};
+
+TEST_F(OldFormatTest, EveryTableArrivesAsTheOldFormatHoldsIt)
+{
+    Write("F2E000",
+          {{"COMUNE", 'C'}, {"PROVINCIA", 'C'}, {"OPERA", 'C'}, {"PROGETTO", 'C'}, {"COMMITTENT", 'C'},
+           {"RESPONSABI", 'C'}, {"TECNICO", 'C'}, {"DIRETTORE", 'C'}, {"IMPRESA", 'C'}, {"OPERATORE", 'C'},
+           {"LUOGO", 'C'}, {"DATA", 'D'}, {"RTARIFFA", 'C'}, {"FTARIFFA", 'C'}, {"VARIAZIONE", 'N'},
+           {"VARAPPLICA", 'L'}, {"MINT", 'M'}, {"MPIE", 'M'}},
+          {{QByteArray("Roma"), QByteArray("RM"), QByteArray("Scuola"), QByteArray("Tetto"), QByteArray("Comune"),
+            QByteArray("Rossi"), QByteArray("Bianchi"), QByteArray("Verdi"), QByteArray("Edil"), QByteArray("Neri"),
+            QByteArray("Via Roma"), QDate(2001, 5, 31), QByteArray("Lazio 2001"), QByteArray("lazio.trf"), 2.5, true,
+            QByteArray("Intestazione"), QByteArray("Piede")},
+           {QByteArray("Milano")}}); // only the first record counts
+    Write("F2M000", {{"N_ORDINE", 'C'}, {"COD_MANU", 'C'}, {"DES_MANU", 'C'}, {"CORPO", 'L'}},
+          {{QByteArray("0001"), QByteArray("001"), QByteArray("OPERE EDILI"), true},
+           {QByteArray("0002"), QByteArray("002"), QByteArray("SCAVI"), false},
+           {QByteArray("0003"), QByteArray("   001"), QByteArray(""), false}});
+    Write("F2C000",
+          {{"CATEGORIA", 'C'}, {"DESCRIZIO0", 'C'}, {"MANUFATTO", 'C'}, {"CAPITOLO", 'C'}, {"FASE", 'N'}},
+          {{QByteArray("A"), QByteArray("Edilizia"), QByteArray("001"), QByteArray("C1"), 3.0}});
+    Write("F2A000", VociColumns,
+          {Item("A", "01.001", "Scavo  di\r\nsbancamento   in terreno"), Item("A", "01.TOLTO", "cancellata"),
+           Item(" ", "01.002", "Muratura &amp; intonaco, prezzo in Euro.", true)},
+          DbfMemoStyle::DBase4, {1});
+    Write("F2S000",
+          {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"SOTTOART", 'C'}, {"DESCRIZIO1", 'C'}, {"DESCRIZIO2", 'C'},
+           {"DESCRIZIOC", 'M'}, {"U_M", 'C'}, {"PREZZO", 'N'}},
+          {{QByteArray(""), QByteArray("01.002"), QByteArray("a"), QByteArray("uno"), QByteArray("due"),
+            QByteArray("la descrizione completa"), QByteArray("m2"), 4.25},
+           {QByteArray(""), QByteArray("01.002"), QByteArray(""), QByteArray("tre"), QByteArray("quattro"),
+            std::monostate(), QByteArray("m2"), 5.0}});
+    QByteArray longHeading;
+    for (int i = 0; i < 30; ++i)
+        longHeading += "Città vera"; // 300 characters, 330 bytes
+    Write("F2V000",
+          {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"SOTTOART", 'C'}, {"TIPO_COSTI", 'C'}, {"COSTO", 'C'},
+           {"DESCRIZIOC", 'M'}, {"DESCRIZIO0", 'M'}, {"U_M", 'C'}, {"UNITA", 'N'}, {"TEMPI", 'N'},
+           {"QUANTITA10", 'N'}, {"PREZZO", 'N'}, {"SCONTO", 'N'}, {"APP_SCONTO", 'L'}, {"IMPORTO10", 'N'},
+           {"TIPO", 'N'}, {"VMACCHINA", 'N'}, {"TGOMME", 'N'}, {"VBOLLI", 'N'}, {"PLUSVALORE", 'N'}, {"ANNI", 'N'},
+           {"TASSO", 'N'}, {"RICAMBI", 'N'}, {"CONSUMO", 'N'}, {"CONSUMOKWH", 'N'}, {"OLIGRASSI", 'N'},
+           {"UGOMME", 'N'}},
+          {{QByteArray("A"), QByteArray("01.001"), QByteArray(""), QByteArray("MA"), QByteArray("M01"), longHeading,
+            QByteArray("Operaio  comune"), QByteArray("h"), 2.0, 1.5, 3.0, 25.5, 0.0, true, 76.5, 1.0, 11.0, 12.0,
+            13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 20.0, 21.0}});
+
+    Convert();
+
+    EXPECT_EQ(Rows("SELECT COMUNE, PROVINCIA, OPERE, LAVORI, COMMITTENTE, RESPONSABILE, PROGETTISTA, DIRETTORELAVORI, "
+                   "COLLAUDATORE, GEOLOGO, IMPRESA, OPERATORE, LUOGO, DATA, RTARIFFA, FTARIFFA, VARIAZIONE, VARAPPLICA, "
+                   "NOTE, INTESTAZIONE, PIEDIPAGINA, LOGOMODELLI FROM Dati"),
+              QList<QByteArray>{"Roma|RM|Scuola|Tetto|Comune|Rossi|Bianchi|Verdi|||Edil|Neri|Via Roma|2001-05-31|"
+                                "Lazio 2001|lazio.trf|2.5|1||Intestazione|Piede|"});
+    EXPECT_EQ(Rows("SELECT * FROM Capitoli ORDER BY CHIAVE"),
+              (QList<QByteArray>{"1|0001|001|OPERE EDILI|1", "2|0002|002|SCAVI|0", "3|0003|   001||0"}));
+    EXPECT_EQ(Rows("SELECT * FROM Categorie"), QList<QByteArray>{"A|Edilizia|001|C1|3"});
+    // Numbered in the old order, the deleted record left out; texts cleaned
+    // and closed; a blank category becomes 8 blanks.
+    EXPECT_EQ(Rows("SELECT ID, SELEZIONE, CATEGORIA, ARTICOLO, MANUFATTO, FASE, RIGA_EDIT, DESCRIZIONE, TIPO_ART, U_M, "
+                   "PREZZO, PREZZOA, PREZZOS, CAPITOLI, SICUREZZA, INCIDENZA, MANODOPERA, BANNER FROM Voci ORDER BY ID"),
+              (QList<QByteArray>{"1|0|A|01.001|001002|7|[A.1] Scavo a mano;|Scavo di sbancamento in terreno;|0|m3|"
+                                 "10.0|1.0|4.0|CAP01|5|6.0|13.0|<null>",
+                                 "2|0|        |01.002|001002|7|[A.1] Scavo a mano;|Muratura & intonaco, prezzo in €.|1|"
+                                 "m3|10.0|1.0|4.0|CAP01|5|6.0|13.0|<null>"}));
+    // DESCRIZIOC wins over DESCRIZIO1 and 2; a blank code becomes 3 blanks.
+    EXPECT_EQ(Rows("SELECT ID, SELEZIONE, CATEGORIA, ARTICOLO, SOTTOART, MANUFATTO, RIGA_EDIT, DESCRIZIONE, U_M, "
+                   "PREZZO, FASE, PREZZOA, CAPITOLI FROM SottoVoci ORDER BY ID"),
+              (QList<QByteArray>{"1|0|        |01.002|a|||la descrizione completa;|m2|4.25|<null>|<null>|<null>",
+                                 "2|0|        |01.002|   ||||m2|5.0|<null>|<null>|<null>"}));
+    const QList<QByteArray> analisi =
+        Rows("SELECT ID, CATEGORIA, ARTICOLO, SOTTOART, TIPO_COSTI, COSTO, DESCRIZIONE, U_M, UNITA, TEMPI, QUANTITA, "
+             "PREZZO, SCONTO, APP_SCONTO, IMPORTO, TIPO, VMACCHINA, UGOMME, RIGA_EDIT FROM Analisi");
+    ASSERT_EQ(analisi.size(), 1);
+    const QByteArray heading = analisi[0].split('|').last();
+    EXPECT_EQ(QString::fromUtf8(heading).size(), 255); // 254 characters and the closing ";"
+    EXPECT_TRUE(heading.startsWith("Città veraCittà vera") && heading.endsWith("Citt;")) << heading.toStdString();
+    EXPECT_EQ(analisi[0].left(analisi[0].size() - heading.size()),
+              "1|A|01.001|   |MA|M01|Operaio comune;|h|2|1.5|3.0|25.5|0.0|1|76.5|1|11.0|21.0|");
+
+    // The bar: 10 at the start, each table's share, then on to 100; the
+    // window painted on the way and gone at the end.
+    EXPECT_EQ(watch.shown, 1);
+    ASSERT_FALSE(watch.values.isEmpty());
+    EXPECT_EQ(watch.values.first(), 10);
+    EXPECT_EQ(watch.values.last(), 100);
+    EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
+    for (int mark : {15, 30, 45, 60, 75})
+        EXPECT_TRUE(watch.values.contains(mark)) << mark;
+    EXPECT_TRUE(std::any_of(watch.painted.begin(), watch.painted.end(), [](int v) { return v > 10 && v < 100; }));
+    EXPECT_TRUE(NoDialogLeft());
+    EXPECT_FALSE(book->Db.IsOpen());
+}
+
+TEST_F(OldFormatTest, OnlyTheItemsInLowerCaseFilesWithDBase3Memos)
+{
+    Write("f2a000",
+          {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"RIGA_EDIT", 'C'}, {"DESCRIZIO", 'M'}, {"TIPO_ART1", 'L'},
+           {"U_M", 'C'}, {"PREZZO", 'N'}},
+          {{QByteArray("B"), QByteArray("3"), QByteArray(""), QByteArray("terza"), false, QByteArray("m"), 3.0},
+           {QByteArray("B"), QByteArray("1"), QByteArray(""), QByteArray("prima."), false, QByteArray("m"), 1.0},
+           {QByteArray("B"), QByteArray("2"), QByteArray(""), QByteArray(""), false, QByteArray("m"), 2.0}},
+          DbfMemoStyle::DBase3);
+    Write("f2m000", {{"N_ORDINE", 'C'}, {"COD_MANU", 'C'}, {"DES_MANU", 'C'}, {"CORPO", 'L'}}, {}); // no records
+
+    Convert();
+
+    // Without the optional groups, their columns get no value.
+    EXPECT_EQ(Rows("SELECT ID, ARTICOLO, DESCRIZIONE, MANUFATTO, FASE, PREZZOA, CAPITOLI, MANODOPERA FROM Voci "
+                   "ORDER BY ID"),
+              (QList<QByteArray>{"1|3|terza;|<null>|<null>|<null>|<null>|<null>",
+                                 "2|1|prima.|<null>|<null>|<null>|<null>|<null>",
+                                 "3|2||<null>|<null>|<null>|<null>|<null>"}));
+    for (const char *table : {"Dati", "Capitoli", "Categorie", "SottoVoci", "Analisi"})
+        EXPECT_TRUE(Rows("SELECT * FROM " + QByteArray(table)).isEmpty()) << table;
+    QList<int> expected = {10, 15, 20, 25};
+    for (int v = 26; v <= 100; ++v)
+        expected.append(v);
+    EXPECT_EQ(watch.values, expected);
+    EXPECT_TRUE(NoDialogLeft());
+}
+
+TEST_F(OldFormatTest, TheLastDescriptionFieldOfASubItemWins)
+{
+    struct Case {
+        const char *name;
+        std::vector<DbfColumn> columns;
+        std::vector<DbfValue> values;
+        QByteArray description;
+    };
+    const Case cases[] = {
+        {"DESCRIZIO1 and 2", {{"DESCRIZIO1", 'C'}, {"DESCRIZIO2", 'C'}}, {QByteArray("uno"), QByteArray("due")},
+         "uno due;"},
+        {"and DESCRIZIOS",
+         {{"DESCRIZIO1", 'C'}, {"DESCRIZIO2", 'C'}, {"DESCRIZIOS", 'M'}},
+         {QByteArray("uno"), QByteArray("due"), QByteArray("esse")},
+         "esse;"},
+        {"DESCRIZIOS and DESCRIZIOC", {{"DESCRIZIOC", 'M'}, {"DESCRIZIOS", 'M'}}, {QByteArray("ci"), QByteArray("esse")},
+         "ci;"},
+        {"none of them", {{"ALTRO", 'C'}}, {QByteArray("x")}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::vector<DbfColumn> columns = {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"SOTTOART", 'C'},
+                                          {"U_M", 'C'},       {"PREZZO", 'N'}};
+        columns.insert(columns.end(), c.columns.begin(), c.columns.end());
+        std::vector<DbfValue> values = {QByteArray("A"), QByteArray("1"), QByteArray("a"), QByteArray("m"), 1.0};
+        values.insert(values.end(), c.values.begin(), c.values.end());
+        Write("F2S000", columns, {values});
+        Convert();
+        EXPECT_EQ(Rows("SELECT DESCRIZIONE FROM SottoVoci"), QList<QByteArray>{c.description});
+    }
+}
+
+TEST_F(OldFormatTest, AHeaderWithoutTheTariffFieldsLeavesThemWithoutValues)
+{
+    Write("F2E000",
+          {{"COMUNE", 'C'}, {"PROVINCIA", 'C'}, {"OPERA", 'C'}, {"PROGETTO", 'C'}, {"TECNICO", 'C'}, {"IMPRESA", 'C'},
+           {"LUOGO", 'C'}, {"DATA", 'D'}, {"MINT", 'M'}, {"MPIE", 'M'}},
+          {{QByteArray("Roma"), QByteArray("RM"), QByteArray("O"), QByteArray("P"), QByteArray("T"), QByteArray("I"),
+            QByteArray("L"), std::monostate(), std::monostate(), std::monostate()}});
+    Convert();
+    EXPECT_EQ(Rows("SELECT COMUNE, COMMITTENTE, RESPONSABILE, DIRETTORELAVORI, OPERATORE, DATA, RTARIFFA, FTARIFFA, "
+                   "VARIAZIONE, VARAPPLICA, INTESTAZIONE FROM Dati"),
+              QList<QByteArray>{"Roma|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|"});
+    // The header does not move the bar.
+    EXPECT_EQ(watch.values.mid(0, 2), (QList<int>{10, 11}));
+}
+
+TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
+{
+    const QByteArray before = Dump();
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a sub-item whose memo lies past the end",
+         [&] {
+             Write("F2A000", VociColumns, {Item("A", "1", "testo")});
+             Write("F2S000", {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"SOTTOART", 'C'}, {"DESCRIZIOS", 'M'},
+                              {"U_M", 'C'}, {"PREZZO", 'N'}},
+                   {{QByteArray("A"), QByteArray("1"), QByteArray("a"), 4242.0, QByteArray("m"), 1.0}});
+         },
+         "Impossibile convertire la tabella F2S000.DBF del prezzario.\n"
+         "Errore del database F2S000.DBF: memo oltre la fine del file nel campo DESCRIZIOS"},
+        {"an item table without a field that must be there",
+         [&] {
+             Write("F2A000", {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"DESCRIZIO", 'M'}},
+                   {{QByteArray("A"), QByteArray("1"), QByteArray("x")}});
+         },
+         "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+         "Errore del database F2A000.DBF: campo RIGA_EDIT mancante"},
+        {"two categories of one code",
+         [&] {
+             Write("F2C000", {{"CATEGORIA", 'C'}, {"DESCRIZIO0", 'C'}},
+                   {{QByteArray("A"), QByteArray("uno")}, {QByteArray("A"), QByteArray("due")}});
+         },
+         "Impossibile convertire la tabella F2C000.DBF del prezzario.\nErrore del database Tariffa.trf: UNIQUE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.write();
+        try {
+            Convert();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(Dump(), before);
+        EXPECT_TRUE(NoDialogLeft());
+        EXPECT_FALSE(book->Db.IsOpen());
+    }
+}
+
+} // namespace
