@@ -127,7 +127,7 @@ void DbfTable::ReadHeader()
     if (m_headerLength < HeaderSize + 1 || m_headerLength > file.size() || m_recordLength < 1)
         Raise(QStringLiteral("intestazione non valida"));
 
-    const QByteArrayView descriptors = file.sliced(HeaderSize, m_headerLength - HeaderSize);
+    const QByteArrayView descriptors = Slice(file, HeaderSize, m_headerLength - HeaderSize);
     int offset = 1; // after the deletion mark
     for (qsizetype pos = 0; pos + DescriptorSize <= descriptors.size() && descriptors[pos] != EndOfDescriptors;
          pos += DescriptorSize) {
@@ -194,7 +194,7 @@ void DbfTable::Next()
 void DbfTable::SkipDeleted()
 {
     for (; m_recNo < m_recordCount; ++m_recNo) {
-        m_record = m_table.data.sliced(m_headerLength + m_recNo * m_recordLength, m_recordLength);
+        m_record = Slice(m_table.data, m_headerLength + m_recNo * m_recordLength, m_recordLength);
         if (m_record[0] != DeletedMark) {
             m_eof = false;
             return;
@@ -231,7 +231,7 @@ QByteArrayView DbfTable::Cell(int field) const
     const Field &f = CheckedField(field);
     if (m_eof)
         return {};
-    return m_record.sliced(f.offset, f.length);
+    return Slice(m_record, f.offset, f.length);
 }
 
 QByteArray DbfTable::AsString(int field) const
@@ -312,20 +312,27 @@ QByteArrayView DbfTable::Memo(int field) const
     // number beyond the file is refused first.
     if (block >= memo.size() / m_memoBlockSize + 1 || block * m_memoBlockSize >= memo.size())
         Raise(QStringLiteral("memo oltre la fine del file nel campo %1").arg(Name(f.name)));
-    const QByteArrayView rest = memo.sliced(block * m_memoBlockSize);
+    const QByteArrayView rest = Slice(memo, block * m_memoBlockSize, memo.size() - block * m_memoBlockSize);
 
     // dBase IV: a block header FF FF 08 00 and the length, header included.
     if (rest.size() >= 8 && rest.startsWith("\xFF\xFF\x08\x00")) {
         const int64_t length = Le32(rest.data() + 4);
         if (length < 8 || length > rest.size())
             Raise(QStringLiteral("memo oltre la fine del file nel campo %1").arg(Name(f.name)));
-        return rest.sliced(8, length - 8);
+        return Slice(rest, 8, length - 8);
     }
     // dBase III: the text runs to its end mark.
     const qsizetype mark = rest.indexOf(EndOfMemo);
     if (mark < 0)
         Raise(QStringLiteral("memo senza fine nel campo %1").arg(Name(f.name)));
     return rest.first(mark);
+}
+
+QByteArrayView DbfTable::Slice(QByteArrayView data, int64_t offset, int64_t length) const
+{
+    if (offset < 0 || length < 0 || offset > data.size() || length > data.size() - offset)
+        Raise(QStringLiteral("il file è troncato"));
+    return data.sliced(offset, length);
 }
 
 void DbfTable::Raise(const QString &why) const

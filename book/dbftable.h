@@ -87,11 +87,15 @@ private:
     void SkipDeleted();
     QByteArrayView Cell(int field) const;
     QByteArrayView Memo(int field) const;
+    // The part of data from offset on of that length; raises when data is
+    // shorter. Every read of the files goes through it.
+    QByteArrayView Slice(QByteArrayView data, int64_t offset, int64_t length) const;
     const Field &CheckedField(int field) const;
 
-    // A file mapped into memory; every read is checked against its size.
-    // (The files lie in the program's own work folder: nothing changes
-    // them while they are read.)
+    // A file mapped into memory, which spares copying the big memo files;
+    // every read is checked against its size by Slice. (The files lie in
+    // the program's own work folder: nothing changes them while they are
+    // read.)
     struct Mapped {
         QFile file;
         QByteArrayView data;
