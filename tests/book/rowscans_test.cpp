@@ -8,8 +8,12 @@
 namespace {
 
 struct GridRow {
+    GridRow(QString marker = {}, QString type = {}, QString note = {}, int height = 20)
+        : marker(std::move(marker)), type(std::move(type)), note(std::move(note)), height(height)
+    {
+    }
     QString marker, type, note;
-    int height = 20;
+    int height;
 };
 
 // A grid of a title row and the given rows.
