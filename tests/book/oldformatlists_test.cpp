@@ -14,11 +14,11 @@
 #include "pricelistschema.h"
 #include "pulisci.h"
 #include "qtprint.h"
+#include "synthetic.h"
 #include "tboock.h"
 #include "unzip.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,14 +27,6 @@
 namespace {
 
 const QString CsvFolder = QStringLiteral(LIBRENZA_SOURCE_DIR "/tools/prezzario-2023/");
-
-void Mkprice(const QStringList &arguments)
-{
-    QProcess mkprice;
-    mkprice.start(QStringLiteral(LIBRENZA_BIN_DIR "/mkprice"), arguments);
-    ASSERT_TRUE(mkprice.waitForFinished(120000));
-    ASSERT_EQ(mkprice.exitCode(), 0) << mkprice.readAllStandardError().toStdString();
-}
 
 // A text as the old format can hold it: Windows 1252, "?" for the rest.
 QByteArray In1252(const QByteArray &text)
@@ -138,8 +130,8 @@ TEST_F(OldFormatListsTest, EachSampleListOpensAsTheSameBookInTheOldFormat)
     for (const char *csv : {"parte-a-opere-edili.csv", "parte-c-verde.csv", "parte-s-sicurezza.csv"}) {
         SCOPED_TRACE(csv);
         const QString trf = data.filePath("list.trf"), old = data.filePath("old.trf");
-        Mkprice({"--csv", CsvFolder + csv, "--out", trf});
-        Mkprice({"--csv", CsvFolder + csv, "--dbase", "--out", old});
+        ASSERT_EQ(Mkprice({"--csv", CsvFolder + csv, "--out", trf}), "");
+        ASSERT_EQ(Mkprice({"--csv", CsvFolder + csv, "--dbase", "--out", old}), "");
 
         FakeBookHost hostTrf, hostOld;
         const auto fromTrf = Open(trf, 1, hostTrf);
