@@ -88,7 +88,7 @@ QByteArray normalised(QByteArray t)
     }
     static const char *const replacements[][2] = {
         {"()", "(1)"}, {")(", ")*("}, {"),", ")*0,"}, {"+,", "+0,"}, {"-,", "-0,"},
-        {"*,", "*0,"}, {"/,", "/0,"}, {"^.", "^0,"},
+        {"*,", "*0,"}, {"/,", "/0,"}, {"^,", "^0,"},
     };
     for (const auto &r : replacements)
         t = StrTran(t, r[0], r[1]);

@@ -131,7 +131,7 @@ Digits roundedDigits(double magnitude, int decimals)
     std::string text(size_t(330) + size_t(decimals), '\0');
     const auto res = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                    std::chars_format::fixed, decimals);
-    text.resize(size_t(res.ptr - text.data()));
+    text.resize(res.ec == std::errc() ? size_t(res.ptr - text.data()) : 0);
     const size_t point = text.find('.');
     Digits d;
     d.integer = text.substr(0, point);
@@ -152,10 +152,13 @@ Digits scientificDigits(double magnitude, const Picture &p)
         return d;
     }
     const int significant = std::max(1, p.intPlaces + p.decPlaces);
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude,
+    // Room for every digit asked, the point and the longest exponent.
+    std::string buf(size_t(significant) + 8, '\0');
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
                                    std::chars_format::scientific, significant - 1);
-    const std::string_view text(buf, size_t(res.ptr - buf));  // "d.ddde+XX"
+    if (res.ec != std::errc())
+        return scientificDigits(0, p);
+    const std::string_view text(buf.data(), size_t(res.ptr - buf.data()));  // "d.ddde+XX"
     const size_t e = text.find('e');
     std::string digits;
     for (const char c : text.substr(0, e))

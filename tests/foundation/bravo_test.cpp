@@ -49,7 +49,8 @@ TEST(Bravo, Arithmetic)
         {"0,1+0,2", 2, "0,3"},   // 15 significant digits, too few to round
         {"1/3*3", 2, "1,00"},    // each result kept to 15 digits: 0,999999999999999
         {"4^0,5", 2, "2"},
-        {"4^.5", 2, "2"},        // "^." is read as "^0,"
+        {"4^,5", 2, "2"},        // ",5" is 0,5 after "^" as after any operator
+        {"2^,5", 2, "1,41"},
         {"7", 3, "7"},
         {"12,5", 0, "13"},
         {"-3", 2, "-3"},
@@ -121,7 +122,7 @@ TEST(Bravo, Errors)
         {"2+*3", 2, Operatori},
         {"2*-3", 2, Operatori},
         {"2+", 2, Operatori},
-        {"2^,5", 2, Operatori},
+        {"4^.5", 2, Simboli},   // a point, after "^" as anywhere
         {"(*3)", 2, Operatori}, // no operand before the operator
         {"2+(^3)", 2, Operatori},
         {"(+-(3))", 2, Operatori},

@@ -37,6 +37,12 @@ TEST(Numbers, ExponentPictures)
         // An "E" without a sign after it is plain text.
         {"0E", 5, "5E"},
         {"0 'E+'", 5, "5 E+"},
+        // More places than a short buffer holds: every digit is the
+        // double's own, the rest zeros.
+        {"0." + QByteArray(59, '0') + "E+00", 1.0 / 3,
+         "3,33333333333333314829616256247390992939472198486328125000000E-01"},
+        {QByteArray(70, '0') + "E+0", 1e80,
+         "1000000000000000000266098647083672765374024011812008090981319774534898E+11"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mask.toStdString() + " " + std::to_string(c.value));
