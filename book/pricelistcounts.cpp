@@ -12,10 +12,11 @@ bool IsBanner(QByteArrayView unit)
     return unit.startsWith("BANNER");
 }
 
-// The chapters an item's code names: one per level whose group is 1 to 998.
+// The chapters an item's code names: one per level, of the three, whose
+// group is 1 to 998; what follows the third group names none.
 void AddChapters(QByteArrayView code, QSet<QByteArray> &chapters)
 {
-    for (int start = 0; start + 3 <= code.size(); start += 3) {
+    for (int start = 0; start + 3 <= code.size() && start < 9; start += 3) {
         int group = 0;
         for (char c : code.sliced(start, 3))
             group = (c >= '0' && c <= '9' && group >= 0) ? group * 10 + (c - '0') : -1;

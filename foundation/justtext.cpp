@@ -4,7 +4,6 @@
 #include "extend.h"
 
 #include <QCache>
-#include <QVarLengthArray>
 
 namespace {
 
@@ -30,31 +29,70 @@ qsizetype charEnd(QByteArrayView s, qsizetype i)
     return e;
 }
 
-// Bytes of the longest start of `word` that ends at a character boundary
-// and is at most `room` wide (0 when not even one character fits); its
-// width goes to *width. Widths grow with the prefix, so a binary search on
-// the character boundaries finds the cut.
+// The start of the character that byte n belongs to, stepping back over at
+// most three continuation bytes (bytes that are not UTF-8 are cut anywhere).
+// It never decreases as n grows.
+qsizetype charStart(QByteArrayView s, qsizetype n)
+{
+    for (int back = 0; back < 3 && n > 0 && n < s.size() && isContinuation(s[n]); ++back)
+        --n;
+    return n;
+}
+
+// No line holds more bytes than this, however narrow its characters: a run
+// of characters without width (combining marks, say) would otherwise make
+// one line of any length, slow to measure and to draw.
+constexpr qsizetype MaxLineBytes = 1024;
+
+// Bytes of the longest start of `word` that ends at a character boundary,
+// is at most `room` wide and at most MaxLineBytes long (0 when not even one
+// character fits); its width goes to *width. Widths grow with the start, and nearly add up
+// character by character: the characters' own widths added up give a first
+// guess, steps that double from it find a start that fits and one that
+// does not, and a binary search between them finds the cut. A line's worth
+// of a word costs a few measures, whatever the word's length.
 qsizetype fittingPrefix(QByteArrayView word, int room, const TextMeasurer &canvas, int *width)
 {
-    QVarLengthArray<qsizetype, 64> ends;
-    for (qsizetype i = 0; i < word.size(); i = ends.back())
-        ends.append(charEnd(word, i));
-    qsizetype lo = 0;
-    qsizetype hi = ends.size();
-    int loWidth = 0;
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo + 1) / 2;
-        const int w = canvas.TextWidth(word.first(ends[mid - 1]));
+    if (word.size() > MaxLineBytes)
+        word = word.first(charStart(word, MaxLineBytes));
+    qsizetype guess = 0;
+    for (int sum = 0; guess < word.size();) {
+        const qsizetype next = charEnd(word, guess);
+        sum += canvas.TextWidth(word.sliced(guess, next - guess));
+        if (sum > room)
+            break;
+        guess = next;
+    }
+
+    qsizetype fits = 0;                  // a byte count whose start fits
+    qsizetype tooWide = word.size() + 1; // one whose start does not
+    int fitsWidth = 0;
+    const auto tryStart = [&](qsizetype n) {
+        const qsizetype end = charStart(word, n);
+        const int w = end == 0 ? 0 : canvas.TextWidth(word.first(end));
         if (w <= room) {
-            lo = mid;
-            loWidth = w;
+            fits = n;
+            fitsWidth = w;
         } else {
-            hi = mid - 1;
+            tooWide = n;
+        }
+        return w <= room;
+    };
+    if (tryStart(guess)) {
+        for (qsizetype step = 1; fits < word.size() && tryStart(std::min(fits + step, word.size())); step *= 2) {
+        }
+    } else {
+        for (qsizetype step = 1; tooWide - step > 0 && !tryStart(tooWide - step); step *= 2) {
         }
     }
-    *width = loWidth;
-    return lo == 0 ? 0 : ends[lo - 1];
+    while (tooWide - fits > 1)
+        tryStart(fits + (tooWide - fits) / 2);
+    *width = fitsWidth;
+    return charStart(word, fits);
 }
+
+// Words longer than this are measured only as far as they fit a line.
+constexpr qsizetype LongWord = 64;
 
 bool endsSentence(char c)
 {
@@ -97,29 +135,89 @@ struct Layout {
     qsizetype start2 = 0; // index of the first line of the second text, 0 when none
 };
 
+// The text still to lay out: the bytes of `buffer` from `pos` on. What
+// the layout asks of it again and again (whether only blanks are left,
+// where the current word ends) is answered without reading the same bytes
+// on every line, so a text of any length is laid out in linear time.
+class Remaining {
+public:
+    explicit Remaining(QByteArrayView buffer) { Reset(buffer); }
+
+    void Reset(QByteArrayView buffer)
+    {
+        m_buffer = buffer;
+        pos = 0;
+        m_textEnd = buffer.size();
+        while (m_textEnd > 0 && buffer[m_textEnd - 1] == ' ')
+            --m_textEnd;
+        m_scannedFrom = -1;
+    }
+    QByteArrayView Buffer() const { return m_buffer; }
+    bool Blank() const { return pos >= m_textEnd; }
+
+    // End of the word that starts at `from` (from >= pos): up to and
+    // including the first blank, or the end of the buffer. A long word cut
+    // over many lines is searched for its blank once.
+    qsizetype WordEnd(qsizetype from)
+    {
+        if (m_scannedFrom < 0 || from < m_scannedFrom || (m_blank >= 0 && m_blank < from)) {
+            m_scannedFrom = from;
+            m_blank = m_buffer.indexOf(' ', from);
+        }
+        return m_blank < 0 ? m_buffer.size() : m_blank + 1;
+    }
+
+    qsizetype pos = 0;
+
+private:
+    QByteArrayView m_buffer;
+    qsizetype m_textEnd = 0;     // the buffer's trailing blanks start here
+    qsizetype m_scannedFrom = -1; // no blank lies between here and m_blank
+    qsizetype m_blank = -1;      // the blank found, -1 when none is left
+};
+
 // Every line of text (then of text2), stretched.
 Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextMeasurer &canvas)
 {
     Layout out;
     const int spW = canvas.TextWidth(" ");
-    QByteArray cutRest; // the remaining text, once a cut has rebuilt it
-    QByteArrayView rest = text;
-    if (Empty(text)) {
-        rest = text2;
+    QByteArray cutRest; // the end of a cut word, with the blank put after it
+    Remaining rest(text);
+    if (rest.Blank()) {
+        rest.Reset(text2);
         text2 = {};
     }
-    int carried = -1; // width of rest's first word when already measured
-    while (!Empty(rest)) {
+    bool text2Left = !Empty(text2);
+    int carried = -1; // width of the first word left, when already measured
+    while (!rest.Blank()) {
+        const QByteArrayView buffer = rest.Buffer();
+        const qsizetype start = rest.pos;
         // Whole words while the line is not wider than nWidth.
-        qsizetype end = 0;
-        qsizetype before = 0;
+        qsizetype end = start;
+        qsizetype before = start;
         int w = 0;
         int wBefore = 0;
         int wordW = 0;
+        bool wordWhole = true; // wordW is the whole word's width
+        qsizetype longCut = -1; // for a long word, the start that fits
+        int longCutW = 0;
         int words = 0;
-        while (w <= nWidth && end < rest.size()) {
-            const qsizetype next = WordEnd(rest, end);
-            wordW = end == 0 && carried >= 0 ? carried : canvas.TextWidth(rest.sliced(end, next - end));
+        while (w <= nWidth && end < buffer.size()) {
+            const qsizetype next = rest.WordEnd(end);
+            const QByteArrayView word = buffer.sliced(end, next - end);
+            wordWhole = true;
+            longCut = -1;
+            if (end == start && carried >= 0) {
+                wordW = carried;
+            } else if (word.size() <= LongWord) {
+                wordW = canvas.TextWidth(word);
+            } else {
+                // A long word: its start that fits; a width past the room
+                // stands for the whole word's when that start is not all of it.
+                longCut = fittingPrefix(word, nWidth - w, canvas, &longCutW);
+                wordWhole = longCut == word.size();
+                wordW = wordWhole ? longCutW : nWidth - w + 1;
+            }
             before = end;
             wBefore = w;
             end = next;
@@ -128,6 +226,7 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
         }
         carried = -1;
         const bool overflow = w > nWidth;
+        const QByteArrayView taken = buffer.sliced(start, end - start);
 
         QByteArray line;
         if (words >= 2) {
@@ -136,9 +235,10 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
             if (overflow) {
                 end = before;
                 lineW = wBefore;
-                carried = wordW;
+                if (wordWhole)
+                    carried = wordW;
             }
-            QByteArrayView kept = rest.first(end);
+            QByteArrayView kept = buffer.sliced(start, end - start);
             if (kept.endsWith(' ')) {
                 kept = kept.first(kept.size() - 1);
                 lineW -= spW;
@@ -148,42 +248,44 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
             if (kept.isEmpty() || !endsSentence(kept.back()))
                 w = lineW;
             line = AllTrim(kept);
-            rest = rest.sliced(end);
-        } else if (!overflow || Empty(rest.first(end))) {
+            rest.pos = end;
+        } else if (!overflow || Empty(taken)) {
             // The last word, which fits; or a lone blank wider than the
             // line, which is dropped.
-            line = AllTrim(rest.first(end));
-            rest = rest.sliced(end);
+            line = AllTrim(taken);
+            rest.pos = end;
         } else {
             // A word wider than the line: its start that fits stays (at
-            // least one character), the rest goes back with a blank in front.
-            const QByteArrayView word = rest.first(end);
-            qsizetype cut = fittingPrefix(word, nWidth, canvas, &w);
+            // least one character), the rest goes on with a blank after it:
+            // the word's own, or one put there when the word ended the text.
+            qsizetype cut = longCut;
+            if (cut >= 0)
+                w = longCutW; // measured against the whole line already
+            else
+                cut = fittingPrefix(taken, nWidth, canvas, &w);
             if (cut == 0) {
-                cut = charEnd(word, 0);
-                w = canvas.TextWidth(word.first(cut));
+                cut = charEnd(taken, 0);
+                w = canvas.TextWidth(taken.first(cut));
             }
-            line = word.first(cut).toByteArray();
-            // The piece that goes on keeps one blank after it: the word's
-            // own, or one put there when the word ended the text.
-            QByteArray next = word.sliced(cut).toByteArray();
-            if (!next.endsWith(' '))
-                next += ' ';
-            next += rest.sliced(end);
-            cutRest = std::move(next);
-            rest = cutRest;
+            line = taken.first(cut).toByteArray();
+            if (taken.endsWith(' ')) {
+                rest.pos = start + cut;
+            } else {
+                cutRest = taken.sliced(cut).toByteArray() + ' ';
+                rest.Reset(cutRest);
+            }
         }
 
-        if (spW > 0 && !line.isEmpty() && !Empty(rest)) {
+        if (spW > 0 && !line.isEmpty() && !rest.Blank()) {
             const int nSp = (nWidth - w) / spW;
             if (nSp > 0 && qint64(w) * 5 > qint64(nWidth) * 3)
                 stretch(line, nSp);
         }
         if (!line.isEmpty())
             out.lines.append(line);
-        if (Empty(rest) && !Empty(text2)) {
-            rest = text2;
-            text2 = {};
+        if (rest.Blank() && text2Left) {
+            rest.Reset(text2);
+            text2Left = false;
             out.start2 = out.lines.size();
             carried = -1;
         }

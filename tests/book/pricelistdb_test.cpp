@@ -1,5 +1,6 @@
 #include "apperror.h"
 #include "global.h"
+#include "pricelistcounts.h"
 #include "pricelistdb.h"
 #include "pricelistfixture.h"
 
@@ -147,6 +148,26 @@ TEST_F(PriceListDbTest, MissingTableClosesWhatWasOpened)
     EXPECT_FALSE(db.IsOpen());
     for (Sqlite3Dataset *table : db.Tables)
         EXPECT_FALSE(table->Active()) << table->TableName().constData();
+}
+
+// Codes count as chapters only on the three levels, whatever their length.
+TEST_F(PriceListDbTest, CountsChaptersOfTheThreeLevels)
+{
+    {
+        PriceListFixture fixture(path);
+        fixture.AddNumberedCapitoli(PriceListSchema::CapitoliRows);
+        fixture.AddVoci({{"001002003004005", "A", "1"},
+                         {"001002", "A", "2"},
+                         {"001" + QByteArray(30000, '7'), "A", "3"},
+                         {"abc001", "A", "4"},
+                         {"999", "A", "5"}});
+    }
+    PriceListDb db;
+    db.TbOpenTariffa(3);
+    const PriceListCounts counts = CountPriceList(db);
+    EXPECT_EQ(counts.items, 5);
+    // 001, 001002, 001002003, 001777, 001777777, abc001
+    EXPECT_EQ(counts.chapters, 6);
 }
 
 } // namespace

@@ -285,6 +285,58 @@ TEST_F(JustTextTest, FontMeasurerMeasuresWithoutKerning)
     EXPECT_NE(measurer.FontKey(), FontMeasurer(QFont(QStringLiteral("DejaVu Sans"), 13)).FontKey());
 }
 
+// A measurer that counts the bytes it is asked to measure.
+class CountingMeasurer : public FixedMeasurer {
+public:
+    using FixedMeasurer::FixedMeasurer;
+    int TextWidth(QByteArrayView utf8) const override
+    {
+        bytes += utf8.size();
+        return FixedMeasurer::TextWidth(utf8);
+    }
+    mutable qint64 bytes = 0;
+};
+
+// The cost of a layout follows the text's length: a word far wider than the
+// line is cut line by line without measuring all that is left of it each
+// time, and a run of characters without width still makes lines of a
+// bounded length.
+TEST_F(JustTextTest, LongTextsAreMeasuredAFewTimesOverAtMost)
+{
+    struct Case {
+        const char *what;
+        QByteArray text;
+        int advance;
+    };
+    const Case cases[] = {
+        {"one long word", QByteArray(50000, 'x'), 1},
+        {"a long word of accented letters", E.repeated(25000), 1},
+        {"a long word among words", Righe(500) + ' ' + QByteArray(50000, 'x') + ' ' + Righe(500), 1},
+        {"a long word of characters without width", QByteArray(50000, 'x'), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CountingMeasurer canvas(c.advance, 1);
+        const JustLines lines = Lay(c.text, 100, ShowAll, {}, canvas);
+        EXPECT_LE(canvas.bytes, 8 * c.text.size());
+        qsizetype laid = 0;
+        for (const QByteArray &line : lines) {
+            ASSERT_LE(line.size(), 1024);
+            laid += line.size();
+        }
+        EXPECT_GE(laid, c.text.size() - c.text.count(' '));
+    }
+}
+
+// A measurer whose widths do not add up: each text is rounded up to a
+// multiple of 5 pixels, so a character's width depends on its neighbours.
+class RoundingMeasurer : public FixedMeasurer {
+public:
+    RoundingMeasurer() : FixedMeasurer(2) {}
+    int TextWidth(QByteArrayView utf8) const override { return (FixedMeasurer::TextWidth(utf8) + 4) / 5 * 5; }
+    QByteArray FontKey() const override { return "rounding"; }
+};
+
 // Random texts of words with accents, euro signs and signs, laid out whole.
 class JustTextProperty : public JustTextTest {
 protected:
@@ -315,10 +367,12 @@ protected:
 
 TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
 {
-    const FixedMeasurer measurers[] = {FixedMeasurer(1), FixedMeasurer(2, 1), FixedMeasurer(3, 2),
-                                       FixedMeasurer(4, 11), FixedMeasurer(12, 5)};
+    const FixedMeasurer fixed[] = {FixedMeasurer(1), FixedMeasurer(2, 1), FixedMeasurer(3, 2), FixedMeasurer(4, 11),
+                                   FixedMeasurer(12, 5)};
+    const RoundingMeasurer rounding;
+    const TextMeasurer *measurers[] = {&fixed[0], &fixed[1], &fixed[2], &fixed[3], &fixed[4], &rounding};
     for (int round = 0; round < 2000; ++round) {
-        const TextMeasurer &canvas = measurers[round % std::size(measurers)];
+        const TextMeasurer &canvas = *measurers[round % std::size(measurers)];
         const int width = Pick(10, 60);
         const int spW = canvas.TextWidth(" ");
         // Half the texts have single blanks and words that fit with their
@@ -327,7 +381,8 @@ TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
         QByteArray text = plain ? "" : QByteArray(Pick(0, 2), ' ');
         QList<QByteArray> words;
         for (int n = Pick(1, 25); n > 0; --n) {
-            QByteArray word = Word(plain ? 8 : 25);
+            // Some words are long enough to be measured only as far as they fit.
+            QByteArray word = Word(plain ? 8 : round % 4 == 1 ? 120 : 25);
             while (plain && !word.isEmpty() && canvas.TextWidth(word + ' ') > width)
                 word = QString::fromUtf8(word).chopped(1).toUtf8();
             if (word.isEmpty())
