@@ -80,6 +80,9 @@ QByteArray UfcCodiceDei(QByteArrayView heading)
 
 void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
 {
+    // Without an open list there is nothing to load or show.
+    if (!Db.IsOpen())
+        return;
     LastCode = Code;
     LastSide = Side;
     LastMode = Mode;

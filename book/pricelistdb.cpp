@@ -1,6 +1,7 @@
 #include "pricelistdb.h"
 
 #include "global.h"
+#include "pricelistschema.h"
 
 QString PriceListDb::TariffaPath(int workSlot)
 {
@@ -12,6 +13,7 @@ void PriceListDb::TbOpenTariffa(int workSlot)
     TbCloseTariffa();
     try {
         SQL3CTariffa.Open(TariffaPath(workSlot));
+        PriceListSchema::CheckTables(SQL3CTariffa);
         for (Sqlite3Dataset *table : Tables)
             table->Open(SQL3CTariffa);
     } catch (...) {

@@ -1,11 +1,13 @@
 #include "pricelistschema.h"
 
 #include "apperror.h"
+#include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 
 namespace PriceListSchema {
 
@@ -79,6 +81,142 @@ void WriteTemplate(const QString &path)
     if (!QFile::rename(part, path)) {
         QFile::remove(part);
         throw AppError(QStringLiteral("Impossibile scrivere %1").arg(path));
+    }
+}
+
+namespace {
+
+// How the program reads a column: as text, as a number, as a flag, as any
+// value that reads as text or number, or as a picture (any declared type).
+enum class ColumnKind { Text, Number, Flag, Value, Picture };
+using enum ColumnKind;
+
+struct ReadColumn {
+    const char *table;
+    const char *column;
+    ColumnKind kind;
+};
+
+// Every column read, with the kind it is read as; the primary keys and the
+// columns the tables are ordered by are among them.
+constexpr ReadColumn ReadColumns[] = {
+    {"Dati", "ID", Value},
+    {"Categorie", "CATEGORIA", Value},
+    {"Capitoli", "CHIAVE", Number},
+    {"Capitoli", "DES_MANU", Text},
+    {"Capitoli", "CORPO", Flag},
+    {"Voci", "ID", Number},
+    {"Voci", "CATEGORIA", Text},
+    {"Voci", "ARTICOLO", Text},
+    {"Voci", "MANUFATTO", Text},
+    {"Voci", "RIGA_EDIT", Text},
+    {"Voci", "DESCRIZIONE", Text},
+    {"Voci", "TIPO_ART", Flag},
+    {"Voci", "U_M", Text},
+    {"Voci", "PREZZO", Number},
+    {"Voci", "CAPITOLI", Text},
+    {"Voci", "SICUREZZA", Number},
+    {"Voci", "INCIDENZA", Number},
+    {"Voci", "IMATERIALI", Number},
+    {"Voci", "INOLI", Number},
+    {"Voci", "ITRASPORTI", Number},
+    {"Voci", "MANODOPERA", Number},
+    {"Voci", "BANNER", Picture},
+    {"SottoVoci", "ID", Number},
+    {"SottoVoci", "CATEGORIA", Text},
+    {"SottoVoci", "ARTICOLO", Text},
+    {"SottoVoci", "SOTTOART", Text},
+    {"SottoVoci", "DESCRIZIONE", Text},
+    {"SottoVoci", "U_M", Text},
+    {"SottoVoci", "PREZZO", Number},
+    {"SottoVoci", "CAPITOLI", Text},
+    {"SottoVoci", "SICUREZZA", Number},
+    {"SottoVoci", "INCIDENZA", Number},
+    {"SottoVoci", "IMATERIALI", Number},
+    {"SottoVoci", "INOLI", Number},
+    {"SottoVoci", "ITRASPORTI", Number},
+    {"SottoVoci", "MANODOPERA", Number},
+    {"SottoVoci", "BANNER", Picture},
+    // Analisi's declared types are not fixed: its values only need to read.
+    {"Analisi", "ID", Value},
+    {"Analisi", "CATEGORIA", Value},
+    {"Analisi", "ARTICOLO", Value},
+    {"Analisi", "SOTTOART", Value},
+    {"Analisi", "TIPO_COSTI", Value},
+    {"Analisi", "COSTO", Value},
+    {"Analisi", "RIGA_EDIT", Value},
+    {"Analisi", "DESCRIZIONE", Value},
+    {"Analisi", "U_M", Value},
+    {"Analisi", "UNITA", Value},
+    {"Analisi", "TEMPI", Value},
+    {"Analisi", "QUANTITA", Value},
+    {"Analisi", "PREZZO", Value},
+    {"Analisi", "SCONTO", Value},
+    {"Analisi", "APP_SCONTO", Value},
+    {"Analisi", "IMPORTO", Value},
+    {"Analisi", "TIPO", Value},
+    {"Analisi", "VMACCHINA", Value},
+    {"Analisi", "TGOMME", Value},
+    {"Analisi", "VBOLLI", Value},
+    {"Analisi", "PLUSVALORE", Value},
+    {"Analisi", "ANNI", Value},
+    {"Analisi", "TASSO", Value},
+    {"Analisi", "RICAMBI", Value},
+    {"Analisi", "CONSUMO", Value},
+    {"Analisi", "CONSUMOKWH", Value},
+    {"Analisi", "OLIGRASSI", Value},
+    {"Analisi", "UGOMME", Value},
+};
+
+// True when a column declared so reads as the kind asked. A text read from
+// a column of numbers would lose its leading zeros ("001" becomes 1).
+bool ReadsAs(const QByteArray &declared, ColumnKind kind)
+{
+    using Kind = Sqlite3Dataset::Kind;
+    if (kind == Picture)
+        return true;
+    if (Sqlite3Dataset::IsBlobType(declared))
+        return false;
+    const Kind read = Sqlite3Dataset::KindOfType(declared);
+    switch (kind) {
+    case Text:
+        return read == Kind::Text;
+    case Number:
+        return read == Kind::Integer || read == Kind::Word || read == Kind::Float;
+    case Flag:
+        return read == Kind::Flag || read == Kind::Integer;
+    default:
+        return true;
+    }
+}
+
+QString Name(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+void CheckTables(SqliteDb &db)
+{
+    for (const char *table : TableNames) {
+        SqliteStatement kind(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+                                 "AND type IN ('table', 'view')");
+        kind.BindText(1, table);
+        if (!kind.Step())
+            db.Raise(QStringLiteral("manca la tabella %1").arg(Name(table)));
+        if (kind.ColumnView(0) != "table" || kind.ColumnText(1).trimmed().toUpper().startsWith("CREATE VIRTUAL"))
+            db.Raise(QStringLiteral("%1 non è una tabella").arg(Name(table)));
+    }
+    for (const ReadColumn &read : ReadColumns) {
+        SqliteStatement column(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
+        column.BindText(1, read.table);
+        column.BindText(2, read.column);
+        if (!column.Step())
+            db.Raise(QStringLiteral("manca la colonna %1.%2").arg(Name(read.table), Name(read.column)));
+        if (!ReadsAs(column.ColumnText(0), read.kind))
+            db.Raise(QStringLiteral("la colonna %1.%2 è dichiarata %3")
+                         .arg(Name(read.table), Name(read.column), QString::fromUtf8(column.ColumnText(0))));
     }
 }
 

@@ -32,4 +32,10 @@ void CreateTables(SqliteDb &db);
 // copies it for a price list of the old format. Raises AppError.
 void WriteTemplate(const QString &path);
 
+// Tells whether the six tables are real tables (no view, no virtual table)
+// that hold every column the book, the item block and the item copy read,
+// each declared so that it reads as its kind. Reads only the schema.
+// Raises AppError naming the first table or column that is not so.
+void CheckTables(SqliteDb &db);
+
 } // namespace PriceListSchema

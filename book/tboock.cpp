@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -280,6 +281,12 @@ void TBoock::Update()
         if (searching && Tag != BookStateSearchCancelled)
             Tag = BookStateSearching;
     });
+    // Commands that read the list do nothing while none is open.
+    static constexpr int ReadTheList[] = {BookCmdActivate, BookCmdMigrateSchema, BookCmdBuildChapters,
+                                          BookCmdRelayout,  BookCmdFind,          BookCmdReadItem,
+                                          BookCmdRecodeItem};
+    if (!Db.IsOpen() && std::find(std::begin(ReadTheList), std::end(ReadTheList), Tag) != std::end(ReadTheList))
+        return;
     switch (Tag) {
     case BookCmdInit:
         FullItemFlag = false;
@@ -359,7 +366,9 @@ void TBoock::ProcessMessages()
     QCoreApplication::processEvents();
 }
 
-// Everything read from the open price list is dropped with it.
+// Everything read from the open price list is dropped with it, the pages
+// and the chapters laid out from it too: nothing of a closed list can be
+// shown again.
 void TBoock::ForgetPriceList()
 {
     m_chapterRows.clear();
@@ -367,6 +376,14 @@ void TBoock::ForgetPriceList()
     m_subItems.clear();
     m_pictures.clear();
     ForgetRowTexts();
+    BookRows.clear();
+    BookPages.clear();
+    ChapterList.clear();
+    IndexRows1.clear();
+    IndexRows2.clear();
+    IndexRows3.clear();
+    NodeData.clear();
+    TreeViewCapitoli->clear();
 }
 
 // ---- layout ----

@@ -6,18 +6,19 @@
 #include "launcher.h"
 #include "unzip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrlQuery>
-#include <QDebug>
 
 namespace {
 
 const QByteArray FileEnd = ";SCRootPath";
 const QByteArray FolderStart = ";SCRootPath+";
 const QByteArray DirectoryOnly = "Directory";
+const QString SetAsideEnding = QStringLiteral(".non-applicato");
 
 // A part of a copy-list line as a path: "+Slash+" stands for "/".
 QString PathPart(QByteArrayView part)
@@ -48,8 +49,8 @@ bool CopyOver(const QString &source, const QString &dest)
 }
 
 // Applies one line of the copy list; false when its file could not be
-// copied (the source stays).
-bool ApplyLine(const QByteArray &line, const QString &update, const QString &root)
+// copied (the source stays), with the place it should have gone to.
+bool ApplyLine(const QByteArray &line, const QString &update, const QString &root, QString *failed)
 {
     const qsizetype fileEnd = line.indexOf(FileEnd);
     const qsizetype folderStart = line.indexOf(FolderStart);
@@ -69,25 +70,72 @@ bool ApplyLine(const QByteArray &line, const QString &update, const QString &roo
         throw AppError(QStringLiteral("Impossibile creare la directory:\r\n") + folder);
     if (directoryOnly)
         return true;
-    if (!CopyOver(source, destFolder + QLatin1Char('/') + QFileInfo(source).fileName()))
+    const QString dest = destFolder + QLatin1Char('/') + QFileInfo(source).fileName();
+    if (!CopyOver(source, dest)) {
+        *failed = dest;
         return false;
+    }
     QFile::remove(source);
     return true;
 }
 
-// Applies every line of the copy list; false when one could not be.
-bool ApplyList(const QString &list, const QString &update, const QString &root)
+// Applies every line of the copy list; raises AppError naming the first
+// file that could not be copied, once every line was tried.
+void ApplyList(const QString &list, const QString &update, const QString &root)
 {
     QFile file(list);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool applied = true;
+        throw AppError(QStringLiteral("Impossibile leggere il file %1").arg(QFileInfo(list).fileName()));
+    QString failed;
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        applied = ApplyLine(line, update, root) && applied;
+        QString lineFailed;
+        if (!ApplyLine(line, update, root, &lineFailed) && failed.isEmpty())
+            failed = lineFailed;
     }
-    return applied;
+    if (!failed.isEmpty())
+        throw AppError(QStringLiteral("Impossibile copiare il file %1").arg(failed));
+}
+
+// Why unpacking an archive failed, in the user's words.
+QString UnpackFailure(const UnzipResult &result)
+{
+    using Outcome = UnzipResult::Outcome;
+    QString why = result.outcome == Outcome::TooBig     ? QStringLiteral("Archivio troppo grande.")
+                  : result.outcome == Outcome::Refused  ? QStringLiteral("Archivio non ammesso: contiene la voce %1.")
+                                                               .arg(result.detail)
+                  : result.outcome == Outcome::TimedOut ? QStringLiteral("Archivio troppo grande: l'estrazione non è "
+                                                                         "terminata in tempo.")
+                                                        : QStringLiteral("Archivio danneggiato.");
+    if (result.outcome != Outcome::Refused && !result.detail.isEmpty())
+        why += QLatin1Char('\n') + result.detail;
+    return why;
+}
+
+// Renames a file with SetAsideEnding, in place of one set aside before;
+// true when the file is no longer where it was.
+bool SetAside(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile::remove(path + SetAsideEnding);
+    return QFile::rename(path, path + SetAsideEnding);
+}
+
+// An archive that could not be applied is set aside with its list, so that
+// the next start does not meet it again, and the failure is raised.
+[[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why)
+{
+    const QString name = QFileInfo(archive).fileName();
+    const bool asideList = SetAside(list);
+    QString message = why + QStringLiteral("\n\n");
+    if (SetAside(archive) && asideList)
+        message += QStringLiteral("L'archivio %1 non è stato applicato ed è stato messo da parte come %2.")
+                       .arg(name, name + SetAsideEnding);
+    else
+        message += QStringLiteral("L'archivio %1 non è stato applicato.").arg(name);
+    throw AppError(message);
 }
 
 bool IsWebOrMail(const QUrl &url)
@@ -115,15 +163,21 @@ void UnzipFile(const QByteArray &name)
     const QString archive = update + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".zip");
     if (!QFileInfo::exists(archive))
         return;
-    QString why;
-    if (!UnzipInto(archive, update, &why)) {
-        qWarning().noquote() << "Archivio" << archive << "non applicato:" << why;
-        return;
-    }
     const QString list = update + QStringLiteral("/Lista") + QString::fromUtf8(name) + QStringLiteral(".txt");
+    UnzipOptions options;
+    // The screen keeps being drawn while unzip works.
+    options.progress = [](double) {
+        QCoreApplication::processEvents();
+        return true;
+    };
+    if (const UnzipResult result = UnzipInto(archive, update, options); !result.Ok())
+        NotApplied(archive, list, UnpackFailure(result));
     if (QFileInfo::exists(list)) {
-        if (!ApplyList(list, update, ArchiveRoot(ScDataPath, name)))
-            return;
+        try {
+            ApplyList(list, update, ArchiveRoot(ScDataPath, name));
+        } catch (const AppError &e) {
+            NotApplied(archive, list, e.message());
+        }
         QFile::remove(list);
     }
     QFile::remove(archive);

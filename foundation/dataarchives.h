@@ -14,10 +14,12 @@
 // of the list is "file;SCRootPath+folder", "+Slash+" standing for "/"; a
 // line whose file is "Directory" only creates its folder, a line whose file
 // is missing or whose parts are absolute or hold ".." is skipped. A source
-// goes only once its copy is in place; the list and the archive go only
-// when every line was applied. An archive that cannot be unpacked safely
-// is left untouched, with its list. Raises AppError when a destination
-// folder cannot be created.
+// goes only once its copy is in place; the list and the archive go when
+// every line was applied. An archive that cannot be unpacked safely, a
+// destination folder that cannot be created or a file that cannot be
+// copied set the archive and its list aside (their names followed by
+// ".non-applicato"), so that the next start does not meet them again, and
+// raise AppError with a message that says so.
 void UnzipFile(const QByteArray &name);
 
 // The folder under which the copy list of the archive Name places its

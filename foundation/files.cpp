@@ -12,6 +12,10 @@
 #include <charconv>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString upperName(const QString &name)
@@ -154,6 +158,32 @@ bool MakeDirectory(const QString &Path)
     if (!QDir().mkpath(Path))
         throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
     return QFileInfo(Path).isDir();
+}
+
+bool CopyRegularFile(const QString &Source, const QString &Dest)
+{
+    // Opened without waiting, as a pipe would make an ordinary open wait.
+    const int fd = ::open(QFile::encodeName(Source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    QFile in;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !in.open(fd, QIODevice::ReadOnly,
+                                                                         QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    QFile out(Dest);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = ok && out.flush();
+    out.close();
+    if (!ok)
+        QFile::remove(Dest);
+    return ok;
 }
 
 bool UfcCtrlFile(const QString &FileName, const QString &Caption)

@@ -46,6 +46,11 @@ bool EmptyFolder(const QString &Folder);
 // removed or created.
 bool MakeDirectory(const QString &Path);
 
+// Copies Source over Dest. False when Source is not a regular file (told
+// from the file once opened, so that a pipe or a device put in its place is
+// never read) or the copy is incomplete; Dest is then removed.
+bool CopyRegularFile(const QString &Source, const QString &Dest);
+
 // True when FileName opens as a price-list database with the table "Dati";
 // otherwise shows the invalid-file warning titled Caption and gives false.
 bool UfcCtrlFile(const QString &FileName, const QString &Caption);

@@ -2,58 +2,86 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <minizip/unzip.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr unsigned long UnixHost = 3;
+// The type bits of a Unix mode, which an entry may carry in the high half
+// of its external attributes whatever system it says made it (unzip honours
+// them for the systems that use them, and for others when they are set).
 constexpr unsigned long FileTypeMask = 0170000;
-constexpr unsigned long SymlinkType = 0120000;
+constexpr unsigned long RegularType = 0100000;
+constexpr unsigned long FolderType = 0040000;
 
-bool Refuse(QString *why, const QString &reason)
+// How often a running unzip is looked at.
+constexpr int PollMs = 20;
+
+UnzipResult Result(UnzipResult::Outcome outcome, const QString &detail = {})
 {
-    if (why)
-        *why = reason;
-    return false;
+    return {outcome, detail};
 }
 
 // An entry name is safe when, read as a relative path, it stays below the
 // destination and does not name the archive.
 bool SafeName(const QString &name, const QString &destDir, const QString &archive)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+    // Read with a backslash as a separator too, as unzip does for some systems.
+    const QString slashed = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (slashed.isEmpty() || slashed.startsWith(QLatin1Char('/')) || slashed.split(QLatin1Char('/')).contains(".."))
         return false;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    if (parts.contains(QStringLiteral("..")))
-        return false;
-    const QString target = QDir::cleanPath(destDir + QLatin1Char('/') + name);
-    return target != QDir::cleanPath(QFileInfo(archive).absoluteFilePath());
+    const QString own = QDir::cleanPath(QFileInfo(archive).absoluteFilePath());
+    return QDir::cleanPath(destDir + QLatin1Char('/') + name) != own &&
+           QDir::cleanPath(destDir + QLatin1Char('/') + slashed) != own;
 }
 
-bool CheckEntries(const QString &archive, const QString &destDir, QString *why)
+// What the archive's directory says: its entries' names and the bytes they
+// unpack to.
+struct Entries {
+    QStringList names;
+    quint64 bytes = 0;
+};
+
+// Reads the names whole, whatever their length.
+UnzipResult ReadEntries(const QString &archive, const QString &destDir, Entries &entries)
 {
     unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
     if (!zip)
-        return Refuse(why, QStringLiteral("archivio non valido"));
-    bool ok = true;
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK && ok; rc = unzGoToNextFile(zip)) {
+        return Result(UnzipResult::Outcome::Damaged);
+    UnzipResult result;
+    int rc = unzGoToFirstFile(zip);
+    for (; rc == UNZ_OK && result.Ok(); rc = unzGoToNextFile(zip)) {
         unz_file_info64 info;
-        char name[4096];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            ok = Refuse(why, QStringLiteral("archivio non valido"));
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             break;
-        }
+        QByteArray name(qsizetype(info.size_filename), '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
         const QString entry = QString::fromUtf8(name);
-        const bool link = (info.version >> 8) == UnixHost && ((info.external_fa >> 16) & FileTypeMask) == SymlinkType;
-        // An encrypted entry would make unzip ask for a password on the terminal.
+        const unsigned long type = (info.external_fa >> 16) & FileTypeMask;
+        const bool special = type != 0 && type != RegularType && type != FolderType;
+        // An encrypted entry would make unzip ask for a password.
         const bool encrypted = info.flag & 1;
-        if (link || encrypted || !SafeName(entry, destDir, archive))
-            ok = Refuse(why, QStringLiteral("voce non ammessa nell'archivio: %1").arg(entry));
+        if (special || encrypted || name.contains('\0') || !SafeName(entry, destDir, archive))
+            result = Result(UnzipResult::Outcome::Refused, entry);
+        entries.names.append(entry);
+        entries.bytes += info.uncompressed_size;
+        if (entries.bytes < info.uncompressed_size)
+            entries.bytes = ~quint64(0); // past any cap
     }
     unzClose(zip);
-    return ok;
+    if (result.Ok() && rc != UNZ_END_OF_LIST_OF_FILE)
+        return Result(UnzipResult::Outcome::Damaged);
+    return result;
 }
 
 // Removes whatever unzip left that is a link, so nothing in the folder
@@ -72,6 +100,50 @@ void RemoveLinks(const QString &destDir)
         QFile::remove(link);
 }
 
+// Removes what the entries of a failed unpacking left: their files, then
+// the folders they named or implied, deepest first, when they are empty.
+void RemoveOutput(const QString &destDir, const QStringList &names)
+{
+    const QString root = QDir::cleanPath(destDir);
+    QStringList folders;
+    for (const QString &name : names) {
+        // A backslash separates folders in names from some systems only: both
+        // readings go.
+        for (const QString &relative : {name, QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))}) {
+            const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
+            const QFileInfo info(path);
+            if (info.isFile() || info.isSymLink())
+                QFile::remove(path);
+            for (QString folder = relative.endsWith(QLatin1Char('/')) ? path : info.path();
+                 folder.startsWith(root + QLatin1Char('/')); folder = QFileInfo(folder).path())
+                folders.append(folder);
+        }
+    }
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &folder : folders)
+        QDir().rmdir(folder);
+}
+
+// The bytes a running process has written so far; 0 when it cannot be told.
+qint64 WrittenBy(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// unzip's last words, for the message's detail.
+QString LastWords(QProcess &unzip)
+{
+    const QString text = QString::fromLocal8Bit(unzip.readAll()).trimmed();
+    return text.size() > 300 ? QStringLiteral("...") + text.right(300) : text;
+}
+
 } // namespace
 
 bool IsZipArchive(const QString &path)
@@ -83,25 +155,69 @@ bool IsZipArchive(const QString &path)
     return true;
 }
 
-bool UnzipInto(const QString &archive, const QString &destDir, QString *why, int timeoutMs)
+UnzipResult UnzipInto(const QString &archive, const QString &destDir, const UnzipOptions &options)
 {
-    if (!CheckEntries(archive, destDir, why))
-        return false;
+    Entries entries;
+    if (const UnzipResult checked = ReadEntries(archive, destDir, entries); !checked.Ok())
+        return checked;
+    if (entries.bytes > quint64(options.maxBytes))
+        return Result(UnzipResult::Outcome::TooBig);
+    const qint64 available = QStorageInfo(destDir).bytesAvailable();
+    if (available >= 0 && entries.bytes > quint64(available))
+        return Result(UnzipResult::Outcome::TooBig, QStringLiteral("spazio su disco insufficiente"));
+
     QProcess unzip;
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-qq"), archive,
-                                          QStringLiteral("-d"), destDir});
+    const pid_t parent = ::getpid();
+    const rlim_t fileCap = rlim_t(options.maxBytes);
+    unzip.setChildProcessModifier([parent, fileCap] {
+        // Killed when this program ends, however it ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        // A file cannot grow past the cap: the write fails instead.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit cap{fileCap, fileCap};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+    });
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-o"), QStringLiteral("-qq"), archive, QStringLiteral("-d"), destDir});
     if (!unzip.waitForStarted())
-        return Refuse(why, QStringLiteral("impossibile avviare unzip"));
-    if (!unzip.waitForFinished(timeoutMs)) {
-        unzip.kill();
-        unzip.waitForFinished();
+        return Result(UnzipResult::Outcome::Damaged, QStringLiteral("impossibile avviare unzip"));
+
+    const auto fail = [&](UnzipResult::Outcome outcome, const QString &detail) {
+        if (unzip.state() != QProcess::NotRunning) {
+            unzip.kill();
+            unzip.waitForFinished();
+        }
         RemoveLinks(destDir);
-        return Refuse(why, QStringLiteral("unzip non ha terminato in tempo"));
+        RemoveOutput(destDir, entries.names);
+        return Result(outcome, detail);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    qint64 written = 0;
+    while (unzip.state() != QProcess::NotRunning && !unzip.waitForFinished(PollMs)) {
+        written = std::max(written, WrittenBy(unzip.processId()));
+        if (written > options.maxBytes)
+            return fail(UnzipResult::Outcome::TooBig, {});
+        if (clock.elapsed() > options.timeoutMs)
+            return fail(UnzipResult::Outcome::TimedOut, QStringLiteral("unzip non ha terminato in tempo"));
+        const double done = entries.bytes ? std::min(1.0, double(written) / double(entries.bytes)) : 1.0;
+        if (options.progress && !options.progress(done))
+            return fail(UnzipResult::Outcome::Cancelled, {});
+    }
+    if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1) {
+        const QString words = LastWords(unzip);
+        // A file stopped at the cap is a write error for unzip.
+        const bool capped = written >= options.maxBytes || words.contains(QStringLiteral("disk full"));
+        return fail(capped ? UnzipResult::Outcome::TooBig : UnzipResult::Outcome::Damaged,
+                    unzip.exitStatus() == QProcess::NormalExit
+                        ? QStringLiteral("unzip ha restituito il codice %1").arg(unzip.exitCode()) +
+                              (words.isEmpty() ? QString() : QStringLiteral(": ") + words)
+                        : QStringLiteral("unzip si è interrotto"));
     }
     RemoveLinks(destDir);
-    if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1)
-        return Refuse(why, QStringLiteral("unzip ha restituito il codice %1").arg(unzip.exitCode()));
-    return true;
+    return {};
 }

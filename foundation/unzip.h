@@ -2,17 +2,45 @@
 
 // Unpacking of zip archives with the external unzip tool. Archives come from
 // outside: before unzip runs, every entry is checked to stay inside the
-// destination folder (no absolute path, no "..", no symbolic link, nothing
-// that would overwrite the archive itself, no encrypted entry that would
-// ask for a password), unzip reads no answers (its
-// input is the null device) and is stopped after a time-out; afterwards
-// anything in the folder that is a link is removed.
+// destination folder (no absolute path, no "..", no symbolic link or other
+// special file whatever system made the archive, nothing that would
+// overwrite the archive itself, no encrypted entry that would ask for a
+// password), and the sizes the archive declares must fit a cap and the free
+// space of the disk. unzip reads no answers (its input is the null device),
+// cannot write a file past the cap, dies with this program, and is stopped
+// when it writes more than the cap or runs past its time. Afterwards
+// anything in the folder that is a link is removed; when unpacking failed,
+// whatever the archive's entries left is removed too.
 
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 // True when the file is a zip archive that can be read.
 bool IsZipArchive(const QString &path);
 
-// Unpacks the archive into destDir, overwriting files. False with a reason
-// when the archive is refused or unzip fails (exit code above 1).
-bool UnzipInto(const QString &archive, const QString &destDir, QString *why = nullptr, int timeoutMs = 120000);
+struct UnzipOptions {
+    // The most bytes the archive may unpack to.
+    qint64 maxBytes = qint64(2) << 30;
+    int timeoutMs = 120000;
+    // Called every few milliseconds while unzip runs with the share of the
+    // declared bytes written so far (0 to 1); returning false stops unzip.
+    std::function<bool(double done)> progress;
+};
+
+struct UnzipResult {
+    enum class Outcome {
+        Done,
+        Refused,   // an entry that may not be unpacked
+        Damaged,   // the archive cannot be read, or unzip failed (exit code above 1)
+        TooBig,    // past the cap or the free space
+        TimedOut,
+        Cancelled, // the progress callback asked to stop
+    };
+    Outcome outcome = Outcome::Done;
+    QString detail; // the entry refused, or what unzip said
+    bool Ok() const { return outcome == Outcome::Done; }
+};
+
+// Unpacks the archive into destDir, overwriting files.
+UnzipResult UnzipInto(const QString &archive, const QString &destDir, const UnzipOptions &options = {});

@@ -110,6 +110,13 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
 
 void TFrmAvvio::closeEvent(QCloseEvent *event)
 {
+    // The opening under way ends first (an unzip under way stops), then
+    // the window closes.
+    if (Opening) {
+        CloseWanted = true;
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormCloseQuery();

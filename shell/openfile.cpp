@@ -25,7 +25,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +38,43 @@ QString ChildFolder(const QString &dir, const QString &name)
     const QString entry =
         EntryIgnoringCase(dir, name, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     return entry.isEmpty() ? QString() : dir + QLatin1Char('/') + entry;
+}
+
+// The message of a file refused at its opening: the program's own first
+// line, then the file the user chose and what is wrong with it, then the
+// detail (what the database layer or unzip said) when there is one.
+QString Refused(const QString &file, const QString &what, const QString &detail = {})
+{
+    QString text = QStringLiteral("Errore durante l'apertura del file...\n") + what.arg(QDir::toNativeSeparators(file));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    return text;
+}
+
+const QString NotAPriceList = QStringLiteral("Il file %1 non è un prezzario valido.");
+const QString DamagedArchive = QStringLiteral("Il file %1 non può essere aperto: archivio danneggiato.");
+const QString ArchiveTooBig = QStringLiteral("Il file %1 non può essere aperto: archivio troppo grande.");
+
+// Why unpacking the chosen file failed, for the message.
+QString UnpackFailure(const QString &file, const UnzipResult &result)
+{
+    switch (result.outcome) {
+    case UnzipResult::Outcome::Refused:
+        return Refused(file, NotAPriceList, QStringLiteral("Voce non ammessa nell'archivio: %1").arg(result.detail));
+    case UnzipResult::Outcome::TooBig:
+    case UnzipResult::Outcome::TimedOut:
+        return Refused(file, ArchiveTooBig, result.detail);
+    default:
+        return Refused(file, DamagedArchive, result.detail);
+    }
+}
+
+// A file that begins as a zip archive does, although no archive can be read
+// from it.
+bool ZipSignature(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayView("PK\x03\x04");
 }
 
 double Ms(QElapsedTimer &timer)
@@ -88,7 +127,7 @@ void TFrmAvvio::OpenChosenFile(const QString &name)
     m_progressBarOpen->show();
     lblFooterPronto->setText(QStringLiteral("Elaborazione"));
     m_progressBarOpen->setValue(5);
-    if (!QFile::exists(name)) {
+    if (!QFileInfo(name).isFile()) {
         UfcFileNonValido(NameApp, name);
         ResetFooter();
         return;
@@ -119,6 +158,13 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
 {
     if (!IsPriceListName(cFile))
         return;
+    // Only a regular file is read: a folder, a pipe or a device is no price list.
+    if (!QFileInfo(cFile).isFile()) {
+        UfcFileNonValido(NameApp, cFile);
+        ResetFooter();
+        return;
+    }
+    const QScopedValueRollback<bool> opening(Opening, true);
     QElapsedTimer timer;
     timer.start();
     LastOpenTimings = {};
@@ -132,6 +178,7 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
 
     const QString previous = OpenedFile;
     QString failure;
+    bool failed = false;
     try {
         if (!WorkFolderHeld) {
             WorkFolderHeld = WorkFolder::Claim(WorkBase(), QStringLiteral("TRF"));
@@ -142,7 +189,12 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         OpenMainStage(cFile, timer);
     } catch (const AppError &e) {
         failure = e.message();
+        failed = true;
     }
+    // Nothing of a file that failed is shown: the closing stage finds no
+    // database to open.
+    if (failed && WorkFolderHeld)
+        EmptyFolder(WorkFolderHeld->Path());
 
     // The closing stage runs whatever happened: the book opens what is
     // there, the window is enabled again and the book page shown.
@@ -156,8 +208,9 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         try {
             book->Send(code);
         } catch (const AppError &e) {
-            if (failure.isEmpty())
-                failure = e.message();
+            if (!failed)
+                failure = Refused(cFile, NotAPriceList, e.message());
+            failed = true;
         }
     }
     LastOpenTimings.readMs = Ms(timer);
@@ -171,17 +224,22 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     try {
         pnlBtnViewClick();
     } catch (const AppError &e) {
-        if (failure.isEmpty())
-            failure = e.message();
+        if (!failed)
+            failure = Refused(cFile, NotAPriceList, e.message());
+        failed = true;
     }
     LastOpenTimings.showMs = Ms(timer);
-    if (!failure.isEmpty()) {
+    if (failed) {
         // A failed opening is told once and is not recorded as the file of the run.
         OpenedFile = previous;
         ResetFooter();
         TimerOpen.stop();
-        notifier().Warning(NameApp, failure);
+        if (!failure.isEmpty())
+            notifier().Warning(NameApp, failure);
     }
+    // A close asked for while the opening ran takes effect now.
+    if (CloseWanted)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
@@ -192,12 +250,12 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
 
     // A file that lies in the work folder itself is read before the folder
     // is emptied.
+    const QString unreadable = Refused(cFile, NotAPriceList, QStringLiteral("Il file non può essere letto."));
     QString source = cFile;
     QTemporaryFile staged(WorkBase() + QStringLiteral("staged-XXXXXX"));
     if (QFileInfo(cFile).absoluteFilePath().startsWith(QFileInfo(work).absoluteFilePath() + QLatin1Char('/'))) {
-        QFile in(cFile);
-        if (!in.open(QIODevice::ReadOnly) || !staged.open() || staged.write(in.readAll()) < 0 || !staged.flush())
-            throw AppError(QStringLiteral("Errore durante l'apertura del file..."));
+        if (!staged.open() || !CopyRegularFile(cFile, staged.fileName()))
+            throw AppError(unreadable);
         source = staged.fileName();
     }
 
@@ -206,16 +264,32 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
     else if (!QDir().mkpath(dir))
         throw AppError(QStringLiteral("Impossibile creare la directory:\r\n%1").arg(dir));
     const QString zip = dir + QStringLiteral("/Tariffa.zip");
-    QFile::copy(source, zip);
+    if (!CopyRegularFile(source, zip))
+        throw AppError(unreadable);
     m_progressBarOpen->setValue(25);
     LastOpenTimings.copyMs = Ms(timer);
 
     if (cFile.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive)) {
-        QFile::copy(source, work + QStringLiteral("/Tariffa.trf"));
+        if (!CopyRegularFile(zip, work + QStringLiteral("/Tariffa.trf")))
+            throw AppError(unreadable);
     } else {
-        QString why;
-        if (IsZipArchive(zip) && !UnzipInto(zip, dir, &why))
-            throw AppError(QStringLiteral("Errore durante l'apertura del file...\n%1").arg(why));
+        if (IsZipArchive(zip)) {
+            // The footer's bar moves on while unzip works, and a close asked
+            // for meanwhile stops it.
+            UnzipOptions options;
+            options.progress = [this](double done) {
+                m_progressBarOpen->setValue(25 + int(50 * done));
+                QCoreApplication::processEvents();
+                return !CloseWanted;
+            };
+            const UnzipResult unpacked = UnzipInto(zip, dir, options);
+            if (unpacked.outcome == UnzipResult::Outcome::Cancelled)
+                throw AppError(QString());
+            if (!unpacked.Ok())
+                throw AppError(UnpackFailure(cFile, unpacked));
+        } else if (ZipSignature(zip)) {
+            throw AppError(Refused(cFile, DamagedArchive));
+        }
         LastOpenTimings.unzipMs = Ms(timer);
         QString nested = dir;
         for (const char *name : {"progra~1", "calven~1", "marbeno", "temp"}) {
@@ -235,14 +309,18 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             book->Send(BookCmdConvertOldFormat);
             LastOpenTimings.convertMs = Ms(timer);
         } else {
-            QFile::copy(source, dir + QStringLiteral("/Tariffa.trf"));
+            CopyRegularFile(zip, dir + QStringLiteral("/Tariffa.trf"));
         }
     }
     if (!QFile::exists(work + QStringLiteral("/Tariffa.trf")))
-        throw AppError(QStringLiteral("Errore durante l'apertura del file..."));
-    book->Send(BookCmdOpenDatabase);
-    LastOpenTimings.openMs = Ms(timer);
-    book->Send(BookCmdMigrateSchema);
-    LastOpenTimings.migrateMs = Ms(timer);
+        throw AppError(Refused(cFile, NotAPriceList));
+    try {
+        book->Send(BookCmdOpenDatabase);
+        LastOpenTimings.openMs = Ms(timer);
+        book->Send(BookCmdMigrateSchema);
+        LastOpenTimings.migrateMs = Ms(timer);
+    } catch (const AppError &e) {
+        throw AppError(Refused(cFile, NotAPriceList, e.message()));
+    }
     lblTitle->setText(TitleFor(cFile));
 }

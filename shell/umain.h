@@ -155,6 +155,9 @@ public:
     std::unique_ptr<WorkFolder> WorkFolderHeld;
     bool RelayoutPending = true;
     bool Maximised = false;
+    // An opening is under way; a close asked for meanwhile waits for its end.
+    bool Opening = false;
+    bool CloseWanted = false;
 
     // The splash screen at creation (tests leave it out).
     static inline bool ShowSplash = true;

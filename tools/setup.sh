@@ -3,7 +3,7 @@
 # and the locale of the program's users, it_IT.UTF-8 (the tests also run in it).
 set -e
 packages="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libsqlite3-dev libminizip-dev libgtest-dev zip unzip fonts-dejavu-core fonts-crosextra-carlito xvfb xauth \
+libsqlite3-dev libminizip-dev zlib1g-dev libgtest-dev zip unzip fonts-dejavu-core fonts-crosextra-carlito xvfb xauth \
 qt6-translations-l10n locales"
 missing=""
 for p in $packages; do

@@ -23,10 +23,18 @@ QByteArray QuoteName(QByteArrayView name)
     return quoted + '"';
 }
 
-Sqlite3Dataset::Kind KindOfType(const QByteArray &declared)
+// A stored text read as a number: the number it spells, 0 when it spells none.
+double NumberOf(QByteArrayView text)
+{
+    double value = 0;
+    return StrToFloatStrict(text, value, '.') ? value : 0;
+}
+
+} // namespace
+
+Sqlite3Dataset::Kind Sqlite3Dataset::KindOfType(const QByteArray &declared)
 {
     const QByteArray type = declared.trimmed().toUpper();
-    using Kind = Sqlite3Dataset::Kind;
     if (type.startsWith("BOOL"))
         return Kind::Flag;
     if (type.startsWith("WORD"))
@@ -41,14 +49,10 @@ Sqlite3Dataset::Kind KindOfType(const QByteArray &declared)
     return Kind::Text;
 }
 
-// A stored text read as a number: the number it spells, 0 when it spells none.
-double NumberOf(QByteArrayView text)
+bool Sqlite3Dataset::IsBlobType(const QByteArray &declared)
 {
-    double value = 0;
-    return StrToFloatStrict(text, value, '.') ? value : 0;
+    return declared.trimmed().toUpper().startsWith("BLOB");
 }
-
-} // namespace
 
 Sqlite3Dataset::Sqlite3Dataset(QByteArray tableName, QByteArray primaryKey, QByteArray indexFieldNames,
                                QByteArray orderBy)
@@ -94,7 +98,7 @@ void Sqlite3Dataset::ReadColumns(SqliteDb &db)
     st.BindText(1, m_table);
     while (st.Step()) {
         const QByteArray type = st.ColumnText(1);
-        if (type.trimmed().toUpper().startsWith("BLOB"))
+        if (IsBlobType(type))
             continue;
         m_names.push_back(st.ColumnText(0));
         m_kinds.push_back(KindOfType(type));

@@ -19,6 +19,10 @@ class SqliteDb;
 class Sqlite3Dataset {
 public:
     enum class Kind { Text, Integer, Word, Float, Flag, Date };
+    // The kind of a column by its declared type. A column declared BLOB is
+    // no field of a dataset (pictures are fetched by key).
+    static Kind KindOfType(const QByteArray &declared);
+    static bool IsBlobType(const QByteArray &declared);
 
     // OrderBy lists the columns that order the rows; the primary key is
     // always added last, so rows that tie keep a stable order.

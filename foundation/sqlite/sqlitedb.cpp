@@ -64,12 +64,9 @@ void SqliteDb::Close()
     }
 }
 
-void SqliteDb::Fail(int rc, const QString &context) const
+void SqliteDb::Fail(int rc) const
 {
-    QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (!context.isEmpty())
-        why += QStringLiteral(" (%1)").arg(context);
-    Raise(why);
+    Raise(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 void SqliteDb::Raise(const QString &why) const
@@ -108,8 +105,9 @@ SqliteStatement::SqliteStatement(SqliteDb &db, QByteArrayView sql) : m_db(db)
     if (!db.IsOpen())
         throw AppError(QStringLiteral("Errore del database: nessun database aperto"));
     const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), int(sql.size()), &m_stmt, nullptr);
+    // The statement stays out of the message: the user gets SQLite's words.
     if (rc != SQLITE_OK)
-        db.Fail(rc, QString::fromUtf8(sql.data(), sql.size()));
+        db.Fail(rc);
 }
 
 SqliteStatement::~SqliteStatement()

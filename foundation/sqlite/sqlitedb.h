@@ -75,8 +75,8 @@ public:
 
     sqlite3 *Handle() const { return m_db; }
     // Raise AppError naming the file: with SQLite's message for a result
-    // code, or with a message of our own.
-    [[noreturn]] void Fail(int rc, const QString &context = QString()) const;
+    // code (never the statement), or with a message of our own.
+    [[noreturn]] void Fail(int rc) const;
     [[noreturn]] void Raise(const QString &why) const;
 
 private:

@@ -180,11 +180,11 @@ protected:
         BookFixture::SetUp();
         list->AddNumberedCapitoli(3);
         list->AddVoci({{"001", "A", "A1", "m2", 12.5, Scavo, false, 30}});
-        list->db.Exec("DROP TABLE Analisi");
-        list->db.Exec("CREATE TABLE Analisi (ID INTEGER PRIMARY KEY, CATEGORIA VARCHAR(8), ARTICOLO VARCHAR(20), "
-                      "SOTTOART VARCHAR(3), TIPO_COSTI VARCHAR(2), COSTO VARCHAR(20))");
         list->db.Exec("INSERT INTO Analisi (CATEGORIA, ARTICOLO, SOTTOART) VALUES ('A', 'A1', '')");
         OpenBook();
+        // The file cannot be read any more once the items are in memory:
+        // reading the analysis fails.
+        book->Db.SQL3CTariffa.Close();
     }
 };
 

@@ -150,6 +150,73 @@ TEST_F(PriceListDbTest, MissingTableClosesWhatWasOpened)
         EXPECT_FALSE(table->Active()) << table->TableName().constData();
 }
 
+// The opening looks at the tables before reading a row: every column the
+// book reads is there and reads as it should, and each table is a table.
+TEST_F(PriceListDbTest, RefusesTablesThatLackWhatTheBookReads)
+{
+    const struct {
+        const char *what;
+        QByteArray sql;
+        const char *detail; // nullptr: the list opens
+    } cases[] = {
+        {"no price", "ALTER TABLE Voci DROP COLUMN PREZZO", "manca la colonna Voci.PREZZO"},
+        {"no description", "ALTER TABLE Voci DROP COLUMN DESCRIZIONE", "manca la colonna Voci.DESCRIZIONE"},
+        {"no labour share", "ALTER TABLE Voci DROP COLUMN MANODOPERA", "manca la colonna Voci.MANODOPERA"},
+        {"no heading", "ALTER TABLE Voci DROP COLUMN RIGA_EDIT", "manca la colonna Voci.RIGA_EDIT"},
+        {"no sub-item flag", "ALTER TABLE Voci DROP COLUMN TIPO_ART", "manca la colonna Voci.TIPO_ART"},
+        {"no sub-item price", "ALTER TABLE SottoVoci DROP COLUMN PREZZO", "manca la colonna SottoVoci.PREZZO"},
+        {"no analysis amount", "ALTER TABLE Analisi DROP COLUMN IMPORTO", "manca la colonna Analisi.IMPORTO"},
+        {"no table", "DROP TABLE Categorie", "manca la tabella Categorie"},
+        {"chapters as a view",
+         "ALTER TABLE Capitoli RENAME TO C2; CREATE VIEW Capitoli AS SELECT * FROM C2",
+         "Capitoli non è una tabella"},
+        {"chapters as an endless view",
+         "DROP TABLE Capitoli; CREATE VIEW Capitoli AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+         "SELECT x + 1 FROM n) SELECT x AS CHIAVE, '' AS N_ORDINE, '' AS COD_MANU, 'T' AS DES_MANU, "
+         "0 AS CORPO FROM n",
+         "Capitoli non è una tabella"},
+        {"categories as a virtual table",
+         "DROP TABLE Categorie; CREATE VIRTUAL TABLE Categorie USING fts5(CATEGORIA, DESCRIZIONE)",
+         "Categorie non è una tabella"},
+        {"description as a picture",
+         "ALTER TABLE Voci DROP COLUMN DESCRIZIONE; ALTER TABLE Voci ADD COLUMN DESCRIZIONE BLOB",
+         "la colonna Voci.DESCRIZIONE è dichiarata BLOB"},
+        {"chapter codes as numbers",
+         "ALTER TABLE Voci DROP COLUMN MANUFATTO; ALTER TABLE Voci ADD COLUMN MANUFATTO INTEGER",
+         "la colonna Voci.MANUFATTO è dichiarata INTEGER"},
+        {"price as text", "ALTER TABLE Voci DROP COLUMN PREZZO; ALTER TABLE Voci ADD COLUMN PREZZO TEXT",
+         "la colonna Voci.PREZZO è dichiarata TEXT"},
+        {"a flag as an integer", "ALTER TABLE Capitoli DROP COLUMN CORPO; ALTER TABLE Capitoli ADD COLUMN CORPO INTEGER",
+         nullptr},
+        {"analysis of other types", "ALTER TABLE Analisi DROP COLUMN UNITA; ALTER TABLE Analisi ADD COLUMN UNITA TEXT",
+         nullptr},
+        {"names in other cases", "ALTER TABLE Voci RENAME TO V2; ALTER TABLE V2 RENAME TO voci; ALTER TABLE voci RENAME COLUMN PREZZO TO prezzo",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            PriceListFixture fixture(path);
+            fixture.AddNumberedCapitoli(PriceListSchema::CapitoliRows);
+            fixture.AddVoci({{"001", "A", "1"}});
+            for (const QByteArray &statement : c.sql.split(';'))
+                fixture.db.Exec(statement);
+        }
+        PriceListDb db;
+        if (!c.detail) {
+            EXPECT_NO_THROW(db.TbOpenTariffa(3));
+            continue;
+        }
+        try {
+            db.TbOpenTariffa(3);
+            ADD_FAILURE() << "opened";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), QString("Errore del database Tariffa.trf: ") + c.detail);
+        }
+        EXPECT_FALSE(db.IsOpen());
+    }
+}
+
 // Codes count as chapters only on the three levels, whatever their length.
 TEST_F(PriceListDbTest, CountsChaptersOfTheThreeLevels)
 {

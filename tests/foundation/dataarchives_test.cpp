@@ -113,6 +113,21 @@ protected:
         WriteFile(update + "Lista" + name + ".txt", lines.join(end) + end);
     }
     QString Archive(const QString &name = "Prezzari") const { return update + name + ".zip"; }
+    // The message of an archive that could not be applied; empty when it was.
+    static QString Failure(const QByteArray &name)
+    {
+        try {
+            UnzipFile(name);
+        } catch (const AppError &e) {
+            return e.message();
+        }
+        return {};
+    }
+    static QString SetAside(const QString &name)
+    {
+        return "L'archivio " + name + ".zip non è stato applicato ed è stato messo da parte come " + name +
+               ".zip.non-applicato.";
+    }
     QString List(const QString &name = "Prezzari") const { return update + "Lista" + name + ".txt"; }
 
     QTemporaryDir dir;
@@ -207,27 +222,24 @@ TEST_F(DataArchiveTest, LinesNamingPlacesOutsideTheirFoldersAreSkipped)
     EXPECT_FALSE(QFile::exists(Archive()));
 }
 
-TEST_F(DataArchiveTest, AFailingCopyKeepsTheSourceTheListAndTheArchive)
+// An archive that could not be applied is set aside with its list, and
+// the message says so: the next start does not meet it again.
+TEST_F(DataArchiveTest, AFailingCopySetsTheArchiveAside)
 {
     MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}});
     WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio"});
     // A folder where the copy of x.txt should go makes that copy fail.
     QDir().mkpath(base + "Prezzari/Lazio/x.txt");
-    UnzipFile("Prezzari");
+    EXPECT_EQ(Failure("Prezzari"),
+              "Impossibile copiare il file " + base + "Prezzari/Lazio/x.txt\n\n" + SetAside("Prezzari"));
 
     EXPECT_EQ(ReadFile(update + "x.txt"), "ics");
     EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/y.txt"), "ipsilon");
-    EXPECT_TRUE(QFile::exists(List()));
-    EXPECT_TRUE(QFile::exists(Archive()));
-
-    // Once the obstacle is gone, the next start applies it all.
-    QDir(base + "Prezzari/Lazio/x.txt").removeRecursively();
-    UnzipFile("Prezzari");
-    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
-    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/y.txt"), "ipsilon");
-    EXPECT_FALSE(QFile::exists(update + "x.txt"));
     EXPECT_FALSE(QFile::exists(List()));
     EXPECT_FALSE(QFile::exists(Archive()));
+    EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
+    EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
+    EXPECT_NO_THROW(UnzipFile("Prezzari")); // the next start
 }
 
 TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
@@ -237,17 +249,13 @@ TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
     WriteList("Prezzari",
               {"Directory;SCRootPath+", "x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Nuova+Slash+Sotto",
                "z.txt;SCRootPath+Lazio"});
-    try {
-        UnzipFile("Prezzari");
-        ADD_FAILURE() << "no error";
-    } catch (const AppError &e) {
-        EXPECT_EQ(e.message(), "Impossibile creare la directory:\r\nNuova/Sotto");
-    }
+    EXPECT_EQ(Failure("Prezzari"), "Impossibile creare la directory:\r\nNuova/Sotto\n\n" + SetAside("Prezzari"));
     EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
     EXPECT_TRUE(QFile::exists(update + "y.txt"));
     EXPECT_TRUE(QFile::exists(update + "z.txt"));
-    EXPECT_TRUE(QFile::exists(List()));
-    EXPECT_TRUE(QFile::exists(Archive()));
+    EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
+    EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
+    EXPECT_NO_THROW(UnzipFile("Prezzari"));
 }
 
 TEST_F(DataArchiveTest, DataFolderNotNamedAfterTheProductKeepsTheFilesInside)
@@ -280,7 +288,7 @@ TEST(DataArchiveRootTest, OnlyTheProductsOwnFolderIsLeftOut)
 
 // Archives that try to reach outside the update folder, or that would make
 // unzip ask for something, are not applied: nothing outside changes, no
-// link is left, and the archive and its list stay where they are.
+// link is left, and the archive and its list are set aside.
 TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
 {
     const QString outside = base + "fuori";
@@ -303,13 +311,13 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
         QDir().mkpath(update);
         MakeZip(Archive(), c.entries);
         WriteList("Prezzari", {"Directory;SCRootPath+", "ok.txt;SCRootPath+"});
-        UnzipFile("Prezzari");
+        EXPECT_TRUE(Failure("Prezzari").startsWith("Archivio non ammesso: contiene la voce "));
 
         EXPECT_TRUE(QDir(outside).isEmpty());
         EXPECT_TRUE(Links(update).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(base + "Prezzari"));
-        EXPECT_TRUE(QFile::exists(Archive()));
-        EXPECT_TRUE(QFile::exists(List()));
+        EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
+        EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
     }
 }
 

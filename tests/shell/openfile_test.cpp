@@ -90,12 +90,14 @@ protected:
         EXPECT_TRUE(QFile::exists(Work() + "/Tariffa.trf"));
     }
 
-    // A failed opening: one message, the footer back at rest, the window
-    // enabled, the file not recorded.
-    void ExpectFailed(const QString &message, const QString &previous = {})
+    // A failed opening: one message that holds every part given, the footer
+    // back at rest, the window enabled, the file not recorded, no list open.
+    void ExpectFailed(const QStringList &parts, const QString &previous = {})
     {
         ASSERT_EQ(notifier.shown.size(), 1);
-        EXPECT_TRUE(notifier.shown[0].text.startsWith(message)) << notifier.shown[0].text.toStdString();
+        for (const QString &part : parts)
+            EXPECT_TRUE(notifier.shown[0].text.contains(part)) << notifier.shown[0].text.toStdString();
+        EXPECT_FALSE(window->BookFrame->Db.IsOpen());
         EXPECT_EQ(window->lblFooterPronto->text(), "Pronto");
         EXPECT_FALSE(window->ProgressBarOpen()->isVisible());
         EXPECT_TRUE(window->pnlCenter->isEnabled());
@@ -190,7 +192,7 @@ TEST_F(OpenFileTest, FailuresAreToldOnceAndNotRecorded)
     ASSERT_TRUE(WriteZip(nested, {{"Temp/Tariffa.trf", ReadAll(List("list.elbz"))}}));
     notifier.shown.clear();
     window->OpenChosenFile(nested);
-    ExpectFailed("Errore durante l'apertura del file...", good);
+    ExpectFailed({"Errore durante l'apertura del file...", nested + " non è un prezzario valido."}, good);
 
     // A file that is neither a zip nor a database.
     const QString junk = data.filePath("junk.trf");
@@ -200,7 +202,7 @@ TEST_F(OpenFileTest, FailuresAreToldOnceAndNotRecorded)
     out.close();
     notifier.shown.clear();
     window->OpenChosenFile(junk);
-    ExpectFailed("Errore del database Tariffa.trf", good);
+    ExpectFailed({junk + " non è un prezzario valido.", "file is not a database"}, good);
 
     // A file that does not exist: the invalid-file warning.
     notifier.shown.clear();
@@ -231,7 +233,7 @@ TEST_F(OpenFileTest, HostileArchivesTouchNothingOutside)
         ASSERT_TRUE(WriteZip(file, c.entries));
         notifier.shown.clear();
         window->OpenChosenFile(file);
-        ExpectFailed("Errore durante l'apertura del file...");
+        ExpectFailed({file + " non è un prezzario valido.", "Voce non ammessa nell'archivio"});
         EXPECT_FALSE(QFile::exists(data.filePath("outside.db")));
         EXPECT_FALSE(QFile::exists(ScDataPath + "outside.db"));
     }

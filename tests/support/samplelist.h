@@ -27,8 +27,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
         ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
-        QString why;
-        ASSERT_TRUE(UnzipInto(sample, folder, &why)) << why.toStdString();
+        const UnzipResult unpacked = UnzipInto(sample, folder);
+        ASSERT_TRUE(unpacked.Ok()) << unpacked.detail.toStdString();
         ASSERT_TRUE(QFile::exists(PriceListDb::TariffaPath(1)));
         lActivateCerca = false;
         nMostraVoce = 1;
