@@ -2,8 +2,10 @@
 // died removed, the main window created (it shows its splash screen and
 // reads its settings) and the find dialog, a price-list file named on the
 // command line opened as the open command does, then the event loop until
-// the main window closes.
+// the main window closes. A failure that no routine catches is shown by the
+// default handler.
 
+#include "errorhandler.h"
 #include "generalupd.h"
 #include "global.h"
 #include "tboock.h"
@@ -11,32 +13,33 @@
 #include "utrova.h"
 #include "workfolders.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     // The dialogs that Qt draws (files, folders) speak Italian like the rest.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    GlobalStartup(QCoreApplication::applicationFilePath());
-    ReclaimDeadWorks(WorkBase(), QStringLiteral("TRF"));
-    TFrmAvvio window;
-    window.AggiornaApp = AggiornaApp;
-    TdlgTrova findDialog(*window.BookFrame, &window);
-    dlgTrova = &findDialog;
-    // A file named on the command line opens once the first showing, with
-    // its update check, is over.
-    const QStringList args = app.arguments();
-    if (args.size() > 1) {
-        const QString file = args.at(1);
-        QObject::connect(&window, &TFrmAvvio::FirstShowDone, &window,
-                         [&window, file] { window.OpenChosenFile(file); }, Qt::QueuedConnection);
-    }
-    window.show();
-    return app.exec();
+    return GuardedRun([&app] {
+        GlobalStartup(QCoreApplication::applicationFilePath());
+        ReclaimDeadWorks(WorkBase(), QStringLiteral("TRF"));
+        TFrmAvvio window;
+        window.AggiornaApp = AggiornaApp;
+        TdlgTrova findDialog(*window.BookFrame, &window);
+        dlgTrova = &findDialog;
+        // A file named on the command line opens once the first showing, with
+        // its update check, is over.
+        const QStringList args = app.arguments();
+        if (args.size() > 1) {
+            const QString file = args.at(1);
+            QObject::connect(&window, &TFrmAvvio::FirstShowDone, &window,
+                             [&window, file] { window.OpenChosenFile(file); }, Qt::QueuedConnection);
+        }
+        window.show();
+        return app.exec();
+    });
 }

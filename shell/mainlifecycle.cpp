@@ -29,8 +29,14 @@ void TFrmAvvio::FormCreate()
 {
     nFattoreScala = pnlAvvio->maximumWidth() / 140.0;
     if (ShowSplash) {
+        // A data archive that failed is told, and the start goes on.
         TSplashScreen splash(this);
-        splash.exec();
+        splash.TimeScale = SplashTimeScale;
+        try {
+            splash.exec();
+        } catch (const AppError &e) {
+            notifier().Warning(NameApp, e.message());
+        }
     }
     Sfondo = 0;
     StyleOffice = 1;
@@ -126,13 +132,13 @@ void TFrmAvvio::closeEvent(QCloseEvent *event)
 }
 
 // Closing is always allowed; the look is saved first. A settings file that
-// cannot be written is reported and does not stop the closing.
+// cannot be written does not stop the closing.
 void TFrmAvvio::FormCloseQuery()
 {
     try {
         WriteLook();
     } catch (const AppError &e) {
-        notifier().Warning(NameApp, e.message());
+        SettingsNotSaved(e);
     }
 }
 
@@ -141,7 +147,7 @@ void TFrmAvvio::FormClose()
     try {
         UfcCloseWorks(OpenedFile, NameApp);
     } catch (const AppError &e) {
-        notifier().Warning(NameApp, e.message());
+        SettingsNotSaved(e);
     }
     BookFrame->Send(BookCmdCloseDatabase);
     // Only a folder this copy claimed is removed: without an opening there

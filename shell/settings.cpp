@@ -1,10 +1,12 @@
 #include "settings.h"
 
 #include "extend.h"
+#include "notifier.h"
 #include "numbers.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -136,8 +138,12 @@ UpdateSchedule ReadUpdateSchedule(TDateTime today)
     schedule.last = Read(ini, MainShow::Update, today);
     schedule.ask = Read(ini, MainShow::Notifica) == 1;
     schedule.frequency = Read(ini, MainShow::Frequenza);
-    WriteText(ini, Keys::UpdateModulo, MainShow::ModuloValue);
-    WriteText(ini, Keys::UpdateFile, MainShow::FileValue);
+    try {
+        WriteText(ini, Keys::UpdateModulo, MainShow::ModuloValue);
+        WriteText(ini, Keys::UpdateFile, MainShow::FileValue);
+    } catch (const AppError &e) {
+        SettingsNotSaved(e);
+    }
     return schedule;
 }
 
@@ -312,4 +318,14 @@ void AddAggiunta(const QByteArray &folder)
         else if (!Read(ini, TextRead{key, ""}).isEmpty())
             WriteText(ini, key, "");
     }
+}
+
+void SettingsNotSaved(const AppError &failure)
+{
+    static QSet<QString> told;
+    if (told.contains(SettingsPath()))
+        return;
+    told.insert(SettingsPath());
+    notifier().Warning(NameApp, failure.message() +
+                                    QStringLiteral("\n\nIl programma continua, ma le impostazioni non saranno salvate."));
 }

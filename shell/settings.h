@@ -6,6 +6,7 @@
 // routine opens the file, reads or writes, and lets it go before it returns;
 // a routine that writes opens it as a LockedIniFile.
 
+#include "apperror.h"
 #include "dates.h"
 #include "inifile.h"
 #include "workfolders.h"
@@ -305,7 +306,7 @@ struct UpdateSchedule {
 };
 // The main window's show: reads the schedule ("Update" defaults to the day
 // before today), then writes "Modulo" = "7" and "File" empty, in this order.
-// Throws AppError when the file cannot be written.
+// A file that cannot be written goes to SettingsNotSaved.
 UpdateSchedule ReadUpdateSchedule(TDateTime today);
 
 // The main window's close query: writes Sfondo, StyleOffice and
@@ -374,3 +375,9 @@ QString SupportAddress();
 // key left without a position is emptied. Throws AppError when the file
 // cannot be written.
 void AddAggiunta(const QByteArray &folder);
+
+// A write of the settings file that failed (a data folder the user cannot
+// write to, a folder in the file's place): the program goes on without
+// saving its settings, and the first failure of the run with this file
+// tells the user so; later ones pass in silence.
+void SettingsNotSaved(const AppError &failure);

@@ -272,7 +272,13 @@ void TFrmAvvio::BuildFrames()
     host(pnlFeedback, FeedbackFrame);
 }
 
-TFrmAvvio::~TFrmAvvio() = default;
+// A window that goes without closing (the program failed as it started)
+// still takes its work folder with it.
+TFrmAvvio::~TFrmAvvio()
+{
+    if (WorkFolderHeld)
+        WorkFolderHeld->Remove();
+}
 
 QString TFrmAvvio::TitleText() const
 {

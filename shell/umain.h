@@ -159,8 +159,9 @@ public:
     bool Opening = false;
     bool CloseWanted = false;
 
-    // The splash screen at creation (tests leave it out).
+    // The splash screen at creation (tests leave it out, or run it fast).
     static inline bool ShowSplash = true;
+    static inline double SplashTimeScale = 1.0;
     // The clock the window reads (tests set it).
     static inline std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // The screen's work area; the screen's own when not set (tests set it).

@@ -6,6 +6,7 @@
 #include "qtprint.h"
 #include "tboock.h"
 #include "umain.h"
+#include "zipfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,54 @@ TEST_F(MainWindowTest, UnwritableSettingsDoNotStopTheClosing)
     ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
     window->close();
     EXPECT_FALSE(QDir(work).exists());
-    EXPECT_FALSE(notifier.shown.isEmpty());
+    EXPECT_EQ(notifier.shown.size(), 1);
+}
+
+// A settings file that cannot be written (a folder in its place, as when
+// the data folder cannot be written to) does not stop the start: the user
+// is told once that settings will not be saved, and the program works.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreToldOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
+    FakeNotifier notifier;
+    Start();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains("il file delle impostazioni: " + ScDataPath + "Librenza.ini"));
+    EXPECT_TRUE(notifier.shown[0].text.endsWith("le impostazioni non saranno salvate."));
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseClick(window->pnlBtnApri, Qt::LeftButton);
+    EXPECT_EQ(window->CurrentItem, 2);
+    window->close();
+    EXPECT_EQ(notifier.shown.size(), 1);
+}
+
+// A data archive that cannot be applied is told once, set aside, and the
+// start goes on; the next start does not meet it again.
+TEST_F(MainWindowTest, AFailedDataArchiveIsToldAndSetAside)
+{
+    const QString update = ScDataPath + "update/";
+    ASSERT_TRUE(QDir().mkpath(update));
+    ASSERT_TRUE(WriteZip(update + "Prezzari.zip", {{"x.txt", "ics"}}));
+    QFile list(update + "ListaPrezzari.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("x.txt;SCRootPath+Nuova+Slash+Sotto\n");
+    list.close();
+    TFrmAvvio::ShowSplash = true;
+    TFrmAvvio::SplashTimeScale = 0;
+    FakeNotifier notifier;
+    Start();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.startsWith("Impossibile creare la directory:\r\nNuova/Sotto"));
+    EXPECT_TRUE(notifier.shown[0].text.contains("messo da parte come Prezzari.zip.non-applicato"));
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    window.reset();
+
+    Start();
+    EXPECT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(QFile::exists(update + "Prezzari.zip.non-applicato"));
+    TFrmAvvio::ShowSplash = false;
+    TFrmAvvio::SplashTimeScale = 1;
 }
 
 TEST_F(MainWindowTest, PagesAndTheSideMenu)

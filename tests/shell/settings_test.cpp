@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "extend.h"
+#include "fakenotifier.h"
 
 #include <QFile>
 #include <QScopedValueRollback>
@@ -286,10 +287,14 @@ TEST_F(SettingsTest, ScheduleAndLookKeepTheRestOfTheFile)
                                      "Style=3\n"));
 }
 
-TEST_F(SettingsTest, WritesIntoAMissingDataFolderRaise)
+TEST_F(SettingsTest, WritesIntoAMissingDataFolderRaiseOrAreToldOnce)
 {
     ScDataPath = dir.path() + "/gone/";
-    EXPECT_THROW(ReadUpdateSchedule(Today), AppError);
+    FakeNotifier notifier;
+    EXPECT_EQ(ReadUpdateSchedule(Today).frequency, 1);
+    ReadUpdateSchedule(Today);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.endsWith("le impostazioni non saranno salvate."));
     EXPECT_THROW(WriteLook(), AppError);
     EXPECT_EQ(ReadMainSettings(), QByteArray("New")); // reading needs no file
 }

@@ -1,0 +1,383 @@
+// Hostile price-list files opened by the real window, as a user would: each
+// ends in the book shown or in one clear message, and the program goes on
+// (its commands then do nothing, or work on the list shown). The files are
+// made from a valid list: with SQL, by damaging its bytes, or packed with
+// minizip.
+
+#include "fakenotifier.h"
+#include "global.h"
+#include "panel.h"
+#include "qtprint.h"
+#include "sqlite/sqlitedb.h"
+#include "tboock.h"
+#include "umain.h"
+#include "zipfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+enum class Expect {
+    Opens,   // the book shows the list, no message
+    Refused, // one message naming the file and what is wrong; nothing shown
+    Survives // damaged bytes: whatever happens is told, and the program goes on
+};
+
+struct Case {
+    const char *what;
+    std::function<void(const QString &path)> make; // turns the valid list at path into the case
+    Expect expect;
+    QStringList message = {}; // parts of the message of a refused file
+    const char *extension = "elbz";
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Runs SQL statements on the list; ? in a statement is bound to arg.
+std::function<void(const QString &)> Sql(const QList<QByteArray> &statements, const QByteArray &arg = {})
+{
+    return [statements, arg](const QString &path) {
+        SqliteDb db;
+        db.Open(path);
+        for (const QByteArray &sql : statements) {
+            SqliteStatement st(db, sql);
+            if (sql.contains('?'))
+                st.BindBlob(1, arg);
+            while (st.Step()) {
+            }
+        }
+    };
+}
+
+std::function<void(const QString &)> Bytes(const std::function<QByteArray(QByteArray)> &change)
+{
+    return [change](const QString &path) { WriteAll(path, change(ReadAll(path))); };
+}
+
+QByteArray RandomBytes(qsizetype n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(n, '\0');
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+QByteArray RandomLetters(qsizetype n)
+{
+    QRandomGenerator random(7);
+    QByteArray text(n, 'a');
+    for (char &c : text)
+        c = char('a' + random.bounded(26));
+    return text;
+}
+
+// A PNG whose header claims a picture of 100000 x 100000 pixels.
+QByteArray PictureBomb()
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray header = QByteArray("IHDR", 4) + QByteArray("\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 13);
+    png += QByteArray("\x00\x00\x00\x0d", 4) + header + QByteArray(4, '\0') + QByteArray(100, '\0');
+    return png;
+}
+
+// Zip archives holding the valid list.
+std::function<void(const QString &)> Zip(const std::function<QList<ZipEntry>(const QByteArray &list)> &entries)
+{
+    return [entries](const QString &path) {
+        const QList<ZipEntry> list = entries(ReadAll(path));
+        QFile::remove(path);
+        ASSERT_TRUE(WriteZip(path, list));
+    };
+}
+
+const QString NotAPriceList = QStringLiteral(" non è un prezzario valido.");
+const QString Damaged = QStringLiteral(" non può essere aperto: archivio danneggiato.");
+const QString TooBig = QStringLiteral(" non può essere aperto: archivio troppo grande.");
+
+class HostileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        lists = new QTemporaryDir;
+        QProcess mkprice;
+        mkprice.start(QStringLiteral(LIBRENZA_BIN_DIR "/mkprice"),
+                      {"--synthetic", "30", "--seed", "5", "--elbz", "--out", lists->filePath("valid.elbz")});
+        ASSERT_TRUE(mkprice.waitForFinished(60000));
+        ASSERT_EQ(mkprice.exitCode(), 0);
+    }
+    static void TearDownTestSuite() { delete lists; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        GlobalStartup(data.filePath("librenza"));
+        TFrmAvvio::ShowSplash = false;
+        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
+        window = std::make_unique<TFrmAvvio>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window->close();
+        window.reset();
+    }
+
+    // What the user does, delivered as an event, so that a failure goes to
+    // the program's default handler as it would in the program.
+    void Do(const std::function<void()> &action)
+    {
+        QMetaObject::invokeMethod(window.get(), action, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    // Reads the book: every chapter of the tree opened, pages turned, an
+    // item copied, the book start again.
+    void ReadTheBook()
+    {
+        TBoock *book = window->BookFrame;
+        for (int i = 0; i < book->ChapterList.size() && i < 12; ++i) {
+            Do([book, i] {
+                book->TreeViewCapitoli->setCurrentItem(nullptr);
+                for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it)
+                    if ((*it)->data(0, Qt::UserRole).toInt() == i)
+                        book->TreeViewCapitoli->setCurrentItem(*it);
+                book->TreeViewCapitoliDblClick();
+            });
+            Do([book] { book->sbtnAvantiClick(true); });
+        }
+        Do([book] { book->MnuCopiaVoceClick(); });
+        Do([book] { book->MnuEndClick(); });
+        Do([book] { book->MnuBeginClick(); });
+    }
+
+    void Run(const Case &c)
+    {
+        SCOPED_TRACE(c.what);
+        const QString file = data.filePath(QStringLiteral("ostile%1.").arg(++made) + c.extension);
+        ASSERT_TRUE(QFile::copy(lists->filePath("valid.elbz"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        c.make(file);
+        FakeNotifier notifier;
+        Do([&] { window->OpenChosenFile(file); });
+        ASSERT_TRUE(window->pnlCenter->isEnabled());
+        switch (c.expect) {
+        case Expect::Opens:
+            EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+            EXPECT_TRUE(window->BookFrame->Db.IsOpen());
+            EXPECT_EQ(window->OpenedFile, file);
+            ReadTheBook();
+            EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+            break;
+        case Expect::Refused:
+            ASSERT_EQ(notifier.shown.size(), 1);
+            for (const QString &part : c.message)
+                EXPECT_TRUE(notifier.shown[0].text.contains(part.startsWith(' ') ? file + part : part))
+                    << notifier.shown[0].text.toStdString();
+            EXPECT_FALSE(notifier.shown[0].text.contains("SELECT")) << notifier.shown[0].text.toStdString();
+            EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+            EXPECT_TRUE(window->BookFrame->ChapterList.isEmpty());
+            EXPECT_NE(window->OpenedFile, file);
+            ReadTheBook(); // does nothing
+            EXPECT_EQ(notifier.shown.size(), 1);
+            break;
+        case Expect::Survives:
+            ReadTheBook();
+            for (const FakeNotifier::Shown &shown : notifier.shown)
+                EXPECT_EQ(shown.kind, FakeNotifier::Kind::Warning);
+            break;
+        }
+    }
+
+    static QTemporaryDir *lists;
+    QTemporaryDir data;
+    std::unique_ptr<TFrmAvvio> window;
+    int made = 0;
+};
+
+QTemporaryDir *HostileTest::lists = nullptr;
+
+TEST_F(HostileTest, SchemaChangesAreRefusedAtTheOpening)
+{
+    const Case cases[] = {
+        {"no price", Sql({"ALTER TABLE Voci DROP COLUMN PREZZO"}), Expect::Refused,
+         {NotAPriceList, "manca la colonna Voci.PREZZO"}},
+        {"no description", Sql({"ALTER TABLE Voci DROP COLUMN DESCRIZIONE"}), Expect::Refused,
+         {NotAPriceList, "manca la colonna Voci.DESCRIZIONE"}},
+        {"no labour share", Sql({"ALTER TABLE Voci DROP COLUMN MANODOPERA"}), Expect::Refused,
+         {NotAPriceList, "Voci.MANODOPERA"}},
+        {"no heading", Sql({"ALTER TABLE Voci DROP COLUMN RIGA_EDIT"}), Expect::Refused,
+         {NotAPriceList, "Voci.RIGA_EDIT"}},
+        {"no sub-item flag", Sql({"ALTER TABLE Voci DROP COLUMN TIPO_ART"}), Expect::Refused,
+         {NotAPriceList, "Voci.TIPO_ART"}},
+        {"no sub-item price", Sql({"ALTER TABLE SottoVoci DROP COLUMN PREZZO"}), Expect::Refused,
+         {NotAPriceList, "SottoVoci.PREZZO"}},
+        {"a description declared as a picture",
+         Sql({"ALTER TABLE Voci DROP COLUMN DESCRIZIONE", "ALTER TABLE Voci ADD COLUMN DESCRIZIONE BLOB"}),
+         Expect::Refused, {NotAPriceList, "Voci.DESCRIZIONE"}},
+        {"chapters as an endless view",
+         Sql({"DROP TABLE Capitoli",
+              "CREATE VIEW Capitoli AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+              "SELECT x AS CHIAVE, '' AS N_ORDINE, '' AS COD_MANU, 'T' AS DES_MANU, 0 AS CORPO FROM n"}),
+         Expect::Refused, {NotAPriceList, "Capitoli non è una tabella"}},
+        {"items as a virtual table",
+         Sql({"DROP TABLE Voci", "CREATE VIRTUAL TABLE Voci USING fts5(ID, CATEGORIA, ARTICOLO)"}), Expect::Refused,
+         {NotAPriceList, "Voci non è una tabella"}},
+        {"a database of something else",
+         Sql({"DROP TABLE Dati", "DROP TABLE Capitoli", "DROP TABLE Voci"}), Expect::Refused,
+         {NotAPriceList, "manca la tabella"}},
+    };
+    for (const Case &c : cases)
+        Run(c);
+}
+
+TEST_F(HostileTest, StrangeValuesAreReadAsWellAsTheyCanBe)
+{
+    const Case cases[] = {
+        {"prices as text and pictures", Sql({"UPDATE Voci SET PREZZO = 'abc', MANODOPERA = x'00ff'",
+                                             "UPDATE SottoVoci SET PREZZO = '1e999', MANODOPERA = '-nan'"}),
+         Expect::Opens},
+        {"texts with nul bytes and bytes that are no UTF-8",
+         Sql({"UPDATE Voci SET DESCRIZIONE = x'4100424380feff41', RIGA_EDIT = x'5b00ff5d', U_M = x'ff'",
+              "UPDATE SottoVoci SET DESCRIZIONE = x'c3', SOTTOART = x'00'"}),
+         Expect::Opens},
+        {"flags and keys out of every range",
+         Sql({"UPDATE Capitoli SET CORPO = 'T'", "UPDATE Voci SET TIPO_ART = 99999999999999999999",
+              "UPDATE Capitoli SET DES_MANU = NULL WHERE CHIAVE % 2 = 0"}),
+         Expect::Opens},
+        {"empty and missing values",
+         Sql({"UPDATE Voci SET CATEGORIA = NULL, ARTICOLO = '', U_M = NULL, DESCRIZIONE = NULL, RIGA_EDIT = NULL "
+              "WHERE ID % 3 = 0"}),
+         Expect::Opens},
+        {"absurd chapter codes",
+         Sql({"UPDATE Voci SET MANUFATTO = CASE ID % 7 WHEN 0 THEN '999999999' WHEN 1 THEN 'abc' WHEN 2 THEN '-01' "
+              "WHEN 3 THEN printf('%.30000c', '7') WHEN 4 THEN NULL WHEN 5 THEN '000' ELSE '001 002' END "
+              "WHERE CATEGORIA <> '---'"}),
+         Expect::Opens},
+        {"a description of one word of 1 MB",
+         Sql({"UPDATE Voci SET DESCRIZIONE = ? WHERE ID = (SELECT min(ID) FROM Voci WHERE U_M NOT LIKE 'BANNER%' "
+              "AND U_M <> 'TESTO' AND CATEGORIA <> '---')"},
+             RandomLetters(1 << 20)),
+         Expect::Opens},
+        {"a description of 1 MB of short lines and blanks",
+         Sql({"UPDATE Voci SET DESCRIZIONE = ? WHERE ID % 5 = 1 AND CATEGORIA <> '---'"},
+             QByteArray("a \n   ").repeated(1 << 18)),
+         Expect::Opens},
+        {"headings and units of 100 KB",
+         Sql({"UPDATE Voci SET RIGA_EDIT = '[' || printf('%.100000c', 'x'), U_M = printf('%.100000c', 'm') "
+              "WHERE ID % 4 = 2 AND CATEGORIA <> '---'"}),
+         Expect::Opens},
+        {"a picture that claims 100000 x 100000 pixels",
+         Sql({"UPDATE Voci SET BANNER = ?, CAPITOLI = 'png' WHERE CATEGORIA = '---' OR U_M LIKE 'BANNER%'"},
+             PictureBomb()),
+         Expect::Opens},
+        {"pictures of random bytes",
+         Sql({"UPDATE Voci SET BANNER = randomblob(5000), CAPITOLI = 'jpg' WHERE CATEGORIA = '---' OR "
+              "U_M LIKE 'BANNER%'"}),
+         Expect::Opens},
+    };
+    for (const Case &c : cases)
+        Run(c);
+}
+
+TEST_F(HostileTest, DamagedBytesAreToldAndSurvived)
+{
+    const Case cases[] = {
+        {"junk", Bytes([](QByteArray) { return RandomBytes(65536, 1); }), Expect::Refused, {NotAPriceList}},
+        {"an empty file", Bytes([](QByteArray) { return QByteArray(); }), Expect::Refused,
+         {NotAPriceList, "manca la tabella Dati"}},
+        {"the first 100 bytes", Bytes([](QByteArray b) { return b.left(100); }), Expect::Refused, {NotAPriceList}},
+        {"half of it", Bytes([](QByteArray b) { return b.left(b.size() / 2); }), Expect::Refused, {NotAPriceList}},
+        {"a byte of the header flipped", Bytes([](QByteArray b) { b[18] = char(b[18] ^ 0x40); return b; }),
+         Expect::Survives},
+        {"a byte of the schema flipped", Bytes([](QByteArray b) {
+             const qsizetype at = b.indexOf("PREZZO FLOAT");
+             b[at + 5] = char(b[at + 5] ^ 0x01);
+             return b;
+         }),
+         Expect::Refused, {NotAPriceList}},
+        {"bytes flipped all over", Bytes([](QByteArray b) {
+             for (qsizetype at = 4096 + 977; at < b.size(); at += 4093)
+                 b[at] = char(b[at] ^ 0x5a);
+             return b;
+         }),
+         Expect::Survives},
+    };
+    for (const Case &c : cases)
+        Run(c);
+}
+
+TEST_F(HostileTest, HostileArchivesAreRefusedBeforeAnythingIsShown)
+{
+    const Case cases[] = {
+        {"a bomb that says how big it is",
+         Zip([](const QByteArray &list) {
+             return QList<ZipEntry>{{"Tariffa.trf", list}, {"bomba.bin", "", false, 0, 3, 0, qint64(3) << 30}};
+         }),
+         Expect::Refused, {TooBig}, "trf"},
+        {"a wrong checksum besides a good list",
+         Zip([](const QByteArray &list) {
+             return QList<ZipEntry>{{"Tariffa.trf", list}, {"leggimi.txt", "testo", false, 0, 3, 0, -1, true}};
+         }),
+         Expect::Refused, {Damaged, "unzip ha restituito il codice"}, "trf"},
+        {"an archive cut short", Bytes([](QByteArray) {
+             return QByteArray("PK\x03\x04", 4) + RandomBytes(2000, 2);
+         }),
+         Expect::Refused, {Damaged}, "trf"},
+        {"a link said to be made on MS-DOS",
+         Zip([](const QByteArray &list) {
+             return QList<ZipEntry>{{"Tariffa.trf", list}, {"su", "/etc", true, 0, 0}};
+         }),
+         Expect::Refused, {NotAPriceList, "Voce non ammessa nell'archivio: su"}, "trf"},
+    };
+    for (const Case &c : cases)
+        Run(c);
+}
+
+// Only regular files are read: a pipe, a folder or a device gets the
+// invalid-file warning at once.
+TEST_F(HostileTest, OnlyRegularFilesAreOpened)
+{
+    const QString pipe = data.filePath("tubo.trf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = data.filePath("cartella.trf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString device = data.filePath("zero.elbz");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    for (const QString &file : {pipe, folder, device}) {
+        SCOPED_TRACE(file.toStdString());
+        FakeNotifier notifier;
+        Do([&] { window->OpenChosenFile(file); });
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_TRUE(notifier.shown[0].text.contains("non è in grado di aprire " + file));
+        EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+        // A recent-files row leads straight to the opening: the same.
+        Do([&] { window->OpenTariffaEx(file); });
+        EXPECT_EQ(notifier.shown.size(), 2);
+    }
+}
+
+} // namespace
