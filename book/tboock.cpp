@@ -384,6 +384,9 @@ void TBoock::ForgetPriceList()
     IndexRows3.clear();
     NodeData.clear();
     TreeViewCapitoli->clear();
+    // An empty bar, not the busy one that an empty range draws.
+    ProgressBarTrova->setRange(0, 1);
+    ProgressBarTrova->setValue(0);
 }
 
 // ---- layout ----

@@ -246,6 +246,25 @@ TEST_F(OpenFileTest, HostileArchivesTouchNothingOutside)
     ExpectOpened(twice);
 }
 
+// Closing the window while an archive is unpacked stops unzip; the window
+// closes once the opening has ended, with no message, and takes its work
+// folder with it.
+TEST_F(OpenFileTest, ACloseDuringTheUnpackingStopsItAndCloses)
+{
+    const QString big = data.filePath("grande.trf");
+    ASSERT_TRUE(WriteZip(big, {{"Tariffa.trf", ReadAll(List("list.elbz"))}, {"zeri.bin", "", false, 0, 3, 256 << 20}}));
+    QObject::connect(window->ProgressBarOpen(), &QProgressBar::valueChanged, window.get(), [&](int value) {
+        if (value > 25)
+            window->close(); // as the user would, once unzip has started
+    });
+    window->OpenChosenFile(big);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QDir(ScDataPath + "Temp/TRF1").exists());
+    EXPECT_FALSE(window->BookFrame->Db.IsOpen()); // the list was not opened
+}
+
 TEST_F(OpenFileTest, WorkFolderCasesAndTheTestSwitch)
 {
     // No "Temp" in the data folder: it is made at the first opening.
