@@ -102,13 +102,12 @@ void ApplyList(const QString &list, const QString &update, const QString &root)
 QString UnpackFailure(const UnzipResult &result)
 {
     using Outcome = UnzipResult::Outcome;
-    QString why = result.outcome == Outcome::TooBig     ? QStringLiteral("Archivio troppo grande.")
-                  : result.outcome == Outcome::Refused  ? QStringLiteral("Archivio non ammesso: contiene la voce %1.")
-                                                               .arg(result.detail)
-                  : result.outcome == Outcome::TimedOut ? QStringLiteral("Archivio troppo grande: l'estrazione non è "
-                                                                         "terminata in tempo.")
-                                                        : QStringLiteral("Archivio danneggiato.");
-    if (result.outcome != Outcome::Refused && !result.detail.isEmpty())
+    if (result.outcome == Outcome::Refused)
+        return QStringLiteral("Archivio non ammesso: contiene la voce %1.").arg(result.detail);
+    QString why = result.outcome == Outcome::TooBig || result.outcome == Outcome::TimedOut
+                      ? QStringLiteral("Archivio troppo grande.")
+                      : QStringLiteral("Archivio danneggiato.");
+    if (!result.detail.isEmpty())
         why += QLatin1Char('\n') + result.detail;
     return why;
 }

@@ -46,11 +46,11 @@ constexpr qsizetype MaxLineBytes = 1024;
 
 // Bytes of the longest start of `word` that ends at a character boundary,
 // is at most `room` wide and at most MaxLineBytes long (0 when not even one
-// character fits); its width goes to *width. Widths grow with the start, and nearly add up
-// character by character: the characters' own widths added up give a first
-// guess, steps that double from it find a start that fits and one that
-// does not, and a binary search between them finds the cut. A line's worth
-// of a word costs a few measures, whatever the word's length.
+// character fits); its width goes to *width. Widths grow with the start
+// and nearly add up character by character: the characters' own widths
+// added up give a first guess, steps that double from it find a start that
+// fits and one that does not, and a binary search between them finds the
+// cut. A line's worth of a word costs a few measures, whatever its length.
 qsizetype fittingPrefix(QByteArrayView word, int room, const TextMeasurer &canvas, int *width)
 {
     if (word.size() > MaxLineBytes)
