@@ -245,6 +245,14 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
 void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
 {
     TFrame *book = OpeningBook();
+    // What the book finds wrong with the list refuses the file.
+    const auto sendToBook = [&](int code) {
+        try {
+            book->Send(code);
+        } catch (const AppError &e) {
+            throw AppError(Refused(cFile, NotAPriceList, e.message()));
+        }
+    };
     const QString work = WorkFolderHeld->Path();
     QString dir = work;
 
@@ -306,7 +314,7 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             QFile::copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"));
             cOldTempDir = dir;
             timer.restart();
-            book->Send(BookCmdConvertOldFormat);
+            sendToBook(BookCmdConvertOldFormat);
             LastOpenTimings.convertMs = Ms(timer);
         } else {
             CopyRegularFile(zip, dir + QStringLiteral("/Tariffa.trf"));
@@ -314,13 +322,9 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
     }
     if (!QFile::exists(work + QStringLiteral("/Tariffa.trf")))
         throw AppError(Refused(cFile, NotAPriceList));
-    try {
-        book->Send(BookCmdOpenDatabase);
-        LastOpenTimings.openMs = Ms(timer);
-        book->Send(BookCmdMigrateSchema);
-        LastOpenTimings.migrateMs = Ms(timer);
-    } catch (const AppError &e) {
-        throw AppError(Refused(cFile, NotAPriceList, e.message()));
-    }
+    sendToBook(BookCmdOpenDatabase);
+    LastOpenTimings.openMs = Ms(timer);
+    sendToBook(BookCmdMigrateSchema);
+    LastOpenTimings.migrateMs = Ms(timer);
     lblTitle->setText(TitleFor(cFile));
 }

@@ -82,8 +82,8 @@ protected:
         const QString work = ScDataPath + QStringLiteral("Temp/TRF%1").arg(slot);
         const QString unpacked = data.filePath(QStringLiteral("unpacked%1").arg(slot));
         QDir().mkpath(work);
-        QString why;
-        EXPECT_TRUE(UnzipInto(file, unpacked, &why)) << why.toStdString();
+        const UnzipResult unzipped = UnzipInto(file, unpacked);
+        EXPECT_TRUE(unzipped.Ok()) << unzipped.detail.toStdString();
         host.workSlot = slot;
         auto book = std::make_unique<TBoock>(host);
         book->Send(BookCmdInit);

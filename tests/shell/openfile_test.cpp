@@ -314,8 +314,8 @@ TEST_F(OpenFileTest, OldFormatTablesAreConvertedWhereverTheArchiveHoldsThem)
 {
     PriceListSchema::WriteTemplate(BaseTrf + "Base.db");
     const QString tables = data.filePath("tables");
-    QString why;
-    ASSERT_TRUE(UnzipInto(List("old.trf"), tables, &why)) << why.toStdString();
+    const UnzipResult unpacked = UnzipInto(List("old.trf"), tables);
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.detail.toStdString();
 
     struct Case {
         const char *name;
@@ -361,8 +361,8 @@ TEST_F(OpenFileTest, AnOldTableThatCannotBeReadIsToldOnce)
 {
     PriceListSchema::WriteTemplate(BaseTrf + "Base.db");
     const QString tables = data.filePath("tables");
-    QString why;
-    ASSERT_TRUE(UnzipInto(List("old.trf"), tables, &why)) << why.toStdString();
+    const UnzipResult unpacked = UnzipInto(List("old.trf"), tables);
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.detail.toStdString();
     QList<ZipEntry> entries = OldTables(tables, "", false);
     for (ZipEntry &entry : entries) {
         if (entry.name == "F2A000.DBF")
@@ -371,10 +371,10 @@ TEST_F(OpenFileTest, AnOldTableThatCannotBeReadIsToldOnce)
     const QString file = data.filePath("rotto.trf");
     ASSERT_TRUE(WriteZip(file, entries));
     window->OpenChosenFile(file);
-    ExpectFailed("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
-                 "Errore del database F2A000.DBF: il file è troncato");
+    ExpectFailed({file + " non è un prezzario valido.", "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                                                         "Errore del database F2A000.DBF: il file è troncato"});
     EXPECT_EQ(dlgPrinting, nullptr);
-    // The closing steps ran: the book page is shown on the empty template.
+    // The closing steps ran: the book page is shown, with nothing of the file.
     EXPECT_TRUE(window->pnlBoock->isVisible());
     EXPECT_EQ(window->BookFrame->Db.TbF2A.RecordCount(), 0);
 }

@@ -663,8 +663,8 @@ TEST(mkprice, DbaseWritesTheOldTablesWithoutPictures)
 
     // Every item and text row, every sub-item and analysis line, every slot
     // of the chapters; no banner or sponsor row.
-    QString why;
-    ASSERT_TRUE(UnzipInto(dir.filePath("old.trf"), dir.filePath("tables"), &why)) << why.toStdString();
+    const UnzipResult unpacked = UnzipInto(dir.filePath("old.trf"), dir.filePath("tables"));
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.detail.toStdString();
     DbfTable table;
     table.FilePath = dir.filePath("tables");
     auto records = [&](const char *name) {
