@@ -1,5 +1,6 @@
 // librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
 //                     [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]]
+//                     [--search-last-chapter]
 //
 // Opens a price-list file through the program's own window (in a temporary
 // data folder), from the file chosen to the first spread drawn, and prints
@@ -7,7 +8,8 @@
 // chapter through the real book frame; --navigate times page turns, a zoom
 // step and the opening of a chapter on screen; --render saves a picture of
 // the frame showing a spread; --search walks the whole book forwards with
-// the real search, hit after hit.
+// the real search, hit after hit; --search-last-chapter times a search that
+// ends in the last chapter against the opening of that chapter from the tree.
 
 #include "apperror.h"
 #include "global.h"
@@ -66,6 +68,7 @@ struct Options {
     QSize pageSize;
     QByteArray search;
     QByteArray searchOptions = "0000";
+    bool searchLastChapter = false;
 };
 
 bool ParseOptions(const QStringList &args, Options &options)
@@ -100,6 +103,8 @@ bool ParseOptions(const QStringList &args, Options &options)
                 return false;
         } else if (arg == QStringLiteral("--search") && i + 1 < args.size()) {
             options.search = args[++i].toUtf8();
+        } else if (arg == QStringLiteral("--search-last-chapter")) {
+            options.searchLastChapter = true;
         } else if (arg == QStringLiteral("--options") && i + 1 < args.size()) {
             options.searchOptions = args[++i].toUtf8();
         } else if (options.file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
@@ -126,7 +131,8 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(app.arguments(), options)) {
         std::fprintf(stderr, "usage: librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] "
-                             "[--page N]] [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]]\n");
+                             "[--page N]] [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]] "
+                             "[--search-last-chapter]\n");
         return 2;
     }
 
@@ -159,6 +165,9 @@ int main(int argc, char **argv)
     out.insert(QStringLiteral("migrate_ms"), t.migrateMs);
     out.insert(QStringLiteral("read_ms"), t.readMs);
     out.insert(QStringLiteral("show_ms"), t.showMs);
+    // The opening against the unpacking it cannot go without.
+    if (t.unzipMs > 0)
+        out.insert(QStringLiteral("open_vs_unzip"), out.value(QStringLiteral("open_to_first_spread_ms")).toDouble() / t.unzipMs);
     if (!messages.text.isEmpty()) {
         out.insert(QStringLiteral("error"), messages.text);
         Print(out);
@@ -187,10 +196,16 @@ int main(int argc, char **argv)
         }
         if (!options.search.isEmpty())
             figures.append(SearchWholeBook(workSlot, options.search, options.searchOptions));
+        if (options.searchLastChapter)
+            figures.append(SearchLastChapter(workSlot));
         for (const QJsonObject &more : figures) {
             for (auto it = more.begin(); it != more.end(); ++it)
                 out.insert(it.key(), it.value());
         }
+        // A search through the whole book against laying out every chapter.
+        if (out.contains(QStringLiteral("search_ms")) && out.value(QStringLiteral("paginate_ms")).toDouble() > 0)
+            out.insert(QStringLiteral("search_vs_paginate"),
+                       out.value(QStringLiteral("search_ms")).toDouble() / out.value(QStringLiteral("paginate_ms")).toDouble());
     } catch (const AppError &e) {
         out.insert(QStringLiteral("error"), e.message());
         Print(out);

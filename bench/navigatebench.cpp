@@ -4,6 +4,7 @@
 #include "extend.h"
 #include "pagegrid.h"
 #include "tboock.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,8 +26,10 @@ double OpenFromTree(TBoock &book, int index)
 // The leaf chapter with the most item rows.
 int LargestChapter(TBoock &book)
 {
-    Sqlite3Dataset &voci = book.Db.TbF2A;
-    const int manufatto = voci.FieldNo("MANUFATTO");
+    QList<QByteArray> codes;
+    SqliteStatement voci(book.Db.SQL3CTariffa, "SELECT MANUFATTO FROM Voci");
+    while (voci.Step())
+        codes.append(voci.ColumnText(0));
     int best = 0, bestRows = -1;
     for (int i = 0; i < book.ChapterList.size(); ++i) {
         const bool leaf = i + 1 >= book.ChapterList.size() ||
@@ -35,8 +38,8 @@ int LargestChapter(TBoock &book)
             continue;
         const QByteArray code = book.ChapterList[i].Code();
         int rows = 0;
-        for (int r = 0; r < voci.RecordCount(); ++r)
-            rows += voci.ViewAt(r, manufatto).startsWith(code) ? 1 : 0;
+        for (const QByteArray &manufatto : std::as_const(codes))
+            rows += manufatto.startsWith(code) ? 1 : 0;
         if (rows > bestRows) {
             bestRows = rows;
             best = i;

@@ -65,7 +65,13 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
 
     QJsonObject out;
     int rowsLoaded = 0, rowsPlaced = 0, pages = 0, unplaced = 0;
-    QList<QByteArray> texts;
+    // The floor: every word of the laid-out texts measured once, chapter
+    // by chapter (the texts are not kept).
+    QFont font = BookFonts::Page(fontSize);
+    font.setFamily(font.family()); // a font object of its own: no shared cache
+    const QFontMetrics metrics(font);
+    double floorMs = 0;
+    qint64 floorWidth = 0;
     // Each chapter is loaded twice in a row: cold, then warm (as a zoom or
     // a return to it loads it again).
     double total[2] = {0, 0}, slowest[2] = {0, 0};
@@ -90,9 +96,15 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
         rowsPlaced += book.RowCounter;
         pages += int(book.BookPages.size());
         unplaced += UnplacedRows(book);
+        QElapsedTimer timer;
         for (const BookRow &row : std::as_const(book.BookRows)) {
-            if (row[BookCell::Manufatto] == code && !IsSponsor(row) && !IsPageBreak(row))
-                texts.append(RowText(row));
+            if (row[BookCell::Manufatto] != code || IsSponsor(row) || IsPageBreak(row))
+                continue;
+            const QByteArray text = RowText(row);
+            timer.start();
+            for (const QByteArray &word : text.split(' '))
+                floorWidth += metrics.horizontalAdvance(QString::fromUtf8(word));
+            floorMs += Elapsed(timer);
         }
     }
     for (int pass = 0; pass < 2; ++pass) {
@@ -108,19 +120,8 @@ QJsonObject PaginateEveryChapter(int workSlot, int zoomPercent, QSize pageSize)
     out.insert(QStringLiteral("font_size"), fontSize);
     out.insert(QStringLiteral("line_height"), book.LineHeight);
 
-    // The floor: every word of the laid-out texts measured once.
-    QFont font = BookFonts::Page(fontSize);
-    font.setFamily(font.family()); // a font object of its own: no shared cache
-    const QFontMetrics metrics(font);
-    QElapsedTimer timer;
-    timer.start();
-    qint64 sum = 0;
-    for (const QByteArray &text : std::as_const(texts)) {
-        for (const QByteArray &word : text.split(' '))
-            sum += metrics.horizontalAdvance(QString::fromUtf8(word));
-    }
-    out.insert(QStringLiteral("layout_floor_ms"), Elapsed(timer));
-    out.insert(QStringLiteral("layout_floor_words_width"), double(sum));
+    out.insert(QStringLiteral("layout_floor_ms"), floorMs);
+    out.insert(QStringLiteral("layout_floor_words_width"), double(floorWidth));
 
     book.Send(BookCmdCloseDatabase);
     return out;

@@ -7,6 +7,7 @@
 #include <array>
 
 // One row of the book: 16 texts, cell k going to grid column k.
+//  0 its place among the rows of its load (hidden)
 //  1 "SALTOPAGINA" on a page break     2 bracket code of the heading
 //  7 CATEGORIA or "SPONSOR"            8 ARTICOLO, banner kind "S1".."S4" or index code
 //  9 SOTTOART                         10 description, link tags or title
@@ -39,7 +40,7 @@ struct ChapterRow {
 using ChapterRowList = QList<ChapterRow>;
 
 namespace BookCell {
-inline constexpr int Saltopagina = 1, Bracket = 2, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10, Um = 11,
+inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10, Um = 11,
                      Prezzo = 12, Mo = 13, Manufatto = 14, Tipo = 15;
 }
 

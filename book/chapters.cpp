@@ -31,16 +31,10 @@ void TBoock::MakeTreeViewCapitoli()
     }
     capitoli.First();
 
-    Sqlite3Dataset &voci = Db.TbF2A;
-    const int manufatto = voci.FieldNo("MANUFATTO");
     QSet<QByteArray> keys;
-    QByteArrayView previous;
-    for (int r = 0; r < voci.RecordCount(); ++r) {
-        const QByteArrayView view = voci.ViewAt(r, manufatto);
-        if (view.isEmpty() || view == previous)
+    for (const QByteArray &code : m_items.ChapterCodes()) {
+        if (code.isEmpty())
             continue;
-        previous = view;
-        const QByteArray code = view.toByteArray();
         for (int level = 1; level <= 3 && 3 * (level - 1) < code.size(); ++level) {
             // A group that is no number, or out of 1 to 998, names no chapter.
             const std::optional<int> group = IntManuEx(Substr(code, 3 * level - 2, 3), false);
@@ -54,7 +48,6 @@ void TBoock::MakeTreeViewCapitoli()
             ChapterList.append({key, heading.mid(1, 255), key.left(1)});
         }
     }
-    voci.First();
 
     if (ChapterList.isEmpty())
         ChapterList.append({"0", "VOCI DI TARIFFA", "0"});

@@ -72,7 +72,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue; // sponsor pages of their own
         ++i;
         Grid->SetRowCount(i + 1);
-        CopyCells(Grid, i, row, {2, 7, 8, 9, 11, 12, 13, 14, 15});
+        CopyCells(Grid, i, row, {0, 2, 7, 8, 9, 11, 12, 13, 14, 15});
         Grid->SetRowLines(i, {j, 0, -1});
         if (IsPageBreak(row) || (IsSponsor(row) && !IsInlineBanner(row))) {
             // A break, or a banner of no kind: no height, as in pagination.

@@ -10,6 +10,7 @@
 #include "numbers.h"
 #include "pagegrid.h"
 #include "recordpictures.h"
+#include "sqlite/dataset.h"
 
 #include <QProgressBar>
 
@@ -18,17 +19,6 @@ namespace {
 QByteArray FormatOrEmpty(double value)
 {
     return value != 0 ? FormatPrice(value) : QByteArray();
-}
-
-// The padded key of an item: CATEGORIA to 8 characters, ARTICOLO to 20.
-QByteArray ItemKey(QByteArrayView categoria, QByteArrayView articolo)
-{
-    return PadR(categoria, 8) + PadR(articolo, 20);
-}
-
-QByteArray SubItemIndexKey(QByteArrayView categoria, QByteArrayView articolo)
-{
-    return Trim(categoria) + '\n' + Trim(articolo);
 }
 
 BookRow PageBreakRow(const QByteArray &code, const QByteArray &kind)
@@ -41,33 +31,6 @@ BookRow PageBreakRow(const QByteArray &code, const QByteArray &kind)
 }
 
 } // namespace
-
-// The fields of Voci and SottoVoci that the rows of a chapter read, looked
-// up once a load.
-struct ItemFields {
-    explicit ItemFields(const PriceListDb &db)
-        : um(db.TbF2A.FieldNo("U_M"))
-        , descrizione(db.TbF2A.FieldNo("DESCRIZIONE"))
-        , id(db.TbF2A.FieldNo("ID"))
-        , categoria(db.TbF2A.FieldNo("CATEGORIA"))
-        , articolo(db.TbF2A.FieldNo("ARTICOLO"))
-        , tipoArt(db.TbF2A.FieldNo("TIPO_ART"))
-        , rigaEdit(db.TbF2A.FieldNo("RIGA_EDIT"))
-        , prezzo(db.TbF2A.FieldNo("PREZZO"))
-        , manodopera(db.TbF2A.FieldNo("MANODOPERA"))
-        , subCategoria(db.TbF2S.FieldNo("CATEGORIA"))
-        , subArticolo(db.TbF2S.FieldNo("ARTICOLO"))
-        , subSottoart(db.TbF2S.FieldNo("SOTTOART"))
-        , subDescrizione(db.TbF2S.FieldNo("DESCRIZIONE"))
-        , subUm(db.TbF2S.FieldNo("U_M"))
-        , subPrezzo(db.TbF2S.FieldNo("PREZZO"))
-        , subManodopera(db.TbF2S.FieldNo("MANODOPERA"))
-        , subId(db.TbF2S.FieldNo("ID"))
-    {
-    }
-    const int um, descrizione, id, categoria, articolo, tipoArt, rigaEdit, prezzo, manodopera;
-    const int subCategoria, subArticolo, subSottoart, subDescrizione, subUm, subPrezzo, subManodopera, subId;
-};
 
 QByteArray UfcCodiceDei(QByteArrayView heading)
 {
@@ -198,6 +161,12 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     }
 
     m_loadedFrom = 0;
+    // Each row knows its place among the rows of this load (cell 0), which
+    // goes with it onto the page kept before the next load: the search
+    // tells rows apart by their place, not by their codes.
+    for (qsizetype r = 0; r < BookRows.size(); ++r)
+        BookRows[r][BookCell::Place] = QByteArray::number(r);
+
     if (!LastCode.isEmpty()) {
         // UfcMergeVoci: the kept page and the new rows, a page break between;
         // the rows are moved, not copied.
@@ -240,20 +209,20 @@ const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
     const BookRowList saved = std::exchange(BookRows, {});
     const int savedCounter = RowCounter;
     RowCounter = 0;
-    Sqlite3Dataset &voci = Db.TbF2A;
-    const int manufatto = voci.FieldNo("MANUFATTO");
-    const ItemFields fields(Db);
-    for (int r = FirstItemRow(Code); r >= 0 && r < voci.RecordCount(); ++r) {
-        if (!voci.ViewAt(r, manufatto).startsWith(Code))
-            break;
-        voci.SetRecNo(r + 1);
-        LoadVociCapitoli(Code, fields);
+    // The items of a chapter follow one another in the items' order.
+    const int first = m_items.FirstItem(Code);
+    int end = first;
+    while (end >= 0 && end < m_items.Count() && m_items.Manufatto(end).startsWith(Code))
+        ++end;
+    if (first >= 0) {
+        for (const ItemSource::Item &item : m_items.ReadItems(first, end))
+            LoadVociCapitoli(Code, item);
     }
     BookRowList rows = std::exchange(BookRows, saved);
     RowCounter = savedCounter;
     // The database does not change while it is open, so a chapter's rows
     // are read once; the cache is bounded so that a large book browsed
-    // end to end does not end up held twice.
+    // end to end does not end up held whole.
     m_cachedRows += int(rows.size());
     if (m_cachedRows > MaxCachedRows) {
         m_chapterRows.clear();
@@ -262,54 +231,36 @@ const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
     return *m_chapterRows.insert(Code, std::move(rows));
 }
 
-// The first item of a chapter: Voci is sorted by MANUFATTO, so a binary
-// search finds it. -1 when the chapter holds none.
-int TBoock::FirstItemRow(const QByteArray &Code)
+void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Voce)
 {
-    Sqlite3Dataset &voci = Db.TbF2A;
-    if (!voci.Active())
-        return -1;
-    const int manufatto = voci.FieldNo("MANUFATTO");
-    int low = 0, high = voci.RecordCount();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (voci.ViewAt(mid, manufatto) < QByteArrayView(Code))
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < voci.RecordCount() && voci.ViewAt(low, manufatto).startsWith(Code) ? low : -1;
-}
-
-void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemFields &Fields)
-{
-    Sqlite3Dataset &voci = Db.TbF2A;
+    using F = ItemSource;
+    const ItemSource::Record &Item = Voce.record;
     ++RowCounter;
     BookRow row;
-    const QByteArray um = voci.AsString(Fields.um);
+    const QByteArray &um = Item[F::IUm];
     if (um.startsWith("BANNER")) {
         row[BookCell::Categoria] = "SPONSOR";
         row[BookCell::Articolo] = "S" + um.mid(6, 1);
-        row[BookCell::Voce] = voci.AsString(Fields.descrizione);
-        row[BookCell::Mo] = voci.AsString(Fields.id);
+        row[BookCell::Voce] = Item[F::IDescrizione];
+        row[BookCell::Mo] = Item[F::IId];
         row[BookCell::Manufatto] = Code;
         row[BookCell::Tipo] = "4";
         BookRows.append(row);
         return;
     }
-    const QByteArray categoria = voci.AsString(Fields.categoria);
-    const QByteArray articolo = voci.AsString(Fields.articolo);
-    const bool hasSubItems = voci.AsBoolean(Fields.tipoArt);
+    const QByteArray &categoria = Item[F::ICategoria];
+    const QByteArray &articolo = Item[F::IArticolo];
+    const bool hasSubItems = StoredFlag(Item[F::ITipoArt]);
     if (!articolo.startsWith("TOS"))
-        row[BookCell::Bracket] = UfcCodiceDei(voci.View(Fields.rigaEdit));
+        row[BookCell::Bracket] = UfcCodiceDei(Item[F::IRigaEdit]);
     row[BookCell::Categoria] = categoria;
     row[BookCell::Articolo] = articolo;
-    row[BookCell::Voce] = voci.AsString(Fields.descrizione);
+    row[BookCell::Voce] = Item[F::IDescrizione];
     if (um == "TESTO" || !hasSubItems)
         row[BookCell::Um] = um;
     if (!hasSubItems) {
-        const double prezzo = voci.AsFloat(Fields.prezzo);
-        const double mo = voci.AsFloat(Fields.manodopera);
+        const double prezzo = StoredFloat(Item[F::IPrezzo]);
+        const double mo = StoredFloat(Item[F::IManodopera]);
         row[BookCell::Prezzo] = FormatOrEmpty(prezzo);
         row[BookCell::Mo] = mo != 0 ? FormatPrice(mo) : (prezzo != 0 ? QByteArray("---") : QByteArray());
     }
@@ -319,48 +270,30 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemFields &Fields)
     if (!hasSubItems)
         return;
 
-    // The sub-items follow their item, found through the index by item key.
-    if (m_subItems.isEmpty())
-        IndexSubItems();
-    Sqlite3Dataset &sotto = Db.TbF2S;
-    const QByteArray key = ItemKey(categoria, articolo);
-    for (int r = m_subItems.value(SubItemIndexKey(categoria, articolo), sotto.RecordCount());
-         r < sotto.RecordCount(); ++r) {
-        if (ItemKey(sotto.ViewAt(r, Fields.subCategoria), sotto.ViewAt(r, Fields.subArticolo)) != key)
-            break;
+    // The sub-items follow their item.
+    for (const ItemSource::Record &sotto : Voce.subItems) {
         ++RowCounter;
         BookRow sub;
-        const QByteArrayView subUm = sotto.ViewAt(r, Fields.subUm);
-        sub[BookCell::Sottoart] = sotto.ViewAt(r, Fields.subSottoart).toByteArray();
-        sub[BookCell::Voce] = sotto.ViewAt(r, Fields.subDescrizione).toByteArray();
+        const QByteArray &subUm = sotto[F::SUm];
+        sub[BookCell::Sottoart] = sotto[F::SSottoart];
+        sub[BookCell::Voce] = sotto[F::SDescrizione];
         sub[BookCell::Manufatto] = Code;
         if (subUm.startsWith("BANNER")) {
             sub[BookCell::Categoria] = "SPONSOR";
-            sub[BookCell::Articolo] = "S" + subUm.toByteArray().mid(6, 1);
-            sub[BookCell::Mo] = sotto.ViewAt(r, Fields.subId).toByteArray();
+            sub[BookCell::Articolo] = "S" + subUm.mid(6, 1);
+            sub[BookCell::Mo] = sotto[F::SId];
             sub[BookCell::Tipo] = "4";
         } else {
-            double prezzo = 0, mo = 0;
-            StrToFloatStrict(sotto.ViewAt(r, Fields.subPrezzo), prezzo);
-            StrToFloatStrict(sotto.ViewAt(r, Fields.subManodopera), mo);
-            sub[BookCell::Categoria] = sotto.ViewAt(r, Fields.subCategoria).toByteArray();
-            sub[BookCell::Articolo] = sotto.ViewAt(r, Fields.subArticolo).toByteArray();
-            sub[BookCell::Um] = subUm.toByteArray();
-            sub[BookCell::Prezzo] = FormatPrice(prezzo);
+            const double mo = StoredFloat(sotto[F::SManodopera]);
+            sub[BookCell::Categoria] = sotto[F::SCategoria];
+            sub[BookCell::Articolo] = sotto[F::SArticolo];
+            sub[BookCell::Um] = subUm;
+            sub[BookCell::Prezzo] = FormatPrice(StoredFloat(sotto[F::SPrezzo]));
             sub[BookCell::Mo] = mo != 0 ? FormatPrice(mo) : QByteArray("---");
             sub[BookCell::Tipo] = "0";
         }
         BookRows.append(sub);
     }
-}
-
-// The first sub-item of every item, by its category and article.
-void TBoock::IndexSubItems()
-{
-    Sqlite3Dataset &sotto = Db.TbF2S;
-    const int fCategoria = sotto.FieldNo("CATEGORIA"), fArticolo = sotto.FieldNo("ARTICOLO");
-    for (int r = sotto.RecordCount() - 1; r >= 0; --r)
-        m_subItems.insert(SubItemIndexKey(sotto.ViewAt(r, fCategoria), sotto.ViewAt(r, fArticolo)), r);
 }
 
 void TBoock::DisplayPage(const QByteArray &Side)
@@ -416,28 +349,23 @@ void TBoock::LoadeCapitoli()
     iCapitoli.Clear();
     iCapitoli.SetSize(700, 990);
     SponsorCodes.clear();
-    SqlQuery &query = Db.SQLCapitoli;
-    query.Open(Db.SQL3CTariffa);
     QProgressBar *progress = m_host.ProgressBarOpen();
     const int p0 = progress ? progress->value() : 0;
-    const int n = query.RecordCount();
-    const int fArticolo = query.FieldNo("ARTICOLO"), fCapitoli = query.FieldNo("CAPITOLI");
-    const int fBanner = query.FieldNo("BANNER");
-    int k = 0;
-    for (query.First(); !query.Eof(); query.Next()) {
-        ++k;
+    const QList<ItemSource::Picture> pictures = m_items.Pictures();
+    const qsizetype n = pictures.size();
+    for (qsizetype k = 1; k <= n; ++k) {
         // A code and its picture go in together: a picture that cannot be
         // decoded is passed over like one of a type not accepted.
-        const QImage picture = DecodePicture(query.Value(fCapitoli), query.Value(fBanner));
-        if (!picture.isNull()) {
-            iCapitoli.Add(picture);
-            SponsorCodes.append(query.Value(fArticolo));
+        const ItemSource::Picture &picture = pictures[k - 1];
+        const QImage image = DecodePicture(picture.type, picture.data);
+        if (!image.isNull()) {
+            iCapitoli.Add(image);
+            SponsorCodes.append(picture.code);
         }
         if (progress)
             progress->setValue(p0 + int(RoundToInt(k * 15.0 / n)));
         ProcessMessages();
     }
-    query.Close();
     if (progress) {
         for (int step = 1; step <= 1000; ++step)
             progress->setValue(std::min(progress->maximum(), progress->value() + int(RoundToInt(step / 100.0))));

@@ -244,3 +244,26 @@ void PageGrid::wheelEvent(QWheelEvent *event)
     if (notches != 0 && RowCount() > 1)
         SetRow(std::clamp(m_row - notches, 1, RowCount() - 1));
 }
+
+PageGrid::State PageGrid::SaveState() const
+{
+    State state;
+    state.rows = m_rows;
+    state.colVisible = m_colVisible;
+    state.topRow = m_topRow;
+    state.leftCol = m_leftCol;
+    state.row = m_row;
+    state.wholeRow = m_wholeRow;
+    return state;
+}
+
+void PageGrid::RestoreState(const State &state)
+{
+    m_rows = state.rows;
+    m_colVisible = state.colVisible;
+    m_topRow = state.topRow;
+    m_leftCol = state.leftCol;
+    m_row = state.row;
+    m_wholeRow = state.wholeRow;
+    update();
+}

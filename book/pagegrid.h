@@ -57,6 +57,11 @@ public:
     // The current row is shown across the whole row in the selected colour.
     void SetWholeRowSelection(bool on);
 
+    // Everything the grid shows, to be put back as it was.
+    class State;
+    State SaveState() const;
+    void RestoreState(const State &state);
+
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
 
@@ -111,4 +116,12 @@ private:
     int m_row = 1;
     bool m_wholeRow = false;
     int m_wheelDelta = 0; // wheel movement not yet a whole notch
+};
+
+class PageGrid::State {
+    friend class PageGrid;
+    QList<GridRow> rows;
+    std::array<bool, ColumnCount> colVisible{};
+    int topRow = 1, leftCol = 1, row = 1;
+    bool wholeRow = false;
 };

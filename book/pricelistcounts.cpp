@@ -2,6 +2,7 @@
 
 #include "clipunit.h"
 #include "pricelistdb.h"
+#include "sqlite/dataset.h"
 
 #include <QSet>
 
@@ -27,29 +28,36 @@ void AddChapters(QByteArrayView code, QSet<QByteArray> &chapters)
 
 } // namespace
 
+// The tables are read a row at a time, not held: counting a large list
+// costs no memory.
 PriceListCounts CountPriceList(PriceListDb &db)
 {
     PriceListCounts counts;
     QSet<QByteArray> chapters;
-    Sqlite3Dataset &voci = db.TbF2A;
-    const int categoria = voci.FieldNo("CATEGORIA");
-    const int um = voci.FieldNo("U_M");
-    const int manufatto = voci.FieldNo("MANUFATTO");
-    for (int r = 0; r < voci.RecordCount(); ++r) {
-        if (voci.ViewAt(r, categoria) == QByteArrayView("---"))
+    QByteArray categoria, um, manufatto;
+    auto take = [](QByteArray &to, const SqliteStatement &st, int col) {
+        to.clear();
+        AppendStored(to, st, col);
+    };
+    SqliteStatement voci(db.SQL3CTariffa, "SELECT CATEGORIA, U_M, MANUFATTO FROM Voci");
+    while (voci.Step()) {
+        take(categoria, voci, 0);
+        take(um, voci, 1);
+        take(manufatto, voci, 2);
+        if (categoria == "---")
             ++counts.pictures;
-        else if (IsBanner(voci.ViewAt(r, um)))
+        else if (IsBanner(um))
             ++counts.banners;
-        else if (voci.ViewAt(r, um) == QByteArrayView("TESTO"))
+        else if (um == "TESTO")
             ++counts.textRows;
         else
             ++counts.items;
-        AddChapters(Trim(voci.ViewAt(r, manufatto)), chapters);
+        AddChapters(Trim(manufatto), chapters);
     }
-    Sqlite3Dataset &sottoVoci = db.TbF2S;
-    const int subUm = sottoVoci.FieldNo("U_M");
-    for (int r = 0; r < sottoVoci.RecordCount(); ++r) {
-        if (IsBanner(sottoVoci.ViewAt(r, subUm)))
+    SqliteStatement sottoVoci(db.SQL3CTariffa, "SELECT U_M FROM SottoVoci");
+    while (sottoVoci.Step()) {
+        take(um, sottoVoci, 0);
+        if (IsBanner(um))
             ++counts.banners;
         else
             ++counts.subitems;

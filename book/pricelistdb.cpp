@@ -28,7 +28,6 @@ void PriceListDb::TbCloseTariffa()
         table->Close();
     SQLQF2A.Close();
     SQLQF2S.Close();
-    SQLCapitoli.Close();
     for (SqlQuery *query : {&SQLF2APrezzo, &SQLF2SPrezzo})
         query->Close();
     for (AppendQuery *query : {&SQLF2AEx, &SQLF2SEx, &SQLF2VEx})

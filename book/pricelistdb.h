@@ -28,9 +28,6 @@ public:
     // The picture of one item or sub-item row, by its ID.
     SqlQuery SQLQF2A{"SELECT ID, CAPITOLI, BANNER FROM Voci WHERE ID=:ID"};
     SqlQuery SQLQF2S{"SELECT ID, CAPITOLI, BANNER FROM SottoVoci WHERE ID=:ID"};
-    // The cover and chapter sponsor pictures.
-    SqlQuery SQLCapitoli{"SELECT ID, CATEGORIA, ARTICOLO, CAPITOLI, BANNER FROM Voci "
-                         "WHERE CATEGORIA='---' ORDER BY ID"};
 
     // The conversion of an old-format list appends through these.
     AppendQuery SQLF2AEx{"Voci"};

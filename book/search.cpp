@@ -15,9 +15,12 @@
 
 #include <QApplication>
 #include <QScopeGuard>
-#include <QTreeWidget>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
+#include <optional>
 
 QWidget *dlgTrova = nullptr;
 
@@ -66,63 +69,88 @@ bool IsContinued(const PageGrid *grid, int row)
     return grid->Cell(BookCell::Categoria, row).startsWith("VOCEPART1");
 }
 
-// The item or sub-item a grid row shows, by its chapter and codes; empty
-// for rows of any other kind.
-struct ShownItem {
-    QByteArray chapter, articolo, sottoart;
+// Where a grid row stands in the book: the chapter whose load read it and
+// its place among that load's rows. A row split over two pages, or kept on
+// the page before the next chapter, stands in one place; two rows with the
+// same codes stand in two.
+struct RowPlace {
+    QByteArray chapter, index;
 
-    static ShownItem Of(const PageGrid *grid, int row)
+    static RowPlace Of(const PageGrid *grid, int row)
     {
-        if (grid->Cell(BookCell::Tipo, row) != "0")
+        if (row < 1 || row >= grid->RowCount())
             return {};
-        return {grid->Cell(BookCell::Manufatto, row), grid->Cell(BookCell::Articolo, row),
-                grid->Cell(BookCell::Sottoart, row)};
+        return {grid->Cell(BookCell::Manufatto, row), grid->Cell(BookCell::Place, row)};
     }
-    bool IsEmpty() const { return articolo.isEmpty(); }
-    bool operator==(const ShownItem &) const = default;
+    bool IsEmpty() const { return index.isEmpty(); }
+    QByteArray Key() const { return chapter + '\n' + index; }
+    bool operator==(const RowPlace &) const = default;
 };
+
+QTreeWidgetItem *NodeAfter(QTreeWidgetItem *node)
+{
+    QTreeWidgetItemIterator it(node);
+    return *++it;
+}
+
+QTreeWidgetItem *NodeBefore(QTreeWidgetItem *node)
+{
+    QTreeWidgetItemIterator it(node);
+    return *--it;
+}
 
 // One search through the book from the current row, forwards or backwards.
 // The walk reads the near page of the spread and then the far one; its page
 // turns bring the next page in on the far side (forwards the near page is
-// the left one, backwards the right one).
+// the left one, backwards the right one). At a chapter's end it goes on
+// into the next chapter of the tree that may hold the text, passing over
+// the others unloaded; at the book's end it goes on from the other end, up
+// to the row where it began. It ends with no new hit on coming back to a
+// hit that the search has given already.
 class Walk {
 public:
-    Walk(TBoock &book, bool forwards, ShownItem lastHit)
+    Walk(TBoock &book, bool forwards, QSet<QByteArray> &given)
         : m_book(book)
         , m_forwards(forwards)
         , m_near(forwards ? book.StringGridLibroLeft : book.StringGridLibroRight)
         , m_far(forwards ? book.StringGridLibroRight : book.StringGridLibroLeft)
-        , m_lastHit(std::move(lastHit))
+        , m_given(given)
     {
     }
 
-    // True when a row holds the text: it is then the current, marked row.
+    // True when a row holds the text and is a new hit: it is then the
+    // current, marked row.
     bool Run()
     {
+        const PageGrid *active = m_book.ActiveGrid();
+        m_start = Ordinal(RowPlace::Of(active, active->Row()));
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
             Rows(m_near, Start(m_near));
             Rows(m_far, First(m_far));
             // Only the activity moves to the far page; on the chapter's
             // last (first) page the walk's first turn brings the next page in.
-            if (!m_found && !AtChapterEnd())
+            if (!Over() && !AtChapterEnd())
                 Turn();
         } else {
             Rows(m_far, Start(m_far));
         }
         // Esc is seen at the start of a round: that round is the last.
         bool last = false;
-        while (!m_found && !last) {
-            last = m_book.Tag == BookStateSearchCancelled;
-            if (AtChapterEnd() && !(m_forwards ? m_book.NextNode() : m_book.PriorNode()))
+        while (!Over() && !last) {
+            last = Cancelled();
+            if (!AtChapterEnd()) {
+                Turn();
+                Rows(m_far, First(m_far));
+            } else if (!Onwards()) {
                 break;
-            Turn();
-            Rows(m_far, First(m_far));
+            }
         }
         return m_found;
     }
 
 private:
+    bool Over() const { return m_found || m_over; }
+    bool Cancelled() const { return m_book.Tag == BookStateSearchCancelled; }
     int Step() const { return m_forwards ? 1 : -1; }
     int First(const PageGrid *grid) const { return m_forwards ? 1 : grid->RowCount() - 1; }
 
@@ -141,30 +169,225 @@ private:
     // The search's own page turns keep the hit count.
     void Turn() { m_forwards ? m_book.sbtnAvantiClick(false) : m_book.sbtnIndietroClick(false); }
 
+    // A place as the walk meets it: the chapter in the tree's order (the
+    // book start first), then the row among its load's rows.
+    std::pair<int, int> Ordinal(const RowPlace &place)
+    {
+        auto chapter = m_chapters.constFind(place.chapter);
+        if (chapter == m_chapters.constEnd())
+            chapter = m_chapters.insert(place.chapter, m_book.ChapterIndex(place.chapter));
+        return {*chapter, place.index.isEmpty() ? -1 : place.index.toInt()};
+    }
+
+    // Past the book's end (start), the walk has come round to its start.
+    bool CameRound(std::pair<int, int> ordinal) const
+    {
+        return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
+    }
+
     void Rows(PageGrid *grid, int from)
     {
-        for (int row = from; row >= 1 && row < grid->RowCount() && !m_found; row += Step())
+        for (int row = from; row >= 1 && row < grid->RowCount() && !Over(); row += Step())
             Test(grid, row);
     }
 
-    // A row is one hit however it is shown: the rows next to the last hit
-    // that show the same item (its part on the next page when it is split,
-    // or the item again on the page kept across a chapter change) are
-    // passed over.
+    // A row is one hit however often the walk meets it (its part on the
+    // next page when it is split, the page it is on tested again, or the
+    // row again on the page kept across a chapter change): a hit given
+    // already is passed over, and past the book's end (start) the walk has
+    // come back to it.
     void Test(PageGrid *grid, int row)
     {
-        if (!m_lastHit.IsEmpty() && ShownItem::Of(grid, row) == m_lastHit)
+        const RowPlace place = RowPlace::Of(grid, row);
+        if (CameRound(Ordinal(place))) {
+            m_over = true;
             return;
-        m_lastHit = {};
+        }
+        if (!m_book.RowHoldsText(grid, row))
+            return;
+        if (!place.IsEmpty() && m_given.contains(place.Key())) {
+            m_over = m_wrapped;
+            return;
+        }
         m_found = m_book.SearchVoce(grid, row);
+        if (!place.IsEmpty())
+            m_given.insert(place.Key());
+    }
+
+    // From a chapter's end (start) into the next (previous) chapter of the
+    // tree that may hold the text, and past the book's end (start) round
+    // to the other end. False when the walk has come round past its start.
+    bool Onwards()
+    {
+        QTreeWidget *tree = m_book.TreeViewCapitoli;
+        // The chapter a page turn opens, if any: backwards, the previous
+        // node, unless the turn onto this first page has selected it already.
+        QTreeWidgetItem *turnOpens = m_forwards ? m_book.NextNode() : m_book.PriorNode();
+        if (!m_forwards && turnOpens && m_book.TrackBarPagine.Tag == 1)
+            turnOpens = tree->currentItem();
+        QTreeWidgetItem *node = turnOpens;
+        bool otherEnd = false;
+        for (;;) {
+            if (!node) {
+                if (m_wrapped)
+                    return false;
+                m_wrapped = otherEnd = true;
+                node = m_forwards ? tree->topLevelItem(0) : m_book.NodeOf(m_book.NodeData.value(m_book.NodeData.size() - 1, -2));
+                if (!node)
+                    return false;
+            }
+            const int index = TBoock::NodeIndex(node);
+            if (m_wrapped && (m_forwards ? index > m_start.first : index < m_start.first))
+                return false;
+            if (!m_book.SearchSkipsChapters || Cancelled() || m_book.ContentMayHold(index))
+                break;
+            // Passed over; Esc can still stop the walk, in this chapter.
+            QCoreApplication::processEvents();
+            if (Cancelled())
+                break;
+            otherEnd = false;
+            node = m_forwards ? NodeAfter(node) : NodeBefore(node);
+        }
+        if (otherEnd) {
+            OpenAtTheOtherEnd(node);
+            // A spread no page of which the walk has read.
+            Rows(m_near, First(m_near));
+            Rows(m_far, First(m_far));
+            if (!Over() && m_book.ActiveSide == (m_forwards ? 1 : 2) && !AtChapterEnd())
+                Turn();
+            return true;
+        }
+        if (node == turnOpens)
+            Turn();
+        else
+            Open(node);
+        Rows(m_far, First(m_far));
+        return true;
+    }
+
+    // The book start, or the last chapter at its end.
+    void OpenAtTheOtherEnd(QTreeWidgetItem *node)
+    {
+        m_book.TreeViewCapitoli->setCurrentItem(node);
+        if (m_forwards)
+            m_book.LoadeBook({}, "R", 99);
+        else
+            m_book.VaiAFineCapitolo();
+    }
+
+    // A chapter after the chapters passed over, as the page turns through
+    // them would have opened it. Backwards, that is its opening at its end;
+    // forwards, it follows the last page of the chapter before it, which is
+    // loaded first (and, when it has no page of its own, the one before).
+    void Open(QTreeWidgetItem *node)
+    {
+        QTreeWidget *tree = m_book.TreeViewCapitoli;
+        if (!m_forwards) {
+            tree->setCurrentItem(node);
+            m_book.VaiAFineCapitolo();
+            return;
+        }
+        QList<QTreeWidgetItem *> before{NodeBefore(node)};
+        for (;;) {
+            Load(before.first());
+            if (m_book.BookPages.size() > 1 || TBoock::NodeIndex(before.first()) < 0 || !NodeBefore(before.first()))
+                break;
+            before.prepend(NodeBefore(before.first()));
+        }
+        for (qsizetype i = 1; i < before.size(); ++i)
+            Load(before[i]);
+        tree->setCurrentItem(before.last());
+        m_book.LoadNextCapitolo();
+    }
+
+    // The load that opening a node makes.
+    void Load(QTreeWidgetItem *node)
+    {
+        const int index = TBoock::NodeIndex(node);
+        if (index < 0)
+            m_book.LoadeBook({}, "R", 99);
+        else
+            m_book.LoadeBook(m_book.ChapterList[index].Code(), "R", node->childCount() > 0 ? 99 : 0);
     }
 
     TBoock &m_book;
     const bool m_forwards;
     PageGrid *const m_near;
     PageGrid *const m_far;
-    ShownItem m_lastHit;
+    QSet<QByteArray> &m_given;
+    QHash<QByteArray, int> m_chapters;
+    std::pair<int, int> m_start;
+    bool m_wrapped = false;
     bool m_found = false;
+    bool m_over = false;
+};
+
+// What the reader sees: the pages, the spread, the current row, the chapter
+// loaded and the chapter tree. A walk that ends without a new hit puts it
+// back as it was.
+class ReaderState {
+public:
+    explicit ReaderState(TBoock &book)
+        : m_rows(book.BookRows)
+        , m_pages(book.BookPages)
+        , m_index{book.IndexRows1, book.IndexRows2, book.IndexRows3}
+        , m_pictures(book.iSponsorA4)
+        , m_counter(book.TrackBarPagine)
+        , m_curPage(book.CurPage)
+        , m_activeSide(book.ActiveSide)
+        , m_rowCounter(book.RowCounter)
+        , m_lastCode(book.LastCode)
+        , m_lastSide(book.LastSide)
+        , m_lastMode(book.LastMode)
+        , m_left(book.StringGridLibroLeft->SaveState())
+        , m_right(book.StringGridLibroRight->SaveState())
+        , m_node(book.TreeViewCapitoli->currentItem())
+        , m_scroll(book.TreeViewCapitoli->verticalScrollBar()->value())
+    {
+        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it)
+            m_expanded.append((*it)->isExpanded());
+    }
+
+    void Restore(TBoock &book) const
+    {
+        book.BookRows = m_rows;
+        book.BookPages = m_pages;
+        book.IndexRows1 = m_index[0];
+        book.IndexRows2 = m_index[1];
+        book.IndexRows3 = m_index[2];
+        book.iSponsorA4 = m_pictures;
+        book.TrackBarPagine = m_counter;
+        book.CurPage = m_curPage;
+        book.ActiveSide = m_activeSide;
+        book.RowCounter = m_rowCounter;
+        book.LastCode = m_lastCode;
+        book.LastSide = m_lastSide;
+        book.LastMode = m_lastMode;
+        book.StringGridLibroLeft->RestoreState(m_left);
+        book.StringGridLibroRight->RestoreState(m_right);
+        QTreeWidget *tree = book.TreeViewCapitoli;
+        tree->setCurrentItem(m_node);
+        qsizetype i = 0;
+        for (QTreeWidgetItemIterator it(tree); *it && i < m_expanded.size(); ++it)
+            (*it)->setExpanded(m_expanded[i++]);
+        tree->verticalScrollBar()->setValue(m_scroll);
+        if (book.isVisible())
+            book.ActiveGrid()->setFocus();
+    }
+
+private:
+    BookRowList m_rows;
+    BookPageList m_pages;
+    BookRowList m_index[3];
+    ImageList m_pictures;
+    PageCounter m_counter;
+    int m_curPage, m_activeSide, m_rowCounter;
+    QByteArray m_lastCode, m_lastSide;
+    int m_lastMode;
+    PageGrid::State m_left, m_right;
+    QTreeWidgetItem *m_node;
+    QList<bool> m_expanded;
+    int m_scroll;
 };
 
 } // namespace
@@ -225,13 +448,28 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
         LastSearchText = Text;
         LastSearchOptions = Options;
     }
-    ShownItem lastHit;
+    // What the reader sees, the last hit's mark included, before a walk.
+    const bool walk = Ope == "Avanti" || Ope == "Precedente";
+    std::optional<ReaderState> before;
+    if (walk)
+        before.emplace(*this);
+    RowPlace lastHit;
     if (HitCount != 0 && Ope != "Mostra") {
         PageGrid *hitGrid = HitSide == 1 ? StringGridLibroLeft : StringGridLibroRight;
         if (HitRow >= 1 && HitRow < hitGrid->RowCount()) {
             hitGrid->SetCell(3, HitRow, {});
-            lastHit = ShownItem::Of(hitGrid, HitRow);
+            lastHit = RowPlace::Of(hitGrid, HitRow);
         }
+    }
+    if (walk) {
+        // The hits given in this search, in this direction; turning back,
+        // the last hit is the only one given.
+        const bool forwards = Ope == "Avanti";
+        if (HitCount == 0)
+            m_hitsGiven.clear();
+        else if (forwards != m_hitsForward)
+            m_hitsGiven = {lastHit.Key()};
+        m_hitsForward = forwards;
     }
 
     bool found = false;
@@ -253,8 +491,12 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
                 for (int row = 1; row < StringGridLibroRight->RowCount() && !found; ++row)
                     found = SearchCodice(StringGridLibroRight, row, Text);
             }
-        } else if (Ope == "Avanti" || Ope == "Precedente") {
-            found = Walk(*this, Ope == "Avanti", lastHit).Run();
+        } else if (walk) {
+            found = Walk(*this, Ope == "Avanti", m_hitsGiven).Run();
+            // A walk that gives no new hit leaves the reader where it began;
+            // one that Esc stops leaves the pages where it stopped.
+            if (!found && Tag != BookStateSearchCancelled)
+                before->Restore(*this);
         }
     }
 
@@ -267,8 +509,8 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
 
 // The text test of one row: the article code, the code in brackets and the
 // text the page shows; a row that goes on over the next page is searched
-// with the whole text of its item.
-bool TBoock::SearchVoce(PageGrid *Grid, int Row)
+// with the stored texts of its item.
+bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
 {
     QByteArray haystack = Trim(Grid->Cell(BookCell::Articolo, Row)) + ' ' + Grid->Cell(BookCell::Bracket, Row) + ' ' +
                           Grid->Cell(BookCell::Voce, Row);
@@ -277,13 +519,18 @@ bool TBoock::SearchVoce(PageGrid *Grid, int Row)
         const QByteArray &sottoart = Grid->Cell(BookCell::Sottoart, Row);
         for (const BookRow &row : std::as_const(BookRows)) {
             if (row[BookCell::Articolo] == articolo && row[BookCell::Sottoart] == sottoart)
-                haystack += ' ' + RowText(row);
+                haystack += ' ' + row[BookCell::Voce];
         }
     }
-    const QByteArray needle = Needle(LastSearchText, LastSearchOptions);
-    if (At(needle, Compared(' ' + haystack + ' ', LastSearchOptions)) == 0)
+    return At(Needle(LastSearchText, LastSearchOptions), Compared(' ' + haystack + ' ', LastSearchOptions)) != 0;
+}
+
+// A row that holds the text becomes the current, marked row.
+bool TBoock::SearchVoce(PageGrid *Grid, int Row)
+{
+    if (!RowHoldsText(Grid, Row))
         return false;
-    Grid->SetCell(3, Row, needle);
+    Grid->SetCell(3, Row, Needle(LastSearchText, LastSearchOptions));
     ++HitCount;
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);

@@ -7,6 +7,8 @@
 #include "pagegrid.h"
 #include "pagination.h"
 #include "updatetrf.h"
+#include "apperror.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -307,6 +309,7 @@ void TBoock::Update()
         lActivateCerca = true;
         break;
     case BookCmdClear:
+        m_codesAhead = {}; // an opening begins
         StringGridLibroLeft->SetRowCount(1);
         StringGridLibroRight->SetRowCount(1);
         break;
@@ -319,12 +322,23 @@ void TBoock::Update()
         Db.TbCloseTariffa();
         break;
     case BookCmdMigrateSchema:
+        ForgetPriceList(); // the migration may recode the items
         UpdateTrf(Db);
+        // The list changes no more until the next opening.
+        m_codesAhead = std::async(std::launch::async, [path = Db.SQL3CTariffa.Path()] {
+            SqliteDb db;
+            db.Open(path);
+            return ItemSource::ReadCodes(db);
+        });
         break;
     case BookCmdConvertOldFormat:
+        m_codesAhead = {};
+        ForgetPriceList();
         OldTariffa();
         break;
     case BookCmdBuildChapters:
+        m_sifted = {};
+        UseCodesAhead();
         MakeTreeViewCapitoli();
         ProcessMessages();
         LoadeCapitoli();
@@ -366,6 +380,19 @@ void TBoock::ProcessMessages()
     QCoreApplication::processEvents();
 }
 
+void TBoock::UseCodesAhead()
+{
+    if (!m_codesAhead.valid())
+        return;
+    try {
+        ItemSource::Codes codes = m_codesAhead.get();
+        if (Db.IsOpen())
+            m_items.UseCodes(std::move(codes));
+    } catch (const AppError &) {
+        // read again on the book's own connection, which reports the fault
+    }
+}
+
 // Everything read from the open price list is dropped with it, the pages
 // and the chapters laid out from it too: nothing of a closed list can be
 // shown again.
@@ -373,7 +400,8 @@ void TBoock::ForgetPriceList()
 {
     m_chapterRows.clear();
     m_cachedRows = 0;
-    m_subItems.clear();
+    m_items.Clear();
+    m_sifted = {};
     m_pictures.clear();
     ForgetRowTexts();
     BookRows.clear();

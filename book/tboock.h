@@ -6,13 +6,16 @@
 #include "bookstate.h"
 #include "frame.h"
 #include "imagelist.h"
+#include "itemsource.h"
 #include "justtext.h"
 #include "pagecounter.h"
 #include "pricelistdb.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <future>
 #include <memory>
 
 class BookHost;
@@ -30,7 +33,6 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct ItemFields;
 
 // Command codes of the book's Update, and the two states of a search.
 enum BookCommand : int {
@@ -140,14 +142,16 @@ public:
     // How long the book area's size must stay put before the pages are laid
     // out again at it.
     static constexpr int SettleMs = 150;
+    // A search walk passes over the chapters that cannot hold the text it
+    // seeks; false makes it turn every page (the two walks agree).
+    bool SearchSkipsChapters = true;
 
     // ---- operations ----
     void MakeTreeViewCapitoli();
     void LoadTreeViewCapitoli();
     void LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode);
-    // Adds the rows of the Voci record TbF2A stands on (the item and its
-    // sub-items); Fields are the tables' field numbers.
-    void LoadVociCapitoli(const QByteArray &Code, const ItemFields &Fields);
+    // Adds the rows of an item and of its sub-items.
+    void LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Voce);
     void LoadeCapitoli();
     // Adds the picture of the record SQLQF2A stands on to iSponsorA4;
     // false when it is not a picture that can be shown.
@@ -210,6 +214,12 @@ public:
     bool UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     void UfcCloseTrova();
     bool SearchVoce(PageGrid *Grid, int Row);
+    // The text test of SearchVoce, without its marks.
+    bool RowHoldsText(const PageGrid *Grid, int Row) const;
+    // Whether the load a search walk makes for a tree node (its ChapterList
+    // index; -1 the book start) may show a row that holds the text sought,
+    // the page kept from the content before it included.
+    bool ContentMayHold(int Index);
 
     // ---- the item block and its copy ----
     // Fills the item block from the active page's current row.
@@ -269,9 +279,9 @@ private:
     // The rows of the items of a chapter, read once per opened price list.
     const BookRowList &ChapterItemRows(const QByteArray &Code);
     QByteArray ShownText(const BookRow &row, int first, int last);
-    int FirstItemRow(const QByteArray &Code);
-    void IndexSubItems();
     void ForgetPriceList();
+    // Takes the chapter codes read ahead, if any.
+    void UseCodesAhead();
     void ProcessMessages();
     // Lays the pages out again at the book area's size; during a search
     // walk, once the walk stops.
@@ -302,9 +312,23 @@ private:
     // the key.
     int m_shownRow = -1;
     int m_cachedRows = 0;
-    static constexpr int MaxCachedRows = 40000;
-    // First SottoVoci row of each item, by CATEGORIA + ARTICOLO.
-    QHash<QByteArray, int> m_subItems;
+    static constexpr int MaxCachedRows = 12000;
+    // The items of the open list, read a chapter at a time.
+    ItemSource m_items{Db.SQL3CTariffa};
+    // The chapter codes of the list just migrated, read on a connection of
+    // their own while the shell shows its progress, for the chapter tree
+    // that follows.
+    std::future<ItemSource::Codes> m_codesAhead;
+    // Which contents may hold a search text (the book start, then the
+    // chapters of ChapterList), and what they were sifted for.
+    struct Sifted {
+        QByteArray key;
+        QList<bool> own;
+    } m_sifted;
+    void SiftChapters();
+    // The places of the hits a search has given, and its direction.
+    QSet<QByteArray> m_hitsGiven;
+    bool m_hitsForward = true;
     // Runs once the book area's size has stayed put for SettleMs; the
     // size the pages were last laid out at.
     QTimer m_settle;

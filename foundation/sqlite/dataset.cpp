@@ -23,13 +23,6 @@ QByteArray QuoteName(QByteArrayView name)
     return quoted + '"';
 }
 
-// A stored text read as a number: the number it spells, 0 when it spells none.
-double NumberOf(QByteArrayView text)
-{
-    double value = 0;
-    return StrToFloatStrict(text, value, '.') ? value : 0;
-}
-
 } // namespace
 
 Sqlite3Dataset::Kind Sqlite3Dataset::KindOfType(const QByteArray &declared)
@@ -52,6 +45,26 @@ Sqlite3Dataset::Kind Sqlite3Dataset::KindOfType(const QByteArray &declared)
 bool Sqlite3Dataset::IsBlobType(const QByteArray &declared)
 {
     return declared.trimmed().toUpper().startsWith("BLOB");
+}
+
+void AppendStored(QByteArray &to, const SqliteStatement &st, int col)
+{
+    if (st.ColumnIsReal(col))
+        to += FloatToStored(st.ColumnDouble(col)); // exact, unlike SQLite's 15 digits
+    else
+        to += st.ColumnView(col);
+}
+
+double StoredFloat(QByteArrayView text)
+{
+    double value = 0;
+    return StrToFloatStrict(text, value, '.') ? value : 0;
+}
+
+bool StoredFlag(QByteArrayView text)
+{
+    int64_t whole = 0;
+    return StrToInt64Strict(text, whole) && whole != 0;
 }
 
 Sqlite3Dataset::Sqlite3Dataset(QByteArray tableName, QByteArray primaryKey, QByteArray indexFieldNames,
@@ -143,10 +156,7 @@ void Sqlite3Dataset::ReadRows(SqliteDb &db) const
                 ends[size_t(f)] = uint32_t(cells.size()) | NullBit;
                 continue;
             }
-            if (st.ColumnIsReal(f))
-                cells += FloatToStored(st.ColumnDouble(f)); // exact, unlike SQLite's 15 digits
-            else
-                cells += st.ColumnView(f);
+            AppendStored(cells, st, f);
             ends[size_t(f)] = uint32_t(cells.size());
         }
         Row row;
@@ -303,7 +313,7 @@ bool Sqlite3Dataset::IsNull(int field) const
 
 double Sqlite3Dataset::AsFloat(int field) const
 {
-    return NumberOf(View(field));
+    return StoredFloat(View(field));
 }
 
 int32_t Sqlite3Dataset::AsInteger(int field) const
@@ -312,14 +322,13 @@ int32_t Sqlite3Dataset::AsInteger(int field) const
     int32_t whole = 0;
     if (StrToIntStrict(text, whole))
         return whole;
-    const double value = NumberOf(text);
+    const double value = StoredFloat(text);
     return std::isfinite(value) && std::fabs(value) < 2147483648.0 ? int32_t(std::trunc(value)) : 0;
 }
 
 bool Sqlite3Dataset::AsBoolean(int field) const
 {
-    int64_t whole = 0;
-    return StrToInt64Strict(View(field), whole) && whole != 0;
+    return StoredFlag(View(field));
 }
 
 // ---- editing ----

@@ -15,6 +15,15 @@
 #include <vector>
 
 class SqliteDb;
+class SqliteStatement;
+
+// How a dataset holds a value: the column's text as SQLite gives it, a real
+// number written exactly; and how it reads that text as a number (0 when it
+// spells none) or as a flag (a whole number other than 0). Readers of single
+// rows use the same, so a value reads alike whichever way it was fetched.
+void AppendStored(QByteArray &to, const SqliteStatement &st, int col);
+double StoredFloat(QByteArrayView text);
+bool StoredFlag(QByteArrayView text);
 
 class Sqlite3Dataset {
 public:

@@ -86,6 +86,15 @@ int64_t SqliteDb::LastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+QByteArray SqliteDb::DeclaredCollation(const QByteArray &table, const QByteArray &column) const
+{
+    const char *collation = nullptr;
+    if (!m_db || sqlite3_table_column_metadata(m_db, "main", table.constData(), column.constData(), nullptr,
+                                               &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    return collation ? QByteArray(collation) : QByteArray("BINARY");
+}
+
 bool SqliteDb::InLogMode()
 {
     SqliteStatement st(*this, "PRAGMA journal_mode");
@@ -178,6 +187,11 @@ int SqliteStatement::ColumnCount() const
 QByteArray SqliteStatement::ColumnName(int col) const
 {
     return QByteArray(sqlite3_column_name(m_stmt, col));
+}
+
+SqliteStatement::Type SqliteStatement::ColumnType(int col) const
+{
+    return Type(sqlite3_column_type(m_stmt, col));
 }
 
 bool SqliteStatement::ColumnIsNull(int col) const

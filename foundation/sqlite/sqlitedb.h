@@ -35,6 +35,9 @@ public:
 
     int ColumnCount() const;
     QByteArray ColumnName(int col) const;
+    // SQLite's storage classes, numbered as SQLite numbers them.
+    enum class Type { Integer = 1, Float, Text, Blob, Null };
+    Type ColumnType(int col) const;
     bool ColumnIsNull(int col) const;
     bool ColumnIsReal(int col) const;
     // The column's value as SQLite's text, without a copy; valid until the
@@ -72,6 +75,9 @@ public:
     void Exec(QByteArrayView sql);
     int64_t LastInsertRowId() const;
     int64_t ScalarInt(QByteArrayView sql);
+    // The collating sequence a table's column is declared with ("BINARY"
+    // when none is named); empty when the column cannot be told.
+    QByteArray DeclaredCollation(const QByteArray &table, const QByteArray &column) const;
 
     sqlite3 *Handle() const { return m_db; }
     // Raise AppError naming the file: with SQLite's message for a result

@@ -80,6 +80,29 @@ TEST_F(ChapterListTest, BadGroupsAreSkippedAndOrphansHangFromTheRoot)
                            "  Sotto  quattro", "  T1003"}));
 }
 
+// The shell's opening migrates the list, closes and opens it again and
+// builds the chapters; the chapter codes read meanwhile on a connection of
+// their own make the same tree and sponsor pictures.
+TEST_F(ChapterListTest, CodesReadAheadMakeTheSameChapters)
+{
+    list->AddVoci({{"001", "A", "1"}, {"001002", "A", "2"}, {"001002003", "A", "3"}, {"002", "A", "4"},
+                   {"002003", "A", "5"}, {"000", "A", "6"}});
+    list->AddPicture("002", "png", PictureBytes("PNG"));
+    list->AddPicture("<TITOLO>", "png", PictureBytes("PNG"));
+    OpenBook();
+    const QStringList keys = Keys(book->ChapterList);
+    const QStringList tree = Tree(book->TreeViewCapitoli);
+    const QList<QByteArray> sponsors = book->SponsorCodes;
+    ASSERT_EQ(sponsors, (QList<QByteArray>{"002", "<TITOLO>"}));
+
+    for (int code : {BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema,
+                     BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters})
+        Command(code);
+    EXPECT_EQ(Keys(book->ChapterList), keys);
+    EXPECT_EQ(Tree(book->TreeViewCapitoli), tree);
+    EXPECT_EQ(book->SponsorCodes, sponsors);
+}
+
 TEST_F(ChapterListTest, ListWithoutChapterCodes)
 {
     list->AddVoci({{"", "A", "1"}});

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <functional>
+#include "pricelistfixture.h"
 
 namespace {
 
@@ -140,6 +141,20 @@ TEST_F(SearchVoceTest, ARowThatGoesOnIsSearchedWithItsWholeText)
     EXPECT_FALSE(Matches("cercata", "0000", shown));
 }
 
+// ... with the stored texts of its rows as they stand, not as the page
+// cleans them.
+TEST_F(SearchVoceTest, ARowThatGoesOnIsSearchedWithItsStoredText)
+{
+    book->BookRows = {Row("A.1", "", "Malta di calce &amp; sabbia,\nprezzo in Euro")};
+    BookRow shown = Row("A.1", "", "Malta di calce & sabbia,");
+    shown[BookCell::Categoria] = "VOCEPART1";
+    const auto restore = qScopeGuard([] { nMostraVoce = 1; });
+    nMostraVoce = 3;
+    EXPECT_TRUE(Matches("&amp;", "0000", shown));
+    EXPECT_TRUE(Matches("in euro", "0000", shown));
+    EXPECT_FALSE(Matches("in €", "0000", shown)); // what cleaning would make of it
+}
+
 // The find dialog goes over the middle of the pages, under the top of the
 // active window.
 TEST_F(SearchVoceTest, TheFindDialogIsPlacedOverThePages)
@@ -229,9 +244,11 @@ TEST_F(SearchWalkTest, ForwardsFromTheBookStartAcrossChapters)
     EXPECT_EQ(book->HitCount, 4);
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
-    // The walk stopped at the book's last page.
+    // The walk that went round the book and back to the first hit leaves
+    // the reader on the last hit, marked.
     EXPECT_EQ(book->LastCode, "003");
-    EXPECT_EQ(book->TrackBarPagine.Position(), book->TrackBarPagine.Max());
+    EXPECT_EQ(Current(), "003.40");
+    EXPECT_EQ(book->ActiveGrid()->Cell(3, book->ActiveGrid()->Row()), "ZEBRA");
     EXPECT_EQ(notifier.beeps, 0);
 }
 
@@ -254,7 +271,7 @@ TEST_F(SearchWalkTest, NothingFoundAnywhere)
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, NoMatch);
     EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Message);
-    EXPECT_EQ(book->LastCode, "003");
+    EXPECT_EQ(book->LastCode, ""); // still the book start
     EXPECT_EQ(book->Tag, BookCmdActivate);
 }
 
@@ -450,6 +467,185 @@ TEST_F(SearchWalkTest, TheFindDialogDrivesTheSearch)
     dlgTrova = nullptr;
 }
 
+// ---- walks that pass over chapters ----
+
+// A book whose chapters hold "zebra" in many places and ways: in an item,
+// a sub-item, a chapter's title (so in its parent's index), a text row, a
+// banner, a code in brackets, the first and last item of chapters, both
+// ends of an item longer than a page, and two rows with the same code; and
+// chapters without it between them.
+class SkippingWalkTest : public BookFixture {
+protected:
+    void SetUp() override
+    {
+        BookFixture::SetUp();
+        QList<QByteArray> titles;
+        for (int i = 1; i <= 2997; ++i)
+            titles.append(i == 1002 ? "Zebre e zebra" : "T" + QByteArray::number(i));
+        list->AddCapitoli(titles);
+        list->AddPicture("003", "png", PictureBytes("PNG"));
+        list->AddPicture("<TITOLO>", "png", PictureBytes("PNG"));
+        QList<FixtureItem> items;
+        auto chapter = [&](const QByteArray &code, int count, const std::function<void(int, FixtureItem &)> &edit = {}) {
+            for (int i = 1; i <= count; ++i) {
+                FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(2, '0')};
+                item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
+                                   ", compreso ogni onere e magistero per dare il lavoro finito a regola d'arte.";
+                if (edit)
+                    edit(i, item);
+                items.append(item);
+            }
+        };
+        auto zebraAt = [](int at) {
+            return [at](int i, FixtureItem &item) {
+                if (i == at)
+                    item.descrizione = "Posa di una zebra: " + item.descrizione;
+            };
+        };
+        chapter("001", 14, zebraAt(5));
+        chapter("002001", 10, [](int i, FixtureItem &item) { item.tipoArt = i == 4; });
+        chapter("002002", 12);
+        chapter("002003", 6);
+        chapter("003", 14);
+        chapter("004001", 12);
+        chapter("004002", 8, [](int i, FixtureItem &item) {
+            if (i == 3) {
+                item.um = "TESTO";
+                item.descrizione = "Nota: le zebre e la zebra non sono comprese.";
+            }
+        });
+        chapter("005", 14, zebraAt(14));
+        chapter("006", 14);
+        chapter("007", 6, [](int i, FixtureItem &item) {
+            if (i == 2) {
+                QByteArray longText = "Zebra in testa.";
+                for (int k = 0; k < 90; ++k)
+                    longText += " Testo lungo di una voce che non sta in una pagina.";
+                item.descrizione = longText + " Zebra in coda.";
+            }
+        });
+        chapter("008", 14, zebraAt(1));
+        chapter("009", 8, [](int i, FixtureItem &item) {
+            if (i == 2)
+                item.um = "BANNER1";
+            if (i == 2 || i == 5 || i == 6)
+                item.descrizione = "Collegamento alla zebra";
+            if (i == 6)
+                item.articolo = "009.05"; // the code of item 5, in another category
+            if (i == 6)
+                item.categoria = "B";
+        });
+        chapter("010", 10, [](int i, FixtureItem &item) {
+            if (i == 7)
+                item.rigaEdit = "[ZEBRA7] Voce";
+        });
+        chapter("011", 14);
+        list->AddVoci(items);
+        list->AddSottoVoci({{"A", "002001.04", "a", "Prima sottovoce"}, {"A", "002001.04", "b", "Sottovoce della zebra"}});
+        OpenBook();
+        ShowBook();
+    }
+
+    // What the reader sees and the book holds after a search.
+    QByteArray State(bool found)
+    {
+        QByteArray state = QByteArray(found ? "hit " : "none ") + QByteArray::number(book->HitCount) + " " +
+                           book->LastCode + " page " + QByteArray::number(book->CurPage) + "/" +
+                           QByteArray::number(book->TrackBarPagine.Max()) + " side " +
+                           QByteArray::number(book->ActiveSide) + " node " +
+                           QByteArray::number(book->NodeIndex(book->TreeViewCapitoli->currentItem())) + "\n";
+        for (const BookPage &page : std::as_const(book->BookPages))
+            state += QByteArray::number(page.firstRow) + "." + QByteArray::number(page.firstLine) + "-" +
+                     QByteArray::number(page.lastRow) + "." + QByteArray::number(page.lastLine) + " ";
+        for (const BookRow &row : std::as_const(book->BookRows))
+            state += "\n" + QList<QByteArray>(row.begin(), row.end()).join('|');
+        for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
+            state += "\ngrid row " + QByteArray::number(grid->Row());
+            for (int r = 1; r < grid->RowCount(); ++r)
+                state += "\n" + QList<QByteArray>(grid->Cells(r).begin(), grid->Cells(r).end()).join('|') + " h" +
+                         QByteArray::number(grid->RowHeight(r));
+        }
+        return state;
+    }
+
+    // The states after each search of a sequence, and the messages shown.
+    QList<QByteArray> Searches(bool skipping, const QByteArray &operation, const QByteArray &text,
+                               const QByteArray &options)
+    {
+        if (operation == "Avanti") {
+            book->MnuBeginClick();
+        } else {
+            book->MnuEndClick();
+            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
+        }
+        Command(BookCmdEndFind);
+        notifier.shown.clear();
+        book->SearchSkipsChapters = skipping;
+        QList<QByteArray> states;
+        for (bool found = true; found && states.size() < 20;) {
+            found = book->UfcTrovaVoci(operation, text, options);
+            states.append(State(found));
+        }
+        for (const FakeNotifier::Shown &shown : std::as_const(notifier.shown))
+            states.append(shown.text.toUtf8());
+        return states;
+    }
+
+    FakeNotifier notifier;
+};
+
+TEST_F(SkippingWalkTest, PassingOverChaptersChangesNoHitAndNoPage)
+{
+    struct Show {
+        int voce, righe, come;
+        bool whole;
+    };
+    const auto restore = qScopeGuard([] {
+        nMostraVoce = 1;
+        nMostraRighe = 0;
+        nMostraRigheCome = 1;
+    });
+    for (const Show show : {Show{1, 0, 1, false}, Show{3, 2, 1, false}, Show{3, 3, 2, false}, Show{3, 2, 1, true}}) {
+        nMostraVoce = show.voce;
+        nMostraRighe = show.righe;
+        nMostraRigheCome = show.come;
+        book->FullItemFlag = show.whole;
+        for (const auto &[text, options] : {std::pair<QByteArray, QByteArray>{"zebra", "0000"}, {"ze bra", "0101"},
+                                            {"05.14 posa", "0011"}, {"giraffa", "0000"}}) {
+            for (const QByteArray operation : {"Avanti", "Precedente"}) {
+                const QList<QByteArray> full = Searches(false, operation, text, options);
+                const QList<QByteArray> skipping = Searches(true, operation, text, options);
+                ASSERT_EQ(skipping.size(), full.size()) << operation.constData() << " " << text.constData();
+                for (qsizetype i = 0; i < full.size(); ++i)
+                    ASSERT_EQ(skipping[i], full[i]) << operation.constData() << " " << text.constData() << " search "
+                                                    << i << " show " << show.voce << show.righe << show.come;
+                if (text == "zebra" && show.voce == 1 && !show.whole) {
+                    EXPECT_EQ(full.size(), 13) << operation.constData(); // 12 hits in 10 chapters, one none
+                }
+            }
+        }
+    }
+}
+
+// Two rows with the same code are two hits; a row split over two pages is one.
+TEST_F(SkippingWalkTest, RowsAreToldApartByTheirPlaceNotTheirCode)
+{
+    book->MnuBeginClick();
+    QList<QByteArray> hits;
+    while (book->UfcTrovaVoci("Avanti", "collegamento alla zebra", "0000") && hits.size() < 10) {
+        PageGrid *grid = book->ActiveGrid();
+        hits.append(grid->Cell(BookCell::Categoria, grid->Row()) + " " + grid->Cell(BookCell::Articolo, grid->Row()));
+    }
+    EXPECT_EQ(hits, (QList<QByteArray>{"SPONSOR S1", "A 009.05", "B 009.05"}));
+
+    Command(BookCmdEndFind);
+    book->MnuBeginClick();
+    int hitsInTheLongItem = 0;
+    while (book->UfcTrovaVoci("Avanti", "zebra in", "0000") && hitsInTheLongItem < 10)
+        ++hitsInTheLongItem;
+    EXPECT_EQ(hitsInTheLongItem, 1);
+}
+
 // ---- the sample price list ----
 
 class SampleListSearchTest : public SampleListTest {
@@ -489,6 +685,21 @@ protected:
         return rows;
     }
 
+    // The code of an item of a chapter that no other row of the book holds.
+    QByteArray UniqueCodeIn(const QByteArray &chapter)
+    {
+        SqliteDb db;
+        db.Open(PriceListDb::TariffaPath(1));
+        SqliteStatement st(db, "SELECT ARTICOLO FROM Voci WHERE MANUFATTO LIKE ?1 || '%' AND U_M NOT LIKE 'BANNER%' "
+                               "ORDER BY MANUFATTO, CATEGORIA, ARTICOLO");
+        st.BindText(1, chapter);
+        while (st.Step()) {
+            if (RowsHolding(st.ColumnText(0)) == 1)
+                return st.ColumnText(0);
+        }
+        return {};
+    }
+
     FakeNotifier notifier;
 };
 
@@ -497,15 +708,96 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
     const int expected = RowsHolding("calcestruzzo");
     ASSERT_GT(expected, 100);
     EXPECT_EQ(Walk("Avanti", "calcestruzzo"), expected);
-    EXPECT_EQ(book->LastCode, book->ChapterList.last().Code());
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
 
     // Back from the last row of the book to its start: the same rows.
+    book->MnuEndClick();
     PageGrid *right = book->StringGridLibroRight;
     right->SetRow(right->RowCount() - 1);
     book->Send(BookCmdEndFind);
     EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
+}
+
+QByteArray CurrentCode(TBoock &book)
+{
+    return Trim(book.ActiveGrid()->Cell(BookCell::Articolo, book.ActiveGrid()->Row()));
+}
+
+// A chapter in the middle of the list opened from the tree.
+void OpenMiddleChapter(TBoock &book)
+{
+    book.TreeViewCapitoli->setCurrentItem(book.NodeOf(book.NodeData[book.NodeData.size() / 2]));
+    book.TreeViewCapitoliDblClick();
+}
+
+// Past the book's end the walk goes on from its start: a text that only a
+// row before the start holds is found; the next search comes back to it
+// and says there is nothing further, leaving the reader on it.
+TEST_F(SampleListSearchTest, AWalkGoesRoundTheBookToFindWhatLiesBeforeItsStart)
+{
+    const qsizetype last = book->ChapterList.size() - 1;
+    for (const auto &[operation, chapter] : {std::pair<QByteArray, qsizetype>{"Avanti", 1}, {"Precedente", last}}) {
+        const QByteArray code = UniqueCodeIn(book->ChapterList[chapter].Code());
+        ASSERT_FALSE(code.isEmpty()) << operation.constData();
+        book->Send(BookCmdEndFind);
+        notifier.shown.clear();
+        OpenMiddleChapter(*book);
+        ASSERT_GT(book->ChapterIndex(book->LastCode), 1);
+        ASSERT_LT(book->ChapterIndex(book->LastCode), last);
+
+        ASSERT_TRUE(book->UfcTrovaVoci(operation, code, "0000")) << operation.constData();
+        EXPECT_EQ(CurrentCode(*book), Trim(code));
+        EXPECT_TRUE(book->LastCode.startsWith(book->ChapterList[chapter].Code()));
+        EXPECT_TRUE(notifier.shown.isEmpty());
+
+        // Round again, back to the hit: nothing further, and the reader
+        // stays on it.
+        const int page = book->CurPage;
+        EXPECT_FALSE(book->UfcTrovaVoci(operation, code, "0000"));
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+        EXPECT_EQ(CurrentCode(*book), Trim(code));
+        EXPECT_EQ(book->CurPage, page);
+    }
+}
+
+// A walk that finds nothing leaves the reader where it began: the chapter,
+// the spread, the current row and the chapter tree as they were.
+TEST_F(SampleListSearchTest, AWalkThatFindsNothingLeavesTheReaderWhereItWas)
+{
+    OpenMiddleChapter(*book);
+    book->sbtnAvantiClick(true);
+    book->sbtnAvantiClick(true);
+    PageGrid *active = book->ActiveGrid();
+    active->SetRow(std::min(3, active->RowCount() - 1));
+    QTreeWidget *tree = book->TreeViewCapitoli;
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    auto reader = [&] {
+        QByteArray state = book->LastCode + " " + QByteArray::number(book->CurPage) + " " +
+                           QByteArray::number(book->ActiveSide) + " " + QByteArray::number(book->ActiveGrid()->Row()) +
+                           " " + QByteArray::number(book->TrackBarPagine.Max()) + " " +
+                           tree->currentItem()->text(0).toUtf8() + "\n";
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            state += (*it)->isExpanded() ? '+' : '-';
+        for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
+            for (int r = 1; r < grid->RowCount(); ++r)
+                state += "\n" + grid->Cell(BookCell::Articolo, r) + " " + grid->Cell(BookCell::Voce, r);
+        }
+        return state;
+    };
+    const QByteArray before = reader();
+    // Also walking every page, which moves through the tree.
+    for (bool skipping : {true, false}) {
+        book->SearchSkipsChapters = skipping;
+        for (const QByteArray operation : {"Avanti", "Precedente"}) {
+            notifier.shown.clear();
+            EXPECT_FALSE(book->UfcTrovaVoci(operation, "giraffa", "0000"));
+            ASSERT_EQ(notifier.shown.size(), 1);
+            EXPECT_EQ(notifier.shown[0].text, NoMatch);
+            EXPECT_EQ(reader(), before) << operation.constData() << skipping;
+        }
+    }
 }
 
 } // namespace
