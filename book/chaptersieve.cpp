@@ -9,8 +9,12 @@
 #include "bracketcode.h"
 #include "rowsieve.h"
 #include "sqlite/dataset.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QSet>
+#include <QThread>
+#include <future>
+#include <limits>
 
 namespace {
 
@@ -38,6 +42,91 @@ QByteArray CodePair(QByteArrayView code, QByteArrayView sottoart)
     return code.toByteArray() + '\n' + sottoart.toByteArray();
 }
 
+// What a run of the items or of the sub-items tells of the text sought.
+// Where a split row is searched with the stored texts of the rows with its
+// codes (shared), a row whose codes another row shares may hold the text
+// across two stored texts: such a row is taken as holding it.
+struct Findings {
+    QSet<QByteArray> subItemHits; // item keys of sub-items that may hold the text
+    QSet<QByteArray> itemHits;    // chapter codes of items that may hold it
+    // Chapter codes of the items with sub-items, by item key.
+    QHash<QByteArray, QList<QByteArray>> withSubItems;
+    // Shared: how many rows have each pair of codes; the rows that hold
+    // the text only if their pair is shared (pair, then item key or code).
+    QHash<QByteArray, int> pairs;
+    QList<QPair<QByteArray, QByteArray>> unsureSubItems, unsureItems;
+
+    void Merge(Findings &&part)
+    {
+        subItemHits.unite(part.subItemHits);
+        itemHits.unite(part.itemHits);
+        for (auto it = part.withSubItems.begin(); it != part.withSubItems.end(); ++it)
+            withSubItems[it.key()] += it.value();
+        for (auto it = part.pairs.cbegin(); it != part.pairs.cend(); ++it)
+            pairs[it.key()] += it.value();
+        unsureSubItems += part.unsureSubItems;
+        unsureItems += part.unsureItems;
+    }
+};
+
+using F = ItemSource;
+
+Findings SiftSubItems(const QString &path, RowSieve sieve)
+{
+    SqliteDb db;
+    db.Open(path);
+    Findings sifted;
+    const bool shared = sieve.SearchesStoredText();
+    F::ScanSubItems(db, [&](const F::Fields &sub) {
+        const QByteArrayView um = sub[F::SUm];
+        const bool banner = um.startsWith("BANNER");
+        const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
+        const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
+        const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], banner ? BannerShows(code) : Shows::Cleaned,
+                                       !banner);
+        if (shared)
+            ++sifted.pairs[CodePair(code, sub[F::SSottoart])];
+        if (hit)
+            sifted.subItemHits.insert(F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]));
+        else if (shared && !banner)
+            sifted.unsureSubItems.append(
+                {CodePair(code, sub[F::SSottoart]), F::ItemKey(sub[F::SCategoria], sub[F::SArticolo])});
+    });
+    return sifted;
+}
+
+Findings SiftItems(const QString &path, RowSieve sieve, int64_t first, int64_t last)
+{
+    SqliteDb db;
+    db.Open(path);
+    Findings sifted;
+    const bool shared = sieve.SearchesStoredText();
+    F::ScanItems(db, first, last, [&](const F::Fields &record) {
+        const QByteArrayView um = record[F::IUm];
+        const QByteArrayView articolo = record[F::IArticolo];
+        const QByteArrayView manufatto = record[F::IManufatto];
+        bool hit;
+        if (um.startsWith("BANNER")) {
+            const QByteArray code = BannerCode(um);
+            if (shared)
+                ++sifted.pairs[CodePair(code, {})];
+            hit = sieve.MayHold(code, {}, record[F::IDescrizione], BannerShows(code), false);
+        } else {
+            const QByteArray bracket = articolo.startsWith("TOS") ? QByteArray() : UfcCodiceDei(record[F::IRigaEdit]);
+            if (shared)
+                ++sifted.pairs[CodePair(articolo, {})];
+            hit = sieve.MayHold(articolo, bracket, record[F::IDescrizione], Shows::Cleaned, true);
+            if (!hit && StoredFlag(record[F::ITipoArt]))
+                sifted.withSubItems[F::ItemKey(record[F::ICategoria], articolo)].append(manufatto.toByteArray());
+            if (!hit && shared)
+                sifted.unsureItems.append({CodePair(articolo, {}), manufatto.toByteArray()});
+        }
+        if (hit)
+            sifted.itemHits.insert(manufatto.toByteArray());
+    });
+    return sifted;
+}
+
 } // namespace
 
 bool TBoock::ContentMayHold(int Index)
@@ -63,84 +152,52 @@ void TBoock::SiftChapters()
     if (!sieve.Sifts())
         return;
 
-    // Where a split row is searched with the stored texts of the rows with
-    // its codes, a row whose codes another row shares may hold the text
-    // across the two stored texts: such a row is taken as holding it.
-    const bool shared = sieve.SearchesStoredText();
-    QHash<QByteArray, int> pairs;
-    auto count = [&](const QByteArray &pair) {
-        if (shared)
-            ++pairs[pair];
-    };
-    QList<QPair<QByteArray, QByteArray>> unsureSubItems; // pair, item key
-    QList<QPair<QByteArray, QByteArray>> unsureItems;    // pair, chapter code
-
-    using F = ItemSource;
-    QSet<QByteArray> subItemHits; // item keys
-    m_items.ScanSubItems([&](const F::Fields &sub) {
-        const QByteArrayView um = sub[F::SUm];
-        const bool banner = um.startsWith("BANNER");
-        const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
-        const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
-        const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], banner ? BannerShows(code) : Shows::Cleaned,
-                                       !banner);
-        count(CodePair(code, sub[F::SSottoart]));
-        if (hit)
-            subItemHits.insert(F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]));
-        else if (shared && !banner)
-            unsureSubItems.append({CodePair(code, sub[F::SSottoart]), F::ItemKey(sub[F::SCategoria], sub[F::SArticolo])});
-    });
-
-    // The chapter codes of the items that may hold the text.
-    QSet<QByteArray> itemHits;
-    QHash<QByteArray, QList<QByteArray>> itemsByKey; // chapter codes of the items with sub-items
-    m_items.ScanItems([&](const F::Fields &record) {
-        const QByteArrayView um = record[F::IUm];
-        const QByteArrayView articolo = record[F::IArticolo];
-        const QByteArrayView manufatto = record[F::IManufatto];
-        bool hit;
-        if (um.startsWith("BANNER")) {
-            const QByteArray code = BannerCode(um);
-            count(CodePair(code, {}));
-            hit = sieve.MayHold(code, {}, record[F::IDescrizione], BannerShows(code), false);
-        } else {
-            const QByteArray bracket = articolo.startsWith("TOS") ? QByteArray() : UfcCodiceDei(record[F::IRigaEdit]);
-            count(CodePair(articolo, {}));
-            hit = sieve.MayHold(articolo, bracket, record[F::IDescrizione], Shows::Cleaned, true);
-            if (StoredFlag(record[F::ITipoArt])) {
-                const QByteArray itemKey = F::ItemKey(record[F::ICategoria], articolo);
-                hit = hit || subItemHits.contains(itemKey);
-                if (shared)
-                    itemsByKey[itemKey].append(manufatto.toByteArray());
-            }
-            if (!hit && shared)
-                unsureItems.append({CodePair(articolo, {}), manufatto.toByteArray()});
-        }
-        if (hit)
-            itemHits.insert(manufatto.toByteArray());
-    });
+    // The items in a few runs, side by side, each with a connection of its
+    // own, and the sub-items beside them.
+    const QString path = Db.SQL3CTariffa.Path();
+    const int64_t lastRow = Db.SQL3CTariffa.ScalarInt("SELECT max(rowid) FROM Voci");
+    const int64_t runs = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    std::vector<std::future<Findings>> parts;
+    parts.push_back(std::async(std::launch::async, SiftSubItems, path, sieve));
+    for (int64_t run = 0; run < runs; ++run) {
+        const int64_t first = run == 0 ? std::numeric_limits<int64_t>::min() : lastRow / runs * run + 1;
+        const int64_t last = run == runs - 1 ? std::numeric_limits<int64_t>::max() : lastRow / runs * (run + 1);
+        parts.push_back(std::async(std::launch::async, SiftItems, path, sieve, first, last));
+    }
+    Findings sifted;
+    for (std::future<Findings> &part : parts)
+        sifted.Merge(part.get());
 
     // The rows a chapter's load adds before its items: sponsor pages and
     // the index of its sub-chapters.
+    const bool shared = sieve.SearchesStoredText();
+    QHash<QByteArray, int> &pairs = sifted.pairs;
+    if (shared) {
+        pairs[CodePair("S4", {})] += int(SponsorCodes.size());
+        for (const ChapterRow &chapter : std::as_const(ChapterList))
+            ++pairs[CodePair(chapter.Code(), {})];
+    }
     const bool sponsorHit = sieve.MayHold("S4", {}, "CAPITOLO", Shows::AsStored, false);
-    for (qsizetype s = 0; s < SponsorCodes.size(); ++s)
-        count(CodePair("S4", {}));
-    for (const ChapterRow &chapter : std::as_const(ChapterList))
-        count(CodePair(chapter.Code(), {}));
     QList<bool> entryHits;
     for (const ChapterRow &chapter : std::as_const(ChapterList)) {
         entryHits.append(sieve.MayHold(chapter.Code(), {}, chapter.title, Shows::Cleaned, true) ||
                          (shared && pairs.value(CodePair(chapter.Code(), {})) > 1));
     }
 
-    // The rows whose codes another row shares.
-    for (const auto &[pair, manufatto] : std::as_const(unsureItems)) {
+    // The items whose sub-items may hold the text, and the rows whose codes
+    // another row shares.
+    QSet<QByteArray> &itemHits = sifted.itemHits;
+    for (const QByteArray &itemKey : std::as_const(sifted.subItemHits)) {
+        for (const QByteArray &manufatto : sifted.withSubItems.value(itemKey))
+            itemHits.insert(manufatto);
+    }
+    for (const auto &[pair, manufatto] : std::as_const(sifted.unsureItems)) {
         if (pairs.value(pair) > 1)
             itemHits.insert(manufatto);
     }
-    for (const auto &[pair, itemKey] : std::as_const(unsureSubItems)) {
+    for (const auto &[pair, itemKey] : std::as_const(sifted.unsureSubItems)) {
         if (pairs.value(pair) > 1) {
-            for (const QByteArray &manufatto : itemsByKey.value(itemKey))
+            for (const QByteArray &manufatto : sifted.withSubItems.value(itemKey))
                 itemHits.insert(manufatto);
         }
     }

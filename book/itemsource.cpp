@@ -333,34 +333,37 @@ QList<ItemSource::Item> ItemSource::ReadItems(int first, int end)
     return items;
 }
 
-void ItemSource::Scan(const QByteArray &sql, const std::function<void(int64_t rowid, const Fields &)> &visit)
+void ItemSource::Scan(SqliteStatement &st, const std::function<void(const Fields &)> &visit)
 {
-    SqliteStatement st(m_db, sql);
-    const int fields = st.ColumnCount() - 1;
+    const int fields = st.ColumnCount();
     Fields views(fields);
     QList<QByteArray> reals(fields);
     while (st.Step()) {
         for (int f = 0; f < fields; ++f) {
             // A real number is held as a dataset holds it; any other value
             // is read where SQLite keeps it.
-            if (st.ColumnIsReal(f + 1)) {
+            if (st.ColumnIsReal(f)) {
                 reals[f].resize(0);
-                AppendStored(reals[f], st, f + 1);
+                AppendStored(reals[f], st, f);
                 views[f] = reals[f];
             } else {
-                views[f] = st.ColumnView(f + 1);
+                views[f] = st.ColumnView(f);
             }
         }
-        visit(st.ColumnInt(0), views);
+        visit(views);
     }
 }
 
-void ItemSource::ScanItems(const std::function<void(const Fields &)> &visit)
+void ItemSource::ScanItems(SqliteDb &db, int64_t first, int64_t last, const std::function<void(const Fields &)> &visit)
 {
-    Scan("SELECT rowid, " + ScannedItemColumns + " FROM Voci", [&](int64_t, const Fields &fields) { visit(fields); });
+    SqliteStatement st(db, "SELECT " + ScannedItemColumns + " FROM Voci WHERE rowid BETWEEN ?1 AND ?2");
+    st.BindInt(1, first);
+    st.BindInt(2, last);
+    Scan(st, visit);
 }
 
-void ItemSource::ScanSubItems(const std::function<void(const Fields &)> &visit)
+void ItemSource::ScanSubItems(SqliteDb &db, const std::function<void(const Fields &)> &visit)
 {
-    Scan("SELECT rowid, " + ScannedSubColumns + " FROM SottoVoci", [&](int64_t, const Fields &fields) { visit(fields); });
+    SqliteStatement st(db, "SELECT " + ScannedSubColumns + " FROM SottoVoci");
+    Scan(st, visit);
 }

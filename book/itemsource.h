@@ -70,12 +70,13 @@ public:
     };
     QList<Item> ReadItems(int first, int end);
 
-    // Every item and every sub-item, in table order, their fields up to IId
-    // (SId) read as ReadItems reads them: one pass over the tables, the
-    // values valid for the call only.
+    // The items (sub-items) whose rowids lie from first to last, in table
+    // order, their fields up to IId (SId) read as ReadItems reads them: one
+    // pass over a run of the table, on a connection that may be one of its
+    // own in a thread of its own; the values valid for the call only.
     using Fields = QList<QByteArrayView>;
-    void ScanItems(const std::function<void(const Fields &)> &visit);
-    void ScanSubItems(const std::function<void(const Fields &)> &visit);
+    static void ScanItems(SqliteDb &db, int64_t first, int64_t last, const std::function<void(const Fields &)> &visit);
+    static void ScanSubItems(SqliteDb &db, const std::function<void(const Fields &)> &visit);
 
     const QList<Picture> &Pictures();
 
@@ -91,7 +92,7 @@ private:
     void ReadSubOrder();
     // Rows of a table by rowid, in the order asked for.
     QList<Record> ReadRows(const QByteArray &table, const QByteArray &columns, const std::vector<int64_t> &rowids);
-    void Scan(const QByteArray &sql, const std::function<void(int64_t rowid, const Fields &)> &visit);
+    static void Scan(SqliteStatement &st, const std::function<void(const Fields &)> &visit);
 
     SqliteDb &m_db;
     std::optional<Codes> m_codes;

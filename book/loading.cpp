@@ -13,6 +13,7 @@
 #include "sqlite/dataset.h"
 
 #include <QProgressBar>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -351,16 +352,17 @@ void TBoock::LoadeCapitoli()
     SponsorCodes.clear();
     QProgressBar *progress = m_host.ProgressBarOpen();
     const int p0 = progress ? progress->value() : 0;
+    // The pictures are decoded side by side.
     const QList<ItemSource::Picture> pictures = m_items.Pictures();
+    const QList<QImage> images = QtConcurrent::blockingMapped(
+        pictures, [](const ItemSource::Picture &picture) { return DecodePicture(picture.type, picture.data); });
     const qsizetype n = pictures.size();
     for (qsizetype k = 1; k <= n; ++k) {
         // A code and its picture go in together: a picture that cannot be
         // decoded is passed over like one of a type not accepted.
-        const ItemSource::Picture &picture = pictures[k - 1];
-        const QImage image = DecodePicture(picture.type, picture.data);
-        if (!image.isNull()) {
-            iCapitoli.Add(image);
-            SponsorCodes.append(picture.code);
+        if (!images[k - 1].isNull()) {
+            iCapitoli.Add(images[k - 1]);
+            SponsorCodes.append(pictures[k - 1].code);
         }
         if (progress)
             progress->setValue(p0 + int(RoundToInt(k * 15.0 / n)));
