@@ -2,7 +2,8 @@
 // the text sought (the rows that a chapter's load shows: its sponsor pages,
 // and the index of its sub-chapters or, without any, its items with their
 // sub-items), and those whose first spread shows the last page of such a
-// chapter. One pass over the items' texts per text sought.
+// chapter. One pass over the items' texts per text sought, in a few runs
+// read side by side.
 
 #include "tboock.h"
 

@@ -51,6 +51,7 @@ public:
     // Codes read ahead from the same file, in place of reading them.
     void UseCodes(Codes codes);
     const QList<QByteArray> &ChapterCodes();
+    const QList<Picture> &Pictures();
 
     // The items in order (read at the first call) and their chapter codes.
     int Count();
@@ -77,8 +78,6 @@ public:
     using Fields = QList<QByteArrayView>;
     static void ScanItems(SqliteDb &db, int64_t first, int64_t last, const std::function<void(const Fields &)> &visit);
     static void ScanSubItems(SqliteDb &db, const std::function<void(const Fields &)> &visit);
-
-    const QList<Picture> &Pictures();
 
     // The padded key of an item: CATEGORIA to 8 characters, ARTICOLO to 20.
     static QByteArray ItemKey(QByteArrayView categoria, QByteArrayView articolo);

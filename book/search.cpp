@@ -322,10 +322,12 @@ private:
     bool m_over = false;
 };
 
+} // namespace
+
 // What the reader sees: the pages, the spread, the current row, the chapter
 // loaded and the chapter tree. A walk that ends without a new hit puts it
 // back as it was.
-class ReaderState {
+class TBoock::ReaderState {
 public:
     explicit ReaderState(TBoock &book)
         : m_rows(book.BookRows)
@@ -339,6 +341,7 @@ public:
         , m_lastCode(book.LastCode)
         , m_lastSide(book.LastSide)
         , m_lastMode(book.LastMode)
+        , m_loadedFrom(book.m_loadedFrom)
         , m_left(book.StringGridLibroLeft->SaveState())
         , m_right(book.StringGridLibroRight->SaveState())
         , m_node(book.TreeViewCapitoli->currentItem())
@@ -363,6 +366,7 @@ public:
         book.LastCode = m_lastCode;
         book.LastSide = m_lastSide;
         book.LastMode = m_lastMode;
+        book.m_loadedFrom = m_loadedFrom;
         book.StringGridLibroLeft->RestoreState(m_left);
         book.StringGridLibroRight->RestoreState(m_right);
         QTreeWidget *tree = book.TreeViewCapitoli;
@@ -384,13 +388,12 @@ private:
     int m_curPage, m_activeSide, m_rowCounter;
     QByteArray m_lastCode, m_lastSide;
     int m_lastMode;
+    int m_loadedFrom;
     PageGrid::State m_left, m_right;
     QTreeWidgetItem *m_node;
     QList<bool> m_expanded;
     int m_scroll;
 };
-
-} // namespace
 
 void TBoock::sbtnCercaClick()
 {

@@ -273,6 +273,8 @@ private:
     void JumpCloseToEnd();
     void StepZoom(int steps);
     void UfcSwichPagine(PageGrid *Target, PageGrid *Source);
+    // What the reader sees, kept while a search walk runs.
+    class ReaderState;
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);

@@ -798,6 +798,10 @@ TEST_F(SampleListSearchTest, AWalkThatFindsNothingLeavesTheReaderWhereItWas)
             EXPECT_EQ(reader(), before) << operation.constData() << skipping;
         }
     }
+    // The book goes on as before: a zoom step keeps the current item.
+    const QByteArray current = CurrentCode(*book);
+    book->sBtnPlusClick();
+    EXPECT_EQ(CurrentCode(*book), current);
 }
 
 } // namespace
