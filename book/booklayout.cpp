@@ -8,7 +8,7 @@
 namespace {
 
 // Cleaned texts kept, in bytes of text held.
-constexpr qsizetype RowTextBytes = qsizetype(12) * 1024 * 1024;
+constexpr qsizetype RowTextBytes = qsizetype(8) * 1024 * 1024;
 
 // The rows of a chapter come back at every load and zoom: each text is
 // cleaned once while it stays here. The keys share their data with the

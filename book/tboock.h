@@ -314,7 +314,7 @@ private:
     // the key.
     int m_shownRow = -1;
     int m_cachedRows = 0;
-    static constexpr int MaxCachedRows = 12000;
+    static constexpr int MaxCachedRows = 8000;
     // The items of the open list, read a chapter at a time.
     ItemSource m_items{Db.SQL3CTariffa};
     // The chapter codes of the list just migrated, read on a connection of

@@ -10,7 +10,7 @@ namespace {
 // The word cache of a measurer starts again when it holds this many words.
 constexpr qsizetype MaxMeasuredWords = qsizetype(1) << 17;
 // Memoised layouts, in bytes of text held.
-constexpr qsizetype MemoBytes = qsizetype(24) * 1024 * 1024;
+constexpr qsizetype MemoBytes = qsizetype(16) * 1024 * 1024;
 
 constexpr QByteArrayView Ellipsis = "... ";
 
