@@ -167,7 +167,8 @@ int main(int argc, char **argv)
     out.insert(QStringLiteral("show_ms"), t.showMs);
     // The opening against the unpacking it cannot go without.
     if (t.unzipMs > 0)
-        out.insert(QStringLiteral("open_vs_unzip"), out.value(QStringLiteral("open_to_first_spread_ms")).toDouble() / t.unzipMs);
+        out.insert(QStringLiteral("open_vs_unzip"),
+                   out.value(QStringLiteral("open_to_first_spread_ms")).toDouble() / t.unzipMs);
     if (!messages.text.isEmpty()) {
         out.insert(QStringLiteral("error"), messages.text);
         Print(out);
@@ -203,9 +204,10 @@ int main(int argc, char **argv)
                 out.insert(it.key(), it.value());
         }
         // A search through the whole book against laying out every chapter.
-        if (out.contains(QStringLiteral("search_ms")) && out.value(QStringLiteral("paginate_ms")).toDouble() > 0)
+        const double paginateMs = out.value(QStringLiteral("paginate_ms")).toDouble();
+        if (out.contains(QStringLiteral("search_ms")) && paginateMs > 0)
             out.insert(QStringLiteral("search_vs_paginate"),
-                       out.value(QStringLiteral("search_ms")).toDouble() / out.value(QStringLiteral("paginate_ms")).toDouble());
+                       out.value(QStringLiteral("search_ms")).toDouble() / paginateMs);
     } catch (const AppError &e) {
         out.insert(QStringLiteral("error"), e.message());
         Print(out);

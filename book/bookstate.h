@@ -40,8 +40,8 @@ struct ChapterRow {
 using ChapterRowList = QList<ChapterRow>;
 
 namespace BookCell {
-inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10, Um = 11,
-                     Prezzo = 12, Mo = 13, Manufatto = 14, Tipo = 15;
+inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10,
+                     Um = 11, Prezzo = 12, Mo = 13, Manufatto = 14, Tipo = 15;
 }
 
 // Row kinds as the book tells them apart.

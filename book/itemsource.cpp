@@ -52,7 +52,10 @@ public:
     qsizetype Size() const { return qsizetype(m_order.size()); }
     const Row &operator[](qsizetype i) const { return m_rows[m_order[size_t(i)]]; }
 private:
-    QByteArrayView Key(const Row &row) const { return QByteArrayView(m_keys).sliced(row.keyAt, row.keyEnd - row.keyAt); }
+    QByteArrayView Key(const Row &row) const
+    {
+        return QByteArrayView(m_keys).sliced(row.keyAt, row.keyEnd - row.keyAt);
+    }
 
     // False when a key would not order as SQLite orders.
     bool Read(SqliteDb &db, const QByteArray &table, const QList<QByteArray> &order,
@@ -127,7 +130,8 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
     Codes read;
     // The codes by their sort keys (a run of equal codes looked at once);
     // the pictures by the sort keys of their IDs.
-    bool exact = db.DeclaredCollation("Voci", "MANUFATTO") == "BINARY" && db.DeclaredCollation("Voci", "ID") == "BINARY";
+    bool exact =
+        db.DeclaredCollation("Voci", "MANUFATTO") == "BINARY" && db.DeclaredCollation("Voci", "ID") == "BINARY";
     QMap<QByteArray, QByteArray> codes;
     QMap<QByteArray, QList<int64_t>> pictures;
     SqliteStatement st(db, "SELECT rowid, CATEGORIA = '---', MANUFATTO, ID FROM Voci");
@@ -211,7 +215,8 @@ void ItemSource::ReadSubOrder()
     m_subItems.clear();
     m_firstSub.clear();
     if (m_db.IsOpen()) {
-        const OrderedRows rows(m_db, "SottoVoci", {"CATEGORIA", "ARTICOLO", "SOTTOART", "ID"}, {"CATEGORIA", "ARTICOLO"});
+        const OrderedRows rows(m_db, "SottoVoci", {"CATEGORIA", "ARTICOLO", "SOTTOART", "ID"},
+                               {"CATEGORIA", "ARTICOLO"});
         m_subItems.reserve(size_t(rows.Size()));
         for (qsizetype i = 0; i < rows.Size(); ++i) {
             const OrderedRows::Row &row = rows[i];

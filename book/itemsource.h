@@ -24,7 +24,9 @@ class ItemSource {
 public:
     // The fields read of an item (Voci) and of a sub-item (SottoVoci); a
     // scan reads only those before IId (SId).
-    enum ItemField { ICategoria, IArticolo, IRigaEdit, IDescrizione, ITipoArt, IUm, IManufatto, IId, IPrezzo, IManodopera };
+    enum ItemField {
+        ICategoria, IArticolo, IRigaEdit, IDescrizione, ITipoArt, IUm, IManufatto, IId, IPrezzo, IManodopera
+    };
     enum SubField { SCategoria, SArticolo, SSottoart, SDescrizione, SUm, SId, SPrezzo, SManodopera };
     using Record = QList<QByteArray>;
 

@@ -1,8 +1,9 @@
 // The search through the book: forwards or backwards from the current row,
 // over the two pages shown and then page after page and chapter after
-// chapter with the book's own page turns, until a row holds the text, the
-// book ends or Esc asks to stop. "Mostra" finds an item by its article and
-// sub-article code after the chapter has been laid out again.
+// chapter with the book's own page turns, passing over the chapters that
+// cannot hold the text, until a row holds it, the walk has gone round the
+// book to where it began, or Esc asks to stop. "Mostra" finds an item by its
+// article and sub-article code after the chapter has been laid out again.
 
 #include "tboock.h"
 
@@ -84,7 +85,6 @@ struct RowPlace {
     }
     bool IsEmpty() const { return index.isEmpty(); }
     QByteArray Key() const { return chapter + '\n' + index; }
-    bool operator==(const RowPlace &) const = default;
 };
 
 QTreeWidgetItem *NodeAfter(QTreeWidgetItem *node)
@@ -232,7 +232,8 @@ private:
                 if (m_wrapped)
                     return false;
                 m_wrapped = otherEnd = true;
-                node = m_forwards ? tree->topLevelItem(0) : m_book.NodeOf(m_book.NodeData.value(m_book.NodeData.size() - 1, -2));
+                const QList<int> &nodes = m_book.NodeData;
+                node = m_forwards ? tree->topLevelItem(0) : (nodes.isEmpty() ? nullptr : m_book.NodeOf(nodes.last()));
                 if (!node)
                     return false;
             }

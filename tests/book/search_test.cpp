@@ -486,7 +486,8 @@ protected:
         list->AddPicture("003", "png", PictureBytes("PNG"));
         list->AddPicture("<TITOLO>", "png", PictureBytes("PNG"));
         QList<FixtureItem> items;
-        auto chapter = [&](const QByteArray &code, int count, const std::function<void(int, FixtureItem &)> &edit = {}) {
+        using Edit = std::function<void(int, FixtureItem &)>;
+        auto chapter = [&](const QByteArray &code, int count, const Edit &edit = {}) {
             for (int i = 1; i <= count; ++i) {
                 FixtureItem item{code, "A", code + "." + QByteArray::number(i).rightJustified(2, '0')};
                 item.descrizione = "Fornitura e posa in opera di materiale per il capitolo " + code +
@@ -541,7 +542,8 @@ protected:
         });
         chapter("011", 14);
         list->AddVoci(items);
-        list->AddSottoVoci({{"A", "002001.04", "a", "Prima sottovoce"}, {"A", "002001.04", "b", "Sottovoce della zebra"}});
+        list->AddSottoVoci(
+            {{"A", "002001.04", "a", "Prima sottovoce"}, {"A", "002001.04", "b", "Sottovoce della zebra"}});
         OpenBook();
         ShowBook();
     }
