@@ -159,8 +159,8 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     ASSERT_TRUE(QFile::exists(deadFolder + "/Tariffa.trf"));
 
     Program next(data.path(), {});
-    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(deadFolder); }));
-    EXPECT_FALSE(QFile::exists(deadFolder + ".lock"));
+    // The folder goes first, then its lock: wait for both.
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(deadFolder) && !QFile::exists(deadFolder + ".lock"); }));
     EXPECT_TRUE(next.Running());
     EXPECT_TRUE(QFile::exists(liveFolder + "/Tariffa.trf"));
     EXPECT_EQ(LockHolder(liveFolder), live.Pid());
