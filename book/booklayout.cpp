@@ -1,11 +1,15 @@
 #include "booklayout.h"
 
+#include "numbers.h"
 #include "pulisci.h"
 
 #include <QCache>
 #include <algorithm>
 
 namespace {
+
+// The room the unit keeps on either side inside its column.
+constexpr int UnitMargin = 2;
 
 // Cleaned texts kept, in bytes of text held.
 constexpr qsizetype RowTextBytes = qsizetype(8) * 1024 * 1024;
@@ -20,6 +24,12 @@ QCache<QByteArray, QByteArray> &RowTextMemo()
 }
 
 } // namespace
+
+int ItemColumnWidth(int col, int W)
+{
+    static constexpr int percent[] = {0, 0, 12, 64, 6, 10, 8};
+    return col >= 2 && col <= 6 ? int(RoundToInt(W * percent[col] / 100.0)) : 0;
+}
 
 int ItemTextWidth(int W)
 {
@@ -57,9 +67,16 @@ JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool
     return JustText(RowText(row), {}, RowTextWidth(row, W), measurer, 0, lAll, settings);
 }
 
-int RowLineCount(const JustLines &lines)
+JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer)
 {
-    return lines.isEmpty() ? 1 : int(lines.size());
+    if (IsTextRow(row))
+        return {};
+    return BreakLines(row[BookCell::Um], ItemColumnWidth(4, W) - 2 * UnitMargin, measurer);
+}
+
+int RowLineCount(const JustLines &lines, const JustLines &unit)
+{
+    return int(std::max<qsizetype>({1, lines.size(), unit.size()}));
 }
 
 QByteArray JoinedLines(const JustLines &lines, qsizetype first, qsizetype last)

@@ -8,6 +8,8 @@
 #include "justtext.h"
 
 // W is the page width: the page grid's client width.
+// The item columns, 2 to 6: code, description, unit, price and labour share.
+int ItemColumnWidth(int col, int W);
 int ItemTextWidth(int W);   // items, sub-items and index entries
 int TextRowWidth(int W);    // explanatory text rows
 int RowTextWidth(const BookRow &row, int W);
@@ -22,8 +24,13 @@ void ForgetRowTexts();
 JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll,
                    const ShowSettings &settings = ShowSettings::Current());
 
-// The lines a row takes on a page: a row with no text still takes one.
-int RowLineCount(const JustLines &lines);
+// The unit of measure of a row on lines that fit inside the U.M. column;
+// none for explanatory text. The unit's last line is the row's last line.
+JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer);
+
+// The lines a row takes on a page, given its text's lines and its unit's:
+// as many as the longer of the two, at least one.
+int RowLineCount(const JustLines &lines, const JustLines &unit);
 
 // The words of lines first to last (those that exist) as one text, one
 // blank between words: the widening blanks of justified lines go. The

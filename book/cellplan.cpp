@@ -220,10 +220,13 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
             }
         }
         break;
-    case 4: // the unit, centred on the last line
+    case 4: // the unit, each of its lines centred, the last on the row's last line
         if (categoria == "VOCEPART1" || IsTextRow(row))
             break;
-        p.Text(left + (W - measurer.TextWidth(row[BookCell::Um])) / 2, bottom - LH, row[BookCell::Um]);
+        for (int i = 0; i < in.unit.size(); ++i) {
+            const QByteArray &line = in.unit[i];
+            p.Text(left + (W - measurer.TextWidth(line)) / 2, bottom - int(in.unit.size() - i) * LH, line);
+        }
         break;
     case 5: // the price, bold at the right of the last line, or the "web" button
         if (categoria == "VOCEPART1" || IsTextRow(row))

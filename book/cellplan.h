@@ -71,6 +71,8 @@ struct CellInput {
     QRect rect;
     // The justified lines of the row's text that this page shows.
     JustLines lines;
+    // The unit's lines, the last on the row's last line.
+    JustLines unit;
     int lineHeight = 0;
     int codificaVoci = 0;
     QColor background;

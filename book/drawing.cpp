@@ -107,6 +107,8 @@ void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARo
     const BookRow &cells = *in.cells;
     if ((ACol == 1 && IsTextRow(cells)) || (ACol == 3 && !IsInlineBanner(cells) && !IsTextRow(cells)))
         in.lines = GridRowLines(Grid, ARow);
+    if (ACol == 4)
+        in.unit = UnitLines(cells, PageWidth(), PageMeasurer());
     in.lineHeight = LineHeight;
     in.codificaVoci = nCodificaVoci;
     in.background = Canvas.brush().color();

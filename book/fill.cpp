@@ -86,11 +86,11 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         }
         // The lines of the row's layout that this page holds.
         const JustLines lines = RowLines(row, W, PageMeasurer(), FullItemFlag);
-        const int lastLine = RowLineCount(lines) - 1;
-        const int from = j == page.firstRow ? std::min(page.firstLine, lastLine) : 0;
-        const int to = j == page.lastRow ? std::clamp(page.lastLine, from, lastLine) : lastLine;
+        const int count = RowLineCount(lines, UnitLines(row, W, PageMeasurer()));
+        const int from = j == page.firstRow ? std::min(page.firstLine, count - 1) : 0;
+        const int to = j == page.lastRow ? std::clamp(page.lastLine, from, count - 1) : count - 1;
         Grid->SetCell(BookCell::Voce, i, JoinedLines(lines, from, to));
-        if (to - from + 1 < lines.size())
+        if (to - from + 1 < count)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});
         Grid->SetRowHeight(i, (to - from + 1) * LineHeight);

@@ -91,9 +91,14 @@ BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
             }
             firstSponsor = toggled = false;
         }
-        const int lines = RowLineCount(RowLines(row, m_g.width, m_measurer, m_g.lAll, m_g.settings));
+        const JustLines unit = UnitLines(row, m_g.width, m_measurer);
+        const int lines = RowLineCount(RowLines(row, m_g.width, m_measurer, m_g.lAll, m_g.settings), unit);
+        // A unit of several lines is not split: its lines, the row's last,
+        // go together onto the next page when they do not fit this one.
+        const int unitFrom = unit.size() > 1 ? lines - int(unit.size()) : -1;
         for (int l = 0; l < lines; ++l) {
-            if (m_curH + m_lineHeight > m_maxH) {
+            const bool unitFits = l != unitFrom || m_curH == 0 || m_curH + int(unit.size()) * m_lineHeight <= m_maxH;
+            if (m_curH + m_lineHeight > m_maxH || !unitFits) {
                 FlushSponsors(false);
                 Open(j, l);
             }

@@ -5,8 +5,8 @@
 #include "tboock.h"
 
 #include "bookfonts.h"
+#include "booklayout.h"
 #include "extend.h"
-#include "numbers.h"
 #include "pagegrid.h"
 
 #include <QEvent>
@@ -68,11 +68,8 @@ void TBoock::RidimensionaLibro()
     const int W = left - 26; // the page edge of 20 and the grid's spacing of 6
     for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
         grid->SetColWidth(1, W);
-        grid->SetColWidth(2, int(RoundToInt(W * 12 / 100.0)));
-        grid->SetColWidth(3, int(RoundToInt(W * 64 / 100.0)));
-        grid->SetColWidth(4, int(RoundToInt(W * 6 / 100.0)));
-        grid->SetColWidth(5, int(RoundToInt(W * 10 / 100.0)));
-        grid->SetColWidth(6, int(RoundToInt(W * 8 / 100.0)));
+        for (int col = 2; col <= 6; ++col)
+            grid->SetColWidth(col, ItemColumnWidth(col, W));
     }
     if (QLayout *pages = PnlResize->layout())
         pages->activate();

@@ -460,3 +460,45 @@ void ClearJustTextCache()
 {
     memo().clear();
 }
+
+JustLines BreakLines(QByteArrayView text, int nWidth, const TextMeasurer &canvas)
+{
+    JustLines lines;
+    QByteArray line;
+    bool blank = false; // a blank stands between the line and the next piece
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        // A piece runs to a blank or up to and including a "/".
+        qsizetype end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '/')
+            ++end;
+        if (end < text.size() && text[end] == '/')
+            ++end;
+        QByteArrayView piece = text.sliced(i, end - i);
+        i = end;
+        const QByteArray joined = line.isEmpty() ? piece.toByteArray() : line + (blank ? " " : "") + piece.toByteArray();
+        blank = false;
+        if (canvas.TextWidth(joined) <= nWidth) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        while (canvas.TextWidth(piece) > nWidth) {
+            int w = 0;
+            qsizetype cut = fittingPrefix(piece, nWidth, canvas, &w);
+            if (cut == 0)
+                cut = charEnd(piece, 0);
+            lines.append(piece.first(cut).toByteArray());
+            piece = piece.sliced(cut);
+        }
+        line = piece.toByteArray();
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}

@@ -3,6 +3,7 @@
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -73,7 +74,9 @@ BookRow ItemRow()
 
 // The item columns of a row 30 high: Voce 64 wide from 0, the description
 // 200 from 64, U.M. 64 from 264, Prezzo 64 from 328, % MO 40 from 392.
-QStringList Cell(const BookRow &row, int col, int codificaVoci = 0, const JustLines &lines = {})
+// The unit is on one line unless `unit` says otherwise.
+QStringList Cell(const BookRow &row, int col, int codificaVoci = 0, const JustLines &lines = {},
+                 const std::optional<JustLines> &unit = {})
 {
     static const QRect rects[] = {{}, {}, {0, 0, 64, 30}, {64, 0, 200, 30}, {264, 0, 64, 30},
                                   {328, 0, 64, 30}, {392, 0, 40, 30}};
@@ -82,6 +85,7 @@ QStringList Cell(const BookRow &row, int col, int codificaVoci = 0, const JustLi
     in.col = col;
     in.rect = rects[col];
     in.lines = lines;
+    in.unit = unit.value_or(row[BookCell::Um].isEmpty() ? JustLines() : JustLines{row[BookCell::Um]});
     in.lineHeight = LH;
     in.codificaVoci = codificaVoci;
     in.background = Background;
@@ -190,6 +194,16 @@ TEST(CellPlanTest, ItemRow)
     EXPECT_EQ(Cell(row, 4), (QStringList{"text 291,20 'm3'"}));       // centred on the last line
     EXPECT_EQ(Cell(row, 5), (QStringList{"bold 341,20 '1.234,00'"})); // 328 + 64 - 3 - 48
     EXPECT_EQ(Cell(row, 6), (QStringList{"text 404,20 '12,50'"}));    // 392 + 40 - 3 - 25
+}
+
+TEST(CellPlanTest, UnitOnSeveralLinesEndsOnTheLastLine)
+{
+    BookRow row = ItemRow();
+    row[BookCell::Um] = "lavoratore/ anno";
+    // Each line centred in the column 64 wide from 264; the row is 3 lines.
+    EXPECT_EQ(Cell(row, 4, 0, {}, JustLines{"lavoratore/", "anno"}),
+              (QStringList{"text 268,10 'lavoratore/'", "text 286,20 'anno'"}));
+    EXPECT_TRUE(Cell(row, 4, 0, {}, JustLines{}).isEmpty());
 }
 
 TEST(CellPlanTest, RowThatMatchedTheSearch)

@@ -1,9 +1,12 @@
-// Justified lines as they are painted: every line of every page of the
-// sample list, at every zoom step, stays inside its cell.
+// Justified lines and units as they are painted: every line of every page
+// of a real price list, at every zoom step, stays inside its cell.
 
+#include "booklayout.h"
 #include "bookstate.h"
+#include "clipunit.h"
 #include "pagegrid.h"
 #include "samplelist.h"
+#include "synthetic.h"
 
 #include <QImage>
 #include <QSlider>
@@ -29,8 +32,40 @@ int RightmostInk(const QImage &image, const QRect &area)
     return area.left() - 1;
 }
 
+bool HasInk(const QImage &image, const QRect &area)
+{
+    return RightmostInk(image, area) >= area.left();
+}
+
 class LineFitTest : public SampleListTest {
 protected:
+    // The book start, then every chapter as the tree opens it (as an index
+    // when it has sub-chapters, else with its items), at every zoom step;
+    // every page of each is checked. Gives the number of pages checked.
+    int CheckEveryZoomStep(QStringList &faults)
+    {
+        int pages = 0;
+        for (int step = book->TrackBarFont->minimum(); step <= book->TrackBarFont->maximum(); ++step) {
+            book->TrackBarFont->setValue(step);
+            book->TrackBarFontClick();
+            EXPECT_EQ(book->BaseFontSize, step + 4);
+            book->LoadeBook({}, "R", 99);
+            CheckLoadedPages(faults);
+            pages += int(book->BookPages.size());
+            for (int idx = 0; idx < book->ChapterList.size(); ++idx) {
+                const QTreeWidgetItem *node = book->NodeOf(idx);
+                if (!node) {
+                    ADD_FAILURE() << "no node for chapter " << idx;
+                    continue;
+                }
+                book->LoadeBook(book->ChapterList[idx].Code(), "R", node->childCount() > 0 ? 99 : 0);
+                CheckLoadedPages(faults);
+                pages += int(book->BookPages.size());
+            }
+        }
+        return pages;
+    }
+
     // Paints every page of what is loaded on the left page grid and checks
     // each line of text drawn in it; the text of an offending line goes to
     // `faults`.
@@ -42,9 +77,16 @@ protected:
             book->UfcLoadPagina(&grid);
             QImage image(grid.size(), QImage::Format_RGB32);
             grid.render(&image);
-            for (int row = 1; row < grid.RowCount(); ++row)
+            for (int row = 1; row < grid.RowCount(); ++row) {
                 CheckRow(grid, image, row, faults);
+                CheckUnit(grid, image, row, faults);
+            }
         }
+    }
+
+    QString Where(int row) const
+    {
+        return QStringLiteral("%1pt page %2 row %3").arg(book->BaseFontSize).arg(book->CurPage).arg(row);
     }
 
     // The cell a row's text is drawn in, less the margin the text keeps from
@@ -66,39 +108,71 @@ protected:
             // painted wider than its cell is cut there.
             const int ink = RightmostInk(image, band);
             if (ink > cell.right() - 3)
-                faults << QStringLiteral("%1pt page %2 line \"%3\": ink at %4, cell %5..%6")
-                              .arg(book->BaseFontSize)
-                              .arg(book->CurPage)
-                              .arg(QString::fromUtf8(lines[i]))
+                faults << QStringLiteral("%1 line \"%2\": ink at %3, cell %4..%5")
+                              .arg(Where(row), QString::fromUtf8(lines[i]))
                               .arg(ink)
                               .arg(cell.left())
                               .arg(cell.right());
         }
     }
+
+    // The unit stands whole inside its column: its lines fit in the row's
+    // height, and no ink reaches the column's edges, where a unit wider than
+    // the column would be cut.
+    void CheckUnit(const PageGrid &grid, const QImage &image, int row, QStringList &faults)
+    {
+        const BookRow &cells = grid.Cells(row);
+        if (IsSponsor(cells) || IsTextRow(cells) || cells[BookCell::Categoria] == "VOCEPART1" ||
+            Empty(cells[BookCell::Um]) || grid.RowHeight(row) <= 0)
+            return;
+        const JustLines unit = UnitLines(cells, book->PageWidth(), book->PageMeasurer());
+        if (unit.size() > 1)
+            ++unitsOnSeveralLines;
+        const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
+        const QRect cell = grid.ColumnRect(4, rowRect).intersected(image.rect());
+        const QString unitText = QString::fromUtf8(cells[BookCell::Um]);
+        if (unit.size() * book->LineHeight > grid.RowHeight(row))
+            faults << QStringLiteral("%1 unit \"%2\": %3 lines in a row %4 high")
+                          .arg(Where(row), unitText)
+                          .arg(unit.size())
+                          .arg(grid.RowHeight(row));
+        if (cell.isEmpty())
+            return;
+        for (const int x : {cell.left(), cell.right()}) {
+            if (HasInk(image, QRect(x, cell.top(), 1, cell.height())))
+                faults << QStringLiteral("%1 unit \"%2\": cut at x %3").arg(Where(row), unitText).arg(x);
+        }
+    }
+
+    int unitsOnSeveralLines = 0;
 };
 
 TEST_F(LineFitTest, EveryLineOfTheSampleListIsPaintedInsideItsCellAtEveryZoomStep)
 {
-    int pages = 0;
     QStringList faults;
-    for (int step = book->TrackBarFont->minimum(); step <= book->TrackBarFont->maximum(); ++step) {
-        book->TrackBarFont->setValue(step);
-        book->TrackBarFontClick();
-        ASSERT_EQ(book->BaseFontSize, step + 4);
-        // The book start, then every chapter as the tree opens it: as an
-        // index when it has sub-chapters, else with its items.
-        book->LoadeBook({}, "R", 99);
-        CheckLoadedPages(faults);
-        pages += int(book->BookPages.size());
-        for (int idx = 0; idx < book->ChapterList.size(); ++idx) {
-            const QTreeWidgetItem *node = book->NodeOf(idx);
-            ASSERT_NE(node, nullptr);
-            book->LoadeBook(book->ChapterList[idx].Code(), "R", node->childCount() > 0 ? 99 : 0);
-            CheckLoadedPages(faults);
-            pages += int(book->BookPages.size());
-        }
+    EXPECT_GT(CheckEveryZoomStep(faults), 2000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " lines cut, the first: " << faults.value(0).toStdString();
+}
+
+// The safety costs' list has the longest units: "lavoratore/ anno",
+// "al m² di invaso", "cad/giorno", "pro capite".
+class SafetyListFitTest : public LineFitTest {
+protected:
+    void SetUp() override
+    {
+        const QString list = data.filePath("parte-s.trf");
+        const QString failure = Mkprice({"--csv", LIBRENZA_SOURCE_DIR "/tools/prezzario-2023/parte-s-sicurezza.csv",
+                                         "--out", list});
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        OpenList(list);
     }
-    EXPECT_GT(pages, 2000);
+};
+
+TEST_F(SafetyListFitTest, EveryUnitIsPaintedWholeInsideItsColumnAtEveryZoomStep)
+{
+    QStringList faults;
+    EXPECT_GT(CheckEveryZoomStep(faults), 500);
+    EXPECT_GT(unitsOnSeveralLines, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " lines cut, the first: " << faults.value(0).toStdString();
 }
 

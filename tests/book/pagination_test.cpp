@@ -36,6 +36,15 @@ BookRow Item(int lines, const QByteArray &code = "1")
     return row;
 }
 
+// An item of n lines whose unit takes three lines of the U.M. column (8
+// pixels inside): "ogni 150", "al", "giorno".
+BookRow ItemWithLongUnit(int lines)
+{
+    BookRow row = Item(lines);
+    row[BookCell::Um] = "ogni 150 al giorno";
+    return row;
+}
+
 BookRow Text(int lines)
 {
     BookRow row = Item(0);
@@ -138,6 +147,31 @@ TEST(Pagination, PageBreaksBannersAndSponsors)
     }
 }
 
+TEST(Pagination, UnitOfSeveralLinesIsNeverSplit)
+{
+    const FixedMeasurer m;
+    ASSERT_EQ(UnitLines(ItemWithLongUnit(1), W, m), (JustLines{"ogni 150", "al", "giorno"}));
+    struct Case {
+        const char *name;
+        BookRowList rows;
+        const char *pages;
+    };
+    const Case cases[] = {
+        {"a row as tall as its unit", {ItemWithLongUnit(1)}, "1:0.0-0.2"},
+        {"a unit that fits stays", {Item(7), ItemWithLongUnit(1)}, "1:0.0-1.2"},
+        {"the whole row goes on", {Item(8), ItemWithLongUnit(1)}, "1:0.0-0.7 2:1.0-1.2"},
+        // Five lines after six: the page takes the description's first two, the next
+        // page the three that hold the unit.
+        {"the row breaks above its unit", {Item(6), ItemWithLongUnit(5)}, "1:0.0-1.1 2:1.2-1.4"},
+        {"a unit of one line breaks anywhere", {Item(8), Item(3)}, "1:0.0-1.1 2:1.2-1.2"},
+        {"a row longer than a page", {ItemWithLongUnit(23)}, "1:0.0-0.9 2:0.10-0.19 3:0.20-0.22"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Pages(UfcCalcoloPagine(c.rows, Lines(10), m)), QString::fromLatin1(c.pages));
+    }
+}
+
 TEST(Pagination, RowsAreMeasuredAtTheWidthOfTheirKind)
 {
     const FixedMeasurer m;
@@ -170,6 +204,7 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
             case 1: rows.append(Sponsor()); break;
             case 2: rows.append(Sponsor(rng.bounded(2) ? "S1" : rng.bounded(2) ? "S2" : "S3")); break;
             case 3: rows.append(Text(rng.bounded(0, 12))); break;
+            case 4: rows.append(ItemWithLongUnit(rng.bounded(0, 6))); break;
             default: rows.append(Item(rng.bounded(0, 40))); break;
             }
         }
@@ -197,11 +232,13 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
                     ++linesShown[r];
                     continue;
                 }
-                const int n = RowLineCount(RowLines(row, W, m, false, g.settings));
+                const int n = RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m));
                 const int first = r == page.firstRow ? page.firstLine : 0;
                 const int last = r == page.lastRow ? page.lastLine : n - 1;
                 EXPECT_LE(first, last);
                 EXPECT_EQ(first, linesShown[r]) << "row " << r << " continues where it stopped";
+                if (last == n - 1)
+                    EXPECT_LE(first, n - UnitLines(row, W, m).size()) << "row " << r << " keeps its unit whole";
                 linesShown[r] = last + 1;
                 height += (last - first + 1) * LineH;
             }
@@ -216,7 +253,7 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
             else if (IsSponsor(row))
                 EXPECT_EQ(linesShown[r], 1) << "banner row " << r;
             else
-                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings))) << "row " << r;
+                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m))) << "row " << r;
         }
     }
 }

@@ -85,6 +85,37 @@ TEST_F(JustTextTest, BreaksWordsAndCutsWordsWiderThanTheLine)
     }
 }
 
+TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndCutsPiecesWiderThanTheLine)
+{
+    const FixedMeasurer wide(12); // every character wider than 10 pixels
+    struct Case {
+        const char *what;
+        QByteArray text;
+        int width;
+        const TextMeasurer *canvas;
+        JustLines expected;
+    };
+    const Case cases[] = {
+        {"nothing", "", 10, &OnePixel, {}},
+        {"blanks only", "   ", 10, &OnePixel, {}},
+        {"a unit that fits, its end blanks gone", " kg  ", 10, &OnePixel, {"kg"}},
+        {"a blank fits", "a corpo", 10, &OnePixel, {"a corpo"}},
+        {"at the blank", "a corpo", 5, &OnePixel, {"a", "corpo"}},
+        {"the slash ends its line", "cad/giorno", 6, &OnePixel, {"cad/", "giorno"}},
+        {"slash then blank", "lavoratore/ anno", 11, &OnePixel, {"lavoratore/", "anno"}},
+        {"words gather while they fit", "al m" + E + " di invaso", 8, &OnePixel, {"al m" + E + " di", "invaso"}},
+        {"a piece wider than the line cut between characters", "lavoratore/ anno", 6, &OnePixel,
+         {"lavora", "tore/", "anno"}},
+        {"the rest of a cut piece takes the next pieces", "giorno/ora", 5, &OnePixel, {"giorn", "o/ora"}},
+        {"a character wider than the line alone", "m" + E, 10, &wide, {"m", E}},
+        {"several blanks are one", "ogni   150", 4, &OnePixel, {"ogni", "150"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Show(BreakLines(c.text, c.width, *c.canvas)), Show(c.expected));
+    }
+}
+
 TEST_F(JustTextTest, WidthBelowTenCountsAsTen)
 {
     const QByteArray text = "aaa bbb ccc ddd eeeeeeeeeeeeeee";

@@ -1,7 +1,8 @@
 #pragma once
 
 // The sample price list the build makes (part A of the 2023 regional list)
-// opened in a book frame on screen, as the program shows it.
+// opened in a book frame on screen, as the program shows it; a fixture of
+// its own may open another list the same way.
 
 #include "extend.h"
 #include "fakebookhost.h"
@@ -21,13 +22,19 @@ class SampleListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
+        OpenList(sample);
+    }
+
+    // Opens a ".trf" price list in the book.
+    void OpenList(const QString &file)
+    {
         ASSERT_TRUE(data.isValid());
         GlobalStartup(data.filePath("librenza"));
         const QString folder = ScDataPath + "Temp/TRF1";
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString sample = QStringLiteral(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf");
-        ASSERT_TRUE(QFile::exists(sample)) << "the build makes the sample list (target sample_pricelist)";
-        const UnzipResult unpacked = UnzipInto(sample, folder);
+        const UnzipResult unpacked = UnzipInto(file, folder);
         ASSERT_TRUE(unpacked.Ok()) << unpacked.detail.toStdString();
         ASSERT_TRUE(QFile::exists(PriceListDb::TariffaPath(1)));
         lActivateCerca = false;
