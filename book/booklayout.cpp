@@ -8,8 +8,10 @@
 
 namespace {
 
-// The room the unit keeps on either side inside its column.
+// The room the unit keeps on either side inside its column, and the most
+// lines it takes (the last cut short with an ellipsis).
 constexpr int UnitMargin = 2;
+constexpr int MaxUnitLines = 8;
 
 // Cleaned texts kept, in bytes of text held.
 constexpr qsizetype RowTextBytes = qsizetype(8) * 1024 * 1024;
@@ -71,7 +73,7 @@ JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer)
 {
     if (IsTextRow(row))
         return {};
-    return BreakLines(row[BookCell::Um], ItemColumnWidth(4, W) - 2 * UnitMargin, measurer);
+    return BreakLines(row[BookCell::Um], ItemColumnWidth(4, W) - 2 * UnitMargin, MaxUnitLines, measurer);
 }
 
 int RowLineCount(const JustLines &lines, const JustLines &unit)

@@ -13,6 +13,7 @@ constexpr qsizetype MaxMeasuredWords = qsizetype(1) << 17;
 constexpr qsizetype MemoBytes = qsizetype(16) * 1024 * 1024;
 
 constexpr QByteArrayView Ellipsis = "... ";
+constexpr QByteArrayView UnitEllipsis = "\xE2\x80\xA6"; // …
 
 bool isContinuation(char c)
 {
@@ -461,44 +462,68 @@ void ClearJustTextCache()
     memo().clear();
 }
 
-JustLines BreakLines(QByteArrayView text, int nWidth, const TextMeasurer &canvas)
+JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMeasurer &canvas)
 {
     JustLines lines;
     QByteArray line;
-    bool blank = false; // a blank stands between the line and the next piece
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == ' ') {
+    qsizetype i = 0;
+    bool blank = false; // a blank stands before the next piece
+    const auto close = [&] {
+        lines.append(line);
+        line.clear();
+        return lines.size() >= maxLines;
+    };
+    for (;;) {
+        while (i < text.size() && text[i] == ' ') {
             blank = true;
             ++i;
-            continue;
         }
+        if (i >= text.size())
+            break;
         // A piece runs to a blank or up to and including a "/".
         qsizetype end = i;
         while (end < text.size() && text[end] != ' ' && text[end] != '/')
             ++end;
         if (end < text.size() && text[end] == '/')
             ++end;
-        QByteArrayView piece = text.sliced(i, end - i);
-        i = end;
-        const QByteArray joined = line.isEmpty() ? piece.toByteArray() : line + (blank ? " " : "") + piece.toByteArray();
+        const QByteArrayView piece = text.sliced(i, end - i);
+        if (!line.isEmpty()) {
+            // A long piece never joins a line: it starts one, where only as
+            // much of it is measured as fits.
+            if (piece.size() <= LongWord) {
+                const QByteArray joined = line + (blank ? " " : "") + piece.toByteArray();
+                if (canvas.TextWidth(joined) <= nWidth) {
+                    line = joined;
+                    i = end;
+                    blank = false;
+                    continue;
+                }
+            }
+            if (close())
+                break;
+        }
+        // The piece starts a line: whole when it fits, else its start that
+        // fits (one character at least), the rest going on below.
+        int w = 0;
+        qsizetype cut = fittingPrefix(piece, nWidth, canvas, &w);
+        if (cut == 0)
+            cut = charEnd(piece, 0);
+        line = piece.first(cut).toByteArray();
+        i += cut;
         blank = false;
-        if (canvas.TextWidth(joined) <= nWidth) {
-            line = joined;
-            continue;
-        }
-        if (!line.isEmpty())
-            lines.append(line);
-        while (canvas.TextWidth(piece) > nWidth) {
-            int w = 0;
-            qsizetype cut = fittingPrefix(piece, nWidth, canvas, &w);
-            if (cut == 0)
-                cut = charEnd(piece, 0);
-            lines.append(piece.first(cut).toByteArray());
-            piece = piece.sliced(cut);
-        }
-        line = piece.toByteArray();
+        if (cut < piece.size() && close())
+            break;
     }
     if (!line.isEmpty())
         lines.append(line);
+    // What the lines could not hold ends the last line in an ellipsis.
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && !lines.isEmpty()) {
+        QByteArray &last = lines.last();
+        int w = 0;
+        last.truncate(fittingPrefix(last, nWidth - canvas.TextWidth(UnitEllipsis), canvas, &w));
+        last.append(UnitEllipsis);
+    }
     return lines;
 }

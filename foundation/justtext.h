@@ -76,8 +76,9 @@ QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &ca
 // Forgets every memoised layout.
 void ClearJustTextCache();
 
-// A short text (a unit of measure) on lines at most nWidth wide, not
-// stretched: broken at blanks and after a "/", which stays at the end of
-// its line; a piece wider than a line is cut between characters, at least
-// one character a line. Blanks at the ends of lines go.
-JustLines BreakLines(QByteArrayView text, int nWidth, const TextMeasurer &canvas);
+// A short text (a unit of measure) on at most maxLines lines at most nWidth
+// wide, not stretched: broken at blanks and after a "/", which stays at the
+// end of its line; a piece wider than a line is cut between characters, at
+// least one character a line. Blanks at the ends of lines go. A text that
+// needs more lines ends its last line in an ellipsis ("…").
+JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMeasurer &canvas);

@@ -88,31 +88,37 @@ TEST_F(JustTextTest, BreaksWordsAndCutsWordsWiderThanTheLine)
 TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndCutsPiecesWiderThanTheLine)
 {
     const FixedMeasurer wide(12); // every character wider than 10 pixels
+    const QByteArray dots = "\xE2\x80\xA6";
     struct Case {
         const char *what;
         QByteArray text;
         int width;
+        int maxLines;
         const TextMeasurer *canvas;
         JustLines expected;
     };
     const Case cases[] = {
-        {"nothing", "", 10, &OnePixel, {}},
-        {"blanks only", "   ", 10, &OnePixel, {}},
-        {"a unit that fits, its end blanks gone", " kg  ", 10, &OnePixel, {"kg"}},
-        {"a blank fits", "a corpo", 10, &OnePixel, {"a corpo"}},
-        {"at the blank", "a corpo", 5, &OnePixel, {"a", "corpo"}},
-        {"the slash ends its line", "cad/giorno", 6, &OnePixel, {"cad/", "giorno"}},
-        {"slash then blank", "lavoratore/ anno", 11, &OnePixel, {"lavoratore/", "anno"}},
-        {"words gather while they fit", "al m" + E + " di invaso", 8, &OnePixel, {"al m" + E + " di", "invaso"}},
-        {"a piece wider than the line cut between characters", "lavoratore/ anno", 6, &OnePixel,
+        {"nothing", "", 10, 8, &OnePixel, {}},
+        {"blanks only", "   ", 10, 8, &OnePixel, {}},
+        {"a unit that fits, its end blanks gone", " kg  ", 10, 8, &OnePixel, {"kg"}},
+        {"a blank fits", "a corpo", 10, 8, &OnePixel, {"a corpo"}},
+        {"at the blank", "a corpo", 5, 8, &OnePixel, {"a", "corpo"}},
+        {"the slash ends its line", "cad/giorno", 6, 8, &OnePixel, {"cad/", "giorno"}},
+        {"slash then blank", "lavoratore/ anno", 11, 8, &OnePixel, {"lavoratore/", "anno"}},
+        {"words gather while they fit", "al m" + E + " di invaso", 8, 8, &OnePixel, {"al m" + E + " di", "invaso"}},
+        {"a piece wider than the line cut between characters", "lavoratore/ anno", 6, 8, &OnePixel,
          {"lavora", "tore/", "anno"}},
-        {"the rest of a cut piece takes the next pieces", "giorno/ora", 5, &OnePixel, {"giorn", "o/ora"}},
-        {"a character wider than the line alone", "m" + E, 10, &wide, {"m", E}},
-        {"several blanks are one", "ogni   150", 4, &OnePixel, {"ogni", "150"}},
+        {"the rest of a cut piece takes the next pieces", "giorno/ora", 5, 8, &OnePixel, {"giorn", "o/ora"}},
+        {"a character wider than the line alone", "m" + E, 10, 8, &wide, {"m", E}},
+        {"several blanks are one", "ogni   150", 4, 8, &OnePixel, {"ogni", "150"}},
+        {"the lines it may take, exactly", "ab cd ef", 2, 3, &OnePixel, {"ab", "cd", "ef"}},
+        {"more than that: the last line ends in an ellipsis", "ab cd ef gh", 2, 3, &OnePixel, {"ab", "cd", "e" + dots}},
+        {"a long piece is cut as far as the lines go", QByteArray(100000, 'm'), 4, 2, &OnePixel,
+         {"mmmm", "mmm" + dots}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Show(BreakLines(c.text, c.width, *c.canvas)), Show(c.expected));
+        EXPECT_EQ(Show(BreakLines(c.text, c.width, c.maxLines, *c.canvas)), Show(c.expected));
     }
 }
 
