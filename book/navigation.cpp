@@ -351,13 +351,10 @@ void TBoock::TreeViewCapitoliSelectionChanged()
     if (!node || !lActivateCerca)
         return;
     lblCapitolo->setText(node->text(0));
-    // The root (-1) counts as the first chapter; a list of one chapter row
-    // has no progress to show.
-    const int position = std::clamp(NodeIndex(node), 0, ProgressBarTrova->maximum());
-    ProgressBarTrova->setValue(position);
+    // The root (-1) counts as the first chapter.
+    SetChapterProgress(NodeIndex(node));
     ProgressBarTrova->repaint();
-    const int maximum = ProgressBarTrova->maximum();
-    const int64_t percent = maximum > 0 ? RoundToInt(position * 100.0 / maximum) : 0;
+    const int64_t percent = RoundToInt(ProgressBarTrova->value() * 100.0 / ProgressBarTrova->maximum());
     sTextTrova->setText(QString::number(percent) + QLatin1Char('%'));
     ProcessMessages();
 }

@@ -154,7 +154,7 @@ void TBoock::BuildComponents()
     ProgressBarTrova = new QProgressBar(bookArea);
     ProgressBarTrova->setToolTip(QStringLiteral("Avanzamento capitoli Librenza"));
     ProgressBarTrova->setTextVisible(false);
-    ProgressBarTrova->setRange(0, 0);
+    SetChapterProgress(-1);
     sTextTrova = new QLabel(bookArea);
     sTextTrova->setTextFormat(Qt::PlainText);
     bottom->addWidget(ProgressBarTrova, 1);
@@ -343,8 +343,7 @@ void TBoock::Update()
         ProcessMessages();
         LoadeCapitoli();
         ProcessMessages();
-        ProgressBarTrova->setRange(0, std::max(0, int(ChapterList.size()) - 1));
-        ProgressBarTrova->setValue(0);
+        SetChapterProgress(0);
         break;
     case BookCmdRelayout:
         Relayout();
@@ -412,9 +411,14 @@ void TBoock::ForgetPriceList()
     IndexRows3.clear();
     NodeData.clear();
     TreeViewCapitoli->clear();
-    // An empty bar, not the busy one that an empty range draws.
-    ProgressBarTrova->setRange(0, 1);
-    ProgressBarTrova->setValue(0);
+    SetChapterProgress(-1);
+}
+
+void TBoock::SetChapterProgress(int position)
+{
+    const int last = int(ChapterList.size()) - 1;
+    ProgressBarTrova->setRange(0, std::max(last, 1));
+    ProgressBarTrova->setValue(last == 0 ? 1 : std::clamp(position, 0, std::max(last, 0)));
 }
 
 // ---- layout ----

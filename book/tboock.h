@@ -284,6 +284,10 @@ private:
     void ForgetPriceList();
     // Takes the chapter codes read ahead, if any.
     void UseCodesAhead();
+    // Puts the chapter bar at a chapter of ChapterList (-1: the root). Its
+    // range is never empty, which draws a busy bar: a book without chapters
+    // shows an empty bar, a book of one chapter a full one.
+    void SetChapterProgress(int position);
     void ProcessMessages();
     // Lays the pages out again at the book area's size; during a search
     // walk, once the walk stops.

@@ -78,7 +78,6 @@ void TBoock::RidimensionaLibro()
 
 void TBoock::SetZoomFontEP(bool AutoFit)
 {
-    const int old = BaseFontSize;
     {
         const QSignalBlocker block(TrackBarFont);
         if (AutoFit) {
@@ -94,19 +93,19 @@ void TBoock::SetZoomFontEP(bool AutoFit)
     if (position >= 0 && position <= 10)
         sTextTrack->setText(QString::fromLatin1(ZoomCaptions[position]));
 
-    if (BaseFontSize != old) {
-        QFont caption = lblCapitolo->font();
-        caption.setPointSize(std::max(1, BaseFontSize - 2));
-        lblCapitolo->setFont(caption);
-        for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
-            QFont title = grid->TitleFont();
-            title.setPointSize(BaseFontSize);
-            grid->SetTitleFont(title);
-            grid->setFont(BookFonts::Page(BaseFontSize));
-        }
-        const int h = QFontMetrics(StringGridLibroLeft->font()).height();
-        LineHeight = h + h / 5;
+    // The fonts and the line height follow the size whether or not it
+    // changed: the first size fitted may be the one the book started with.
+    QFont caption = lblCapitolo->font();
+    caption.setPointSize(std::max(1, BaseFontSize - 2));
+    lblCapitolo->setFont(caption);
+    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+        QFont title = grid->TitleFont();
+        title.setPointSize(BaseFontSize);
+        grid->SetTitleFont(title);
+        grid->setFont(BookFonts::Page(BaseFontSize));
     }
+    const int h = QFontMetrics(StringGridLibroLeft->font()).height();
+    LineHeight = h + h / 5;
     ProcessMessages();
 
     if (lActivateCerca)

@@ -111,7 +111,9 @@ TEST_F(ChapterListTest, ListWithoutChapterCodes)
     EXPECT_EQ(book->ChapterList[0].key, "0");
     EXPECT_EQ(book->ChapterList[0].title, "VOCI DI TARIFFA");
     EXPECT_EQ(Tree(book->TreeViewCapitoli), QStringList{"CAPITOLI"});
-    EXPECT_EQ(book->ProgressBarTrova->maximum(), 0);
+    // The one chapter fills the bar: an empty range would draw a busy one.
+    EXPECT_EQ(book->ProgressBarTrova->maximum(), 1);
+    EXPECT_EQ(book->ProgressBarTrova->value(), 1);
 }
 
 } // namespace
