@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -152,18 +153,56 @@ QRect TFrmAvvio::ScreenArea() const
 
 void TFrmAvvio::SetWindowArea()
 {
-    if (Maximised) {
-        Maximised = false;
-        // Back where it was, but never off the screen.
-        setGeometry(ClampToArea(SavedBounds, ScreenArea()));
-    } else {
-        SavedBounds = geometry();
-        setGeometry(ScreenArea()); // the work area, where it lies on the screen
-        Maximised = true;
+    {
+        const QScopedValueRollback<bool> setting(m_settingArea, true);
+        if (Maximised) {
+            Maximised = false;
+            // The window system's own maximised state goes too; back where
+            // it was, but never off the screen.
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+            setGeometry(ClampToArea(SavedBounds, ScreenArea()));
+        } else {
+            SavedBounds = geometry();
+            setGeometry(ScreenArea()); // the work area, where it lies on the screen
+            Maximised = true;
+        }
     }
     AvvioRepaint(2);
     if (SideMenuOpen())
         RelayoutPending = true;
+}
+
+void TFrmAvvio::FollowWindowState()
+{
+    if (m_settingArea || !m_shown || isMinimized())
+        return;
+    const bool maximised = windowState().testFlag(Qt::WindowMaximized) || size() == ScreenArea().size();
+    // A window of its own size comes back to where it is now.
+    if (!maximised)
+        SavedBounds = geometry();
+    if (maximised != Maximised) {
+        Maximised = maximised;
+        SetIconMaximize();
+    }
+}
+
+void TFrmAvvio::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        FollowWindowState();
+}
+
+void TFrmAvvio::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FollowWindowState();
+}
+
+void TFrmAvvio::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FollowWindowState();
 }
 
 void TFrmAvvio::SetIconizeWindows()

@@ -181,6 +181,9 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void BuildComponents();
@@ -205,9 +208,15 @@ private:
     bool SideMenuOpen() const;
     Panel *PageHostOf(int n) const;
     QRect ScreenArea() const;
+    // The window system maximises, restores and resizes the window without
+    // its buttons too (a window manager, a tiling one): Maximised, the
+    // saved bounds and the maximise button's picture follow what the window
+    // is, maximised or as large as the work area.
+    void FollowWindowState();
 
     QProgressBar *m_progressBarOpen = nullptr;
     QPoint m_grab; // XX, YY: the pointer's offset from the window's corner
     bool m_shown = false;
+    bool m_settingArea = false; // SetWindowArea is at work
     bool m_closed = false;
 };

@@ -10,6 +10,9 @@
 #include "tboock.h"
 #include "umain.h"
 
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QTreeWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,3 +112,42 @@ TEST_F(WindowResizeTest, PagesAreLaidOutAgainOnceTheSizeSettles)
 }
 
 } // namespace
+
+// The window's maximised state, its saved bounds and the picture of the
+// maximise button follow whatever maximised, restored or resized the window.
+TEST_F(WindowResizeTest, MaximisedFollowsTheWindowSystem)
+{
+    const QImage maximise = QPixmap(QStringLiteral(":/forms/titlemaximize.png")).toImage();
+    const QImage restore = QPixmap(QStringLiteral(":/forms/titlerestore.png")).toImage();
+    const auto shows = [&](bool maximised) {
+        return window->Maximised == maximised &&
+               window->imgBtnTitleRight04->pixmap().toImage() == (maximised ? restore : maximise);
+    };
+    const QRect normal(100, 50, 1000, 700);
+    window->setGeometry(normal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(false); }, 2000));
+    const struct {
+        const char *what;
+        std::function<void(QWidget &)> act;
+        bool maximised;
+    } steps[] = {
+        {"maximised by the window system", [](QWidget &w) { w.showMaximized(); }, true},
+        {"restored by the window system", [](QWidget &w) { w.showNormal(); }, false},
+        {"sized to the work area", [](QWidget &w) { w.setGeometry(0, 0, 1600, 1000); }, true},
+        {"sized smaller", [&](QWidget &w) { w.setGeometry(normal); }, false},
+        {"maximised again", [](QWidget &w) { w.showMaximized(); }, true},
+    };
+    for (const auto &step : steps) {
+        step.act(*window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(step.maximised); }, 2000)) << step.what;
+    }
+    // The restore button, after a maximising from outside: back to the
+    // bounds the window had before.
+    window->SetWindowArea();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(false) && window->geometry() == normal; }, 2000))
+        << window->geometry().x() << "," << window->geometry().y() << " " << window->width() << "x"
+        << window->height();
+    window->SetWindowArea();
+    EXPECT_TRUE(shows(true));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1600, 1000));
+}
