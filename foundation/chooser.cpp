@@ -20,7 +20,10 @@ QString StartIn(const QString &folder)
 
 QString QtChooser::OpenFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, StartIn(folder), filter);
+    // The filter's patterns may spell out every case of an ending: the
+    // dialog shows its description alone.
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, StartIn(folder), filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 QString QtChooser::Folder(const QString &title, const QString &folder)

@@ -10,7 +10,8 @@ class Chooser {
 public:
     virtual ~Chooser() = default;
     // The file dialog, opened in folder and showing the files that filter
-    // names ("Description (*.a *.b)"): the chosen file, empty when cancelled.
+    // names ("Description (*.a *.b)", the dialog showing the description):
+    // the chosen file, empty when cancelled.
     virtual QString OpenFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // The folder dialog, opened in folder: the chosen folder, empty when
     // cancelled.

@@ -92,6 +92,12 @@ bool IsPriceListName(const QString &name)
            name.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive);
 }
 
+QString PriceListFilter()
+{
+    // Every case of the two endings, as the name test takes them.
+    return QStringLiteral("Tariffa Prezzi (*[tT][rR][fF] *[eE][lL][bB][zZ])");
+}
+
 QString ProductTitle()
 {
     return QStringLiteral("Calvenara Librenza ") + Version;
@@ -114,8 +120,7 @@ void TFrmAvvio::OpenFileTariffa(const QString &startFolder)
     if (Settings::Read(ini, Settings::OpenCommand::Tariffa))
         name = QString::fromUtf8(Settings::Read(ini, Settings::OpenCommand::FileTariffa));
     if (name.isEmpty() || !QFile::exists(name)) {
-        name = chooser().OpenFile(QStringLiteral("Apri file esistenti"), startFolder,
-                                  QStringLiteral("Tariffa Prezzi (*.trf *.TRF *.eLBZ)"));
+        name = chooser().OpenFile(QStringLiteral("Apri file esistenti"), startFolder, PriceListFilter());
         if (name.isEmpty())
             return;
     }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -111,6 +112,18 @@ protected:
 };
 
 QTemporaryDir *OpenFileTest::lists = nullptr;
+
+// Whether a file dialog with `filter` ("Description (*.a *.b)") lists a
+// file: its patterns matched with case, as on this system.
+bool Lists(const QString &filter, const QString &name)
+{
+    const QString patterns = filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
 
 TEST(OpenFileNames, PriceListNames)
 {
@@ -297,6 +310,10 @@ TEST_F(OpenFileTest, WorkFolderCasesAndTheTestSwitch)
     ASSERT_EQ(chooser.asked.size(), 1);
     EXPECT_EQ(chooser.asked[0].start, cPathTariffe);
     EXPECT_EQ(window->OpenedFile, data.filePath("debug.elbz"));
+    // The dialog lists the files that the opening takes, in every case.
+    for (const char *name : {"x.trf", "x.TRF", "x.Trf", "abctrf", "x.eLBZ", "x.elbz", "X.ELBZ", "x.ElBz", "x.trf.bak",
+                             "x.zip", "x.elb", "trf.x"})
+        EXPECT_EQ(Lists(chooser.asked[0].filter, name), IsPriceListName(name)) << name;
 }
 
 // The tables of the old-format list, unpacked, for archives of our own.
