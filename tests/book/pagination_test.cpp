@@ -253,7 +253,8 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
             else if (IsSponsor(row))
                 EXPECT_EQ(linesShown[r], 1) << "banner row " << r;
             else
-                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m))) << "row " << r;
+                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m)))
+                    << "row " << r;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "apperror.h"
 #include "global.h"
 #include "launcher.h"
+#include "zipfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,53 +15,8 @@
 #include <QThread>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
-
-#include <cstdint>
 
 namespace {
-
-// ---- Zip archives made on the spot ----
-
-struct ZipEntry {
-    QByteArray name;
-    QByteArray data;             // for a link, its target
-    bool symlink = false;        // stored as a Unix symbolic link
-    const char *password = nullptr;
-};
-
-uint32_t Crc32(const QByteArray &data)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : data) {
-        crc ^= uint8_t(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void MakeZip(const QString &path, const QList<ZipEntry> &entries)
-{
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const ZipEntry &e : entries) {
-        zip_fileinfo info{};
-        info.tmz_date = {0, 0, 12, 1, 0, 2024};
-        uLong madeBy = 20; // MS-DOS host: plain files
-        if (e.symlink) {
-            madeBy = (3 << 8) | 20; // Unix host
-            info.external_fa = uLong(0120777) << 16;
-        }
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                          Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                          Z_DEFAULT_STRATEGY, e.password, Crc32(e.data), madeBy, 0, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
 
 void WriteFile(const QString &path, const QByteArray &data)
 {
@@ -149,7 +105,7 @@ TEST_F(DataArchiveTest, NoArchiveDoesNothingEvenWithAList)
 
 TEST_F(DataArchiveTest, ArchiveWithoutListIsUnpackedAndDeleted)
 {
-    MakeZip(Archive(), {{"a.txt", "uno"}, {"sub/b.txt", "due"}});
+    ASSERT_TRUE(WriteZip(Archive(), {{"a.txt", "uno"}, {"sub/b.txt", "due"}}));
     WriteFile(update + "a.txt", "vecchio");
     UnzipFile("Prezzari");
     EXPECT_FALSE(QFile::exists(Archive()));
@@ -160,7 +116,8 @@ TEST_F(DataArchiveTest, ArchiveWithoutListIsUnpackedAndDeleted)
 
 TEST_F(DataArchiveTest, ListMovesTheFilesIntoTheirFolders)
 {
-    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"sub/logo.png", "logo"}, {"resta.txt", "r"}});
+    ASSERT_TRUE(
+        WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"sub/logo.png", "logo"}, {"resta.txt", "r"}}));
     const QString root = base + "Prezzari/";
     WriteList("Prezzari",
               {"Directory;SCRootPath+",
@@ -188,7 +145,7 @@ TEST_F(DataArchiveTest, ListMovesTheFilesIntoTheirFolders)
 
 TEST_F(DataArchiveTest, ACopyReplacesTheFileThatWasThere)
 {
-    MakeZip(Archive(), {{"x.txt", "nuovo"}});
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "nuovo"}}));
     WriteFile(base + "Prezzari/Lazio/x.txt", "vecchio contenuto più lungo");
     WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
     UnzipFile("Prezzari");
@@ -198,7 +155,7 @@ TEST_F(DataArchiveTest, ACopyReplacesTheFileThatWasThere)
 
 TEST_F(DataArchiveTest, LinesNamingPlacesOutsideTheirFoldersAreSkipped)
 {
-    MakeZip(Archive(), {{"x.txt", "ics"}});
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}}));
     WriteFile(data + "segreto.txt", "s");
     const QByteArray absolute = QByteArray(base.toUtf8()).replace("/", "+Slash+");
     WriteList("Prezzari",
@@ -226,7 +183,7 @@ TEST_F(DataArchiveTest, LinesNamingPlacesOutsideTheirFoldersAreSkipped)
 // the message says so: the next start does not meet it again.
 TEST_F(DataArchiveTest, AFailingCopySetsTheArchiveAside)
 {
-    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}});
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}}));
     WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio"});
     // A folder where the copy of x.txt should go makes that copy fail.
     QDir().mkpath(base + "Prezzari/Lazio/x.txt");
@@ -244,7 +201,7 @@ TEST_F(DataArchiveTest, AFailingCopySetsTheArchiveAside)
 
 TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
 {
-    MakeZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"z.txt", "zeta"}});
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"z.txt", "zeta"}}));
     // One level at a time: "Nuova" does not exist, so "Nuova/Sotto" cannot be made.
     WriteList("Prezzari",
               {"Directory;SCRootPath+", "x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Nuova+Slash+Sotto",
@@ -261,7 +218,7 @@ TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
 TEST_F(DataArchiveTest, DataFolderNotNamedAfterTheProductKeepsTheFilesInside)
 {
     UseDataFolder(base + "Altro/");
-    MakeZip(Archive("Loghi"), {{"a.png", "logo"}});
+    ASSERT_TRUE(WriteZip(Archive("Loghi"), {{"a.png", "logo"}}));
     WriteList("Loghi", {"Directory;SCRootPath+", "a.png;SCRootPath+"});
     UnzipFile("Loghi");
     EXPECT_EQ(ReadFile(base + "Altro/Loghi/a.png"), "logo");
@@ -301,7 +258,7 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
         {"relative link", {{"ok.txt", "ok"}, {"su", "../../fuori", true}, {"su/evil.txt", "evil"}}},
         {"absolute path", {{"ok.txt", "ok"}, {outsideName + "/evil.txt", "evil"}}},
         {"dot-dot path", {{"ok.txt", "ok"}, {"../../fuori/evil.txt", "evil"}}},
-        {"password asked", {{"cifrato.txt", "segreto", false, "parola"}}},
+        {"password asked", {{.name = "cifrato.txt", .data = "segreto", .password = "parola"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +266,7 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
         QDir(outside).removeRecursively();
         QDir().mkpath(outside);
         QDir().mkpath(update);
-        MakeZip(Archive(), c.entries);
+        ASSERT_TRUE(WriteZip(Archive(), c.entries));
         WriteList("Prezzari", {"Directory;SCRootPath+", "ok.txt;SCRootPath+"});
         EXPECT_TRUE(Failure("Prezzari").startsWith("Archivio non ammesso: contiene la voce "));
 

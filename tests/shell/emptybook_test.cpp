@@ -80,7 +80,10 @@ protected:
             const int W = book->PageWidth();
             for (int col = 2; col <= 6; ++col) {
                 if (grid->ColWidth(col) != ItemColumnWidth(col, W))
-                    faults << QStringLiteral("column %1 is %2 wide on a page %3 wide").arg(col).arg(grid->ColWidth(col)).arg(W);
+                    faults << QStringLiteral("column %1 is %2 wide on a page %3 wide")
+                                  .arg(col)
+                                  .arg(grid->ColWidth(col))
+                                  .arg(W);
             }
             if (grid->font() != BookFonts::Page(book->BaseFontSize))
                 faults << QStringLiteral("the page's font is %1").arg(grid->font().toString());
@@ -128,7 +131,8 @@ TEST_F(EmptyBookTest, PagesAreLaidOutWithoutAList)
             SCOPED_TRACE(testing::Message() << c.what << " in a work area " << area.width() << " wide");
             Start(area);
             c.act();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return PageFaults().isEmpty(); }, 2000)) << PageFaults().join("; ").toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return PageFaults().isEmpty(); }, 2000))
+                << PageFaults().join("; ").toStdString();
             ExpectPlainBar(*window->BookFrame->ProgressBarTrova, 0, 1);
             TearDown();
         }

@@ -3,8 +3,8 @@
 // Zip archives made in tests, hostile ones included: entries with any name
 // (absolute, "..", the archive's own name), symbolic links and other special
 // files said to be made on any system, entries whose data is a long run of
-// zeros (small packed, large unpacked), whose declared size lies or whose
-// checksum is wrong.
+// zeros (small packed, large unpacked), whose declared size lies, whose
+// checksum is wrong or that are locked with a password.
 
 #include <QByteArray>
 #include <QFile>
@@ -22,6 +22,7 @@ struct ZipEntry {
     qint64 zeros = 0;         // the data is that many zero bytes instead
     qint64 declaredSize = -1; // the unpacked size the archive states, when it lies
     bool badCrc = false;      // the checksum stated does not match the data
+    const char *password = nullptr; // the data is encrypted with it
 };
 
 namespace zipfixture {
@@ -70,14 +71,15 @@ inline bool WriteZip(const QString &path, const QList<ZipEntry> &entries)
     bool ok = true;
     for (const ZipEntry &entry : entries) {
         zip_fileinfo info{};
+        info.tmz_date = {0, 0, 12, 1, 0, 2024}; // noon, 1 January 2024
         // The file's type and mode in the high 16 bits.
         const uint32_t mode = entry.symlink ? 0120777u : entry.mode ? entry.mode : 0100644u;
         info.external_fa = uLong(mode) << 16;
         const zipfixture::Packed packed = zipfixture::Pack(entry);
         ok = ok && zipOpenNewFileInZip4_64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                            Z_DEFLATED, Z_BEST_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL,
-                                           Z_DEFAULT_STRATEGY, nullptr, 0, uLong(entry.host) << 8 | 20, 0,
-                                           1) == ZIP_OK;
+                                           Z_DEFAULT_STRATEGY, entry.password, packed.crc,
+                                           uLong(entry.host) << 8 | 20, 0, 1) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, packed.bytes.constData(), unsigned(packed.bytes.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZipRaw64(zip, ZPOS64_T(entry.declaredSize >= 0 ? entry.declaredSize : packed.size),
                                           packed.crc ^ (entry.badCrc ? 1u : 0u)) == ZIP_OK;
