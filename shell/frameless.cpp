@@ -177,7 +177,7 @@ void TFrmAvvio::FollowWindowState()
     if (m_settingArea || !m_shown || isMinimized())
         return;
     const bool maximised = windowState().testFlag(Qt::WindowMaximized) || size() == ScreenArea().size();
-    // A window of its own size comes back to where it is now.
+    // A restore comes back to the bounds the window last had unmaximised.
     if (!maximised)
         SavedBounds = geometry();
     if (maximised != Maximised) {
