@@ -237,8 +237,9 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
                 const int last = r == page.lastRow ? page.lastLine : n - 1;
                 EXPECT_LE(first, last);
                 EXPECT_EQ(first, linesShown[r]) << "row " << r << " continues where it stopped";
-                if (last == n - 1)
+                if (last == n - 1) {
                     EXPECT_LE(first, n - UnitLines(row, W, m).size()) << "row " << r << " keeps its unit whole";
+                }
                 linesShown[r] = last + 1;
                 height += (last - first + 1) * LineH;
             }
