@@ -8,9 +8,7 @@
 
 namespace {
 
-// The room the unit keeps on either side inside its column, and the most
-// lines it takes (the last cut short with an ellipsis).
-constexpr int UnitMargin = 2;
+// The most lines a unit takes (the last cut short with an ellipsis).
 constexpr int MaxUnitLines = 8;
 
 // Cleaned texts kept, in bytes of text held.

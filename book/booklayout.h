@@ -24,9 +24,12 @@ void ForgetRowTexts();
 JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll,
                    const ShowSettings &settings = ShowSettings::Current());
 
-// The unit of measure of a row on lines that fit inside the U.M. column,
-// eight at most; none for explanatory text. The unit's last line is the
-// row's last line.
+// The room a unit keeps on either side inside its column.
+inline constexpr int UnitMargin = 2;
+
+// The unit of measure of a row on lines that fit inside the U.M. column
+// (less its margins), eight at most, a line wider than that drawn smaller;
+// none for explanatory text. The unit's last line is the row's last line.
 JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer);
 
 // The lines a row takes on a page, given its text's lines and its unit's:

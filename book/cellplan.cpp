@@ -1,5 +1,6 @@
 #include "cellplan.h"
 
+#include "booklayout.h"
 #include "clipunit.h"
 #include "numbers.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 const QColor PlaceholderFill(235, 235, 235);
 const QColor PlaceholderBorder(190, 190, 190);
+
+// The room a code, a price or a share keeps from either side of its cell.
+constexpr int CellMargin = 3;
 
 // The banner of the row's own record: a sub-item's when the row has a
 // sub-article code.
@@ -46,7 +50,7 @@ public:
         step.colour = colour;
         m_plan.append(step);
     }
-    void Text(int x, int y, const QByteArray &text, bool bold = false)
+    void Text(int x, int y, const QByteArray &text, bool bold = false, int percent = 100)
     {
         if (text.isEmpty())
             return;
@@ -55,7 +59,18 @@ public:
         step.at = {x, y};
         step.text = text;
         step.bold = bold;
+        step.percent = percent;
         m_plan.append(step);
+    }
+    // A text at y between left and right less `margin` on either side,
+    // right-aligned or centred, whole: in a font reduced just enough when
+    // it is wider than that.
+    void Fitted(int left, int right, int margin, int y, const QByteArray &text, const TextMeasurer &measurer,
+                bool bold, bool centred)
+    {
+        const int percent = FitPercent(text, right - left - 2 * margin, measurer);
+        const int width = measurer.Reduced(percent).TextWidth(text);
+        Text(centred ? left + (right - left - width) / 2 : right - margin - width, y, text, bold, percent);
     }
     void Picture(const QRect &box, PictureRef picture)
     {
@@ -205,7 +220,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
         else if (in.codificaVoci == 1 && !Empty(row[BookCell::Bracket]))
             code = row[BookCell::Bracket];
         p.Fill(r, Empty(row[3]) ? in.background : HighlightColour);
-        p.Text(right - 3 - bold.TextWidth(code), top, code, true);
+        p.Fitted(left, right, CellMargin, top, code, bold, true, false);
         break;
     }
     case 3: // the description with the search highlight, or a banner
@@ -223,10 +238,8 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
     case 4: // the unit, each of its lines centred, the last on the row's last line
         if (categoria == "VOCEPART1" || IsTextRow(row))
             break;
-        for (int i = 0; i < in.unit.size(); ++i) {
-            const QByteArray &line = in.unit[i];
-            p.Text(left + (W - measurer.TextWidth(line)) / 2, bottom - int(in.unit.size() - i) * LH, line);
-        }
+        for (int i = 0; i < in.unit.size(); ++i)
+            p.Fitted(left, right, UnitMargin, bottom - int(in.unit.size() - i) * LH, in.unit[i], measurer, false, true);
         break;
     case 5: // the price, bold at the right of the last line, or the "web" button
         if (categoria == "VOCEPART1" || IsTextRow(row))
@@ -235,8 +248,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
             p.Picture(QRect(left + 1, bottom - BannerButtonHeight, W - 3, BannerButtonHeight),
                       {PictureRef::WebButton, 0});
         } else {
-            const QByteArray &price = row[BookCell::Prezzo];
-            p.Text(right - 3 - bold.TextWidth(price), bottom - LH, price, true);
+            p.Fitted(left, right, CellMargin, bottom - LH, row[BookCell::Prezzo], bold, true, false);
         }
         break;
     case 6: // the labour share, with a unit or a price only, or the "info" button
@@ -246,8 +258,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
             p.Picture(QRect(left + 1, bottom - BannerButtonHeight, W - 4, BannerButtonHeight),
                       {PictureRef::InfoButton, 0});
         } else if (!row[BookCell::Um].isEmpty() || !row[BookCell::Prezzo].isEmpty()) {
-            const QByteArray &share = row[BookCell::Mo];
-            p.Text(right - 3 - measurer.TextWidth(share), bottom - LH, share);
+            p.Fitted(left, right, CellMargin, bottom - LH, row[BookCell::Mo], measurer, false, false);
         }
         break;
     default:
@@ -277,10 +288,12 @@ void PaintCellPlan(QPainter &painter, const QRect &clip, const CellPlan &plan, c
             painter.fillRect(step.rect, step.colour);
             break;
         case PaintStep::Text: {
-            const FontMeasurer &measurer = step.bold ? bold : regular;
+            const FontMeasurer &full = step.bold ? bold : regular;
+            const FontMeasurer &measurer = full.Reduced(step.percent);
+            painter.setFont(full.Font());
+            const int baseline = step.at.y() + painter.fontMetrics().ascent();
             painter.setFont(measurer.Font());
             painter.setPen(Qt::black);
-            const int baseline = step.at.y() + painter.fontMetrics().ascent();
             int x = step.at.x();
             for (qsizetype at = 0, end = 0; at < step.text.size(); at = end) {
                 end = WordEnd(step.text, at);

@@ -34,6 +34,9 @@ struct PaintStep {
     QPoint at;         // Text: left and top
     QByteArray text;   // Text
     bool bold = false; // Text
+    // Text: the font's size in percent of the measurer's, below 100 for a
+    // text drawn smaller to fit its cell.
+    int percent = 100;
     PictureRef picture;
     bool operator==(const PaintStep &) const = default;
 };
@@ -79,7 +82,8 @@ struct CellInput {
 };
 
 // The steps of one cell. Widths of regular text come from `measurer`, of
-// bold text from `bold`.
+// bold text from `bold`. A code, price, share or unit line wider than its
+// cell less the cell's margins is drawn whole in a font reduced to fit.
 CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextMeasurer &bold);
 
 // Saves the painter's state and restores it when it goes, also when an
@@ -96,7 +100,8 @@ private:
 };
 
 // Carries a plan out inside `clip` in black with the fonts the plan was
-// measured with (`bold` for bold texts): each word of a text goes where the
+// measured with (`bold` for bold texts, reduced where a step says so, on
+// the baseline of the font's full size): each word of a text goes where the
 // widths of the words before it put it, so a line is painted as wide as it
 // was laid out. `picture` gives the image of a reference, a null image for
 // a placeholder. The painter is left as it was.

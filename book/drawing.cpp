@@ -6,7 +6,6 @@
 
 #include "apperror.h"
 #include "booklayout.h"
-#include "cellplan.h"
 #include "extend.h"
 #include "pagegrid.h"
 #include "recordpictures.h"
@@ -94,10 +93,10 @@ void TBoock::DrawRow(QPainter &Canvas, PageGrid &Grid, int ARow, const QRect &Ro
     }
 }
 
-void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARow, const QRect &Rect)
+CellPlan TBoock::GridCellPlan(const PageGrid &Grid, int ACol, int ARow, const QRect &Rect, const QColor &Background)
 {
     if (ARow <= 0 || ARow >= Grid.RowCount())
-        return;
+        return {};
     CellInput in;
     in.cells = &Grid.Cells(ARow);
     in.col = ACol;
@@ -111,8 +110,13 @@ void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARo
         in.unit = UnitLines(cells, PageWidth(), PageMeasurer());
     in.lineHeight = LineHeight;
     in.codificaVoci = nCodificaVoci;
-    in.background = Canvas.brush().color();
-    const CellPlan plan = PlanCell(in, PageMeasurer(), BoldMeasurer());
+    in.background = Background;
+    return PlanCell(in, PageMeasurer(), BoldMeasurer());
+}
+
+void TBoock::DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARow, const QRect &Rect)
+{
+    const CellPlan plan = GridCellPlan(Grid, ACol, ARow, Rect, Canvas.brush().color());
     if (plan.isEmpty())
         return;
 

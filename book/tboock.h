@@ -4,6 +4,7 @@
 // chapter tree. The shell drives it only through Tag and Update.
 
 #include "bookstate.h"
+#include "cellplan.h"
 #include "frame.h"
 #include "imagelist.h"
 #include "itemsource.h"
@@ -166,6 +167,8 @@ public:
     void DrawRow(QPainter &Canvas, PageGrid &Grid, int ARow, const QRect &RowRect);
     // Paints one cell of a page grid from the grid's copy of a book row.
     void DrawCellStrGrid(QPainter &Canvas, PageGrid &Grid, int ACol, int ARow, const QRect &Rect);
+    // What that cell shows, on the background the grid prepared.
+    CellPlan GridCellPlan(const PageGrid &Grid, int ACol, int ARow, const QRect &Rect, const QColor &Background);
     // The justified lines a grid row shows: the lines of the book's layout
     // that the page holds, or its own text laid out at the width of its kind.
     JustLines GridRowLines(const PageGrid &Grid, int Row);

@@ -4,6 +4,7 @@
 #include "extend.h"
 
 #include <QCache>
+#include <algorithm>
 
 namespace {
 
@@ -408,6 +409,23 @@ int FontMeasurer::TextWidth(QByteArrayView utf8) const
     return width;
 }
 
+const FontMeasurer &FontMeasurer::Reduced(int percent) const
+{
+    if (percent >= 100)
+        return *this;
+    percent = std::max(percent, 1);
+    std::unique_ptr<FontMeasurer> &reduced = m_reduced[percent];
+    if (!reduced) {
+        QFont font = m_font;
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * percent / 100);
+        else
+            font.setPixelSize(std::max(1, font.pixelSize() * percent / 100));
+        reduced = std::make_unique<FontMeasurer>(font);
+    }
+    return *reduced;
+}
+
 ShowSettings ShowSettings::Current()
 {
     return {::nMostraVoce, ::nMostraRighe, ::nMostraRigheCome};
@@ -462,6 +480,22 @@ void ClearJustTextCache()
     memo().clear();
 }
 
+int FitPercent(QByteArrayView text, int nWidth, const TextMeasurer &canvas)
+{
+    const int width = canvas.TextWidth(text);
+    if (width <= nWidth)
+        return 100;
+    const auto fits = [&](int percent) { return canvas.Reduced(percent).TextWidth(text) <= nWidth; };
+    // Widths shrink about as the size does: the guess from that is moved
+    // up while a larger size still fits, then down until the text fits.
+    int percent = int(std::clamp<qint64>(qint64(100) * std::max(nWidth, 0) / width, 1, 99));
+    while (percent < 99 && fits(percent + 1))
+        ++percent;
+    while (percent > 1 && !fits(percent))
+        --percent;
+    return percent;
+}
+
 JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMeasurer &canvas)
 {
     JustLines lines;
@@ -502,12 +536,14 @@ JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMe
             if (close())
                 break;
         }
-        // The piece starts a line: whole when it fits, else its start that
-        // fits (one character at least), the rest going on below.
-        int w = 0;
-        qsizetype cut = fittingPrefix(piece, nWidth, canvas, &w);
-        if (cut == 0)
-            cut = charEnd(piece, 0);
+        // The piece starts a line, whole however wide (it is drawn smaller
+        // to fit). A piece longer than any unit is cut: its start that fits
+        // (one character at least), the rest going on below.
+        qsizetype cut = piece.size();
+        if (piece.size() > LongWord) {
+            int w = 0;
+            cut = std::max(fittingPrefix(piece, nWidth, canvas, &w), charEnd(piece, 0));
+        }
         line = piece.first(cut).toByteArray();
         i += cut;
         blank = false;

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QList>
 #include <cstdint>
+#include <map>
+#include <memory>
 
 // Measures texts in whole pixels. Widths must add up: the width of a text
 // is the sum of the widths of its words (see WordEnd), so that a line is as
@@ -24,6 +26,10 @@ public:
     // Equal keys measure alike: layouts are shared between measurers with
     // the same key.
     virtual QByteArray FontKey() const = 0;
+    // The measurer of the same face at `percent` (1 to 100) of this one's
+    // size, for a text drawn smaller to fit its place. It lives as long as
+    // this measurer.
+    virtual const TextMeasurer &Reduced(int percent) const = 0;
 };
 
 // Measures with a font (kerning switched off): a text is as wide as its
@@ -36,6 +42,7 @@ public:
     explicit FontMeasurer(const QFont &font);
     int TextWidth(QByteArrayView utf8) const override;
     QByteArray FontKey() const override { return m_key; }
+    const FontMeasurer &Reduced(int percent) const override;
     const QFont &Font() const { return m_font; }
 
 private:
@@ -43,6 +50,7 @@ private:
     QByteArray m_key;
     QFontMetrics m_metrics;
     mutable QHash<QByteArray, int> m_words;
+    mutable std::map<int, std::unique_ptr<FontMeasurer>> m_reduced;
 };
 
 // How much of an item's description is shown (the program's settings
@@ -76,9 +84,16 @@ QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &ca
 // Forgets every memoised layout.
 void ClearJustTextCache();
 
+// The size, in percent of the measurer's, at which a text is at most nWidth
+// wide: 100 when it fits as it is, else the largest size that fits (1 at
+// the least). A text drawn at that size is whole and never cut.
+int FitPercent(QByteArrayView text, int nWidth, const TextMeasurer &canvas);
+
 // A short text (a unit of measure) on at most maxLines lines at most nWidth
 // wide, not stretched: broken at blanks and after a "/", which stays at the
-// end of its line; a piece wider than a line is cut between characters, at
-// least one character a line. Blanks at the ends of lines go. A text that
-// needs more lines ends its last line in an ellipsis ("…").
+// end of its line. A piece wider than a line stands whole on a line of its
+// own, to be drawn smaller to fit (see FitPercent); only a piece longer
+// than any unit (over 64 bytes) is cut between characters, at least one
+// character a line. Blanks at the ends of lines go. A text that needs more
+// lines ends its last line in an ellipsis ("…").
 JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMeasurer &canvas);

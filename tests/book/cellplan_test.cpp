@@ -14,7 +14,7 @@ constexpr int LH = 10;
 const QColor Background(217, 231, 242);
 
 // A step as text: "fill bg 3,0 61x10", "text 3,0 'abc'", "bold 37,0 'A.01'",
-// "picture voci:17 100,0 200x40".
+// "bold 4,0 'A.01' 66%" (drawn smaller), "picture voci:17 100,0 200x40".
 QString Describe(const PaintStep &step)
 {
     const QRect &r = step.rect;
@@ -25,11 +25,12 @@ QString Describe(const PaintStep &step)
             .arg(step.colour == HighlightColour ? "yellow" : step.colour == Background ? "bg" : step.colour.name())
             .arg(box);
     case PaintStep::Text:
-        return QStringLiteral("%1 %2,%3 '%4'")
+        return QStringLiteral("%1 %2,%3 '%4'%5")
             .arg(step.bold ? "bold" : "text")
             .arg(step.at.x())
             .arg(step.at.y())
-            .arg(QString::fromUtf8(step.text));
+            .arg(QString::fromUtf8(step.text))
+            .arg(step.percent < 100 ? QStringLiteral(" %1%").arg(step.percent) : QString());
     case PaintStep::Picture: {
         static const char *const sources[] = {"placeholder", "capitoli", "sponsora4", "voci",
                                               "sottovoci",   "web",      "info"};
@@ -194,6 +195,32 @@ TEST(CellPlanTest, ItemRow)
     EXPECT_EQ(Cell(row, 4), (QStringList{"text 291,20 'm3'"}));       // centred on the last line
     EXPECT_EQ(Cell(row, 5), (QStringList{"bold 341,20 '1.234,00'"})); // 328 + 64 - 3 - 48
     EXPECT_EQ(Cell(row, 6), (QStringList{"text 404,20 '12,50'"}));    // 392 + 40 - 3 - 25
+}
+
+TEST(CellPlanTest, TextsWiderThanTheirCellsAreDrawnWholeAndSmaller)
+{
+    // Each reduced to the largest size at which it fits inside the cell's
+    // margins: 3 pixels for a code, a price or a share, 2 for a unit.
+    struct Case {
+        const char *what;
+        int cell;
+        QByteArray text;
+        int col;
+        QString expected;
+    } cases[] = {
+        {"a joined code, 114 pixels in 58: 3-pixel characters", BookCell::Articolo, "04.01.001+04.01.001", 2,
+         "bold 4,0 '04.01.001+04.01.001' 66%"},
+        {"a price, 84 pixels in 58", BookCell::Prezzo, "123.456.789,00", 5, "bold 333,20 '123.456.789,00' 83%"},
+        {"a share one pixel too wide", BookCell::Mo, "100,000", 6, "text 401,20 '100,000' 99%"},
+        {"a unit without a break, centred", BookCell::Um, "mmmmmmmmmmmmm", 4, "text 270,20 'mmmmmmmmmmmmm' 99%"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BookRow row = ItemRow();
+        row[c.cell] = c.text;
+        const QStringList steps = Cell(row, c.col);
+        EXPECT_EQ(steps.value(steps.size() - 1), c.expected);
+    }
 }
 
 TEST(CellPlanTest, UnitOnSeveralLinesEndsOnTheLastLine)

@@ -1,14 +1,17 @@
-// Justified lines and units as they are painted: every line of every page
-// of a real price list, at every zoom step, stays inside its cell.
+// Justified lines, units, codes, prices and labour shares as they are
+// painted: every line of every page of a real price list, at every zoom
+// step, stays whole inside its cell.
 
 #include "booklayout.h"
 #include "bookstate.h"
+#include "cellplan.h"
 #include "clipunit.h"
 #include "pagegrid.h"
 #include "samplelist.h"
 #include "synthetic.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -80,6 +83,8 @@ protected:
             for (int row = 1; row < grid.RowCount(); ++row) {
                 CheckRow(grid, image, row, faults);
                 CheckUnit(grid, image, row, faults);
+                for (const int col : {2, 4, 5, 6})
+                    CheckFigures(grid, col, row, faults);
             }
         }
     }
@@ -144,18 +149,69 @@ protected:
         }
     }
 
+    // Each text of a code, unit, price or share cell is laid out whole
+    // inside the cell (smaller when it would not fit), and painted so: the
+    // cell's texts painted clipped to the cell look as they do unclipped.
+    void CheckFigures(const PageGrid &grid, int col, int row, QStringList &faults)
+    {
+        const BookRow &cells = grid.Cells(row);
+        if (IsSponsor(cells) || IsPageBreak(cells) || grid.RowHeight(row) <= 0)
+            return;
+        const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
+        const QRect cell = grid.ColumnRect(col, rowRect);
+        CellPlan texts;
+        for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
+            if (step.kind != PaintStep::Text)
+                continue;
+            texts.append(step);
+            const FontMeasurer &full = step.bold ? book->BoldMeasurer() : book->PageMeasurer();
+            const int width = full.Reduced(step.percent).TextWidth(step.text);
+            if (step.percent < 100)
+                ++textsDrawnSmaller;
+            if (step.at.x() < cell.left() || step.at.x() + width > cell.right() + 1)
+                faults << QStringLiteral("%1 column %2 \"%3\": %4..%5 outside cell %6..%7")
+                              .arg(Where(row))
+                              .arg(col)
+                              .arg(QString::fromUtf8(step.text))
+                              .arg(step.at.x())
+                              .arg(step.at.x() + width)
+                              .arg(cell.left())
+                              .arg(cell.right());
+        }
+        if (texts.isEmpty())
+            return;
+        const QRect around = cell.adjusted(-cell.width(), 0, cell.width(), 0);
+        const auto painted = [&](const QRect &clip) {
+            QImage image(around.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(-around.topLeft());
+            PaintCellPlan(painter, clip, texts, book->PageMeasurer(), book->BoldMeasurer(),
+                          [](const PictureRef &) { return QImage(); });
+            return image;
+        };
+        if (painted(cell) != painted(around))
+            faults << QStringLiteral("%1 column %2 \"%3\": cut by its cell")
+                          .arg(Where(row))
+                          .arg(col)
+                          .arg(QString::fromUtf8(texts.first().text));
+    }
+
     int unitsOnSeveralLines = 0;
+    int textsDrawnSmaller = 0;
 };
 
 TEST_F(LineFitTest, EveryLineOfTheSampleListIsPaintedInsideItsCellAtEveryZoomStep)
 {
     QStringList faults;
     EXPECT_GT(CheckEveryZoomStep(faults), 2000);
+    EXPECT_GT(textsDrawnSmaller, 0); // the largest prices at the largest sizes
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " lines cut, the first: " << faults.value(0).toStdString();
 }
 
 // The safety costs' list has the longest units: "lavoratore/ anno",
-// "al m² di invaso", "cad/giorno", "pro capite".
+// "al m² di invaso", "cad/giorno", "pro capite"; at the smallest sizes
+// "lavoratore/" and "giorno" are drawn smaller, never cut.
 class SafetyListFitTest : public LineFitTest {
 protected:
     void SetUp() override

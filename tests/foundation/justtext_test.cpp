@@ -85,7 +85,7 @@ TEST_F(JustTextTest, BreaksWordsAndCutsWordsWiderThanTheLine)
     }
 }
 
-TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndCutsPiecesWiderThanTheLine)
+TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndKeepsPiecesWiderThanTheLineWhole)
 {
     const FixedMeasurer wide(12); // every character wider than 10 pixels
     const QByteArray dots = "\xE2\x80\xA6";
@@ -106,10 +106,10 @@ TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndCutsPiecesWiderThanTheLine)
         {"the slash ends its line", "cad/giorno", 6, 8, &OnePixel, {"cad/", "giorno"}},
         {"slash then blank", "lavoratore/ anno", 11, 8, &OnePixel, {"lavoratore/", "anno"}},
         {"words gather while they fit", "al m" + E + " di invaso", 8, 8, &OnePixel, {"al m" + E + " di", "invaso"}},
-        {"a piece wider than the line cut between characters", "lavoratore/ anno", 6, 8, &OnePixel,
-         {"lavora", "tore/", "anno"}},
-        {"the rest of a cut piece takes the next pieces", "giorno/ora", 5, 8, &OnePixel, {"giorn", "o/ora"}},
-        {"a character wider than the line alone", "m" + E, 10, 8, &wide, {"m", E}},
+        {"a piece wider than the line stands whole on its own line", "lavoratore/ anno", 6, 8, &OnePixel,
+         {"lavoratore/", "anno"}},
+        {"the pieces after a wide one start a new line", "giorno/ora", 5, 8, &OnePixel, {"giorno/", "ora"}},
+        {"characters wider than the line stay together", "m" + E, 10, 8, &wide, {"m" + E}},
         {"several blanks are one", "ogni   150", 4, 8, &OnePixel, {"ogni", "150"}},
         {"the lines it may take, exactly", "ab cd ef", 2, 3, &OnePixel, {"ab", "cd", "ef"}},
         {"more than that: the last line ends in an ellipsis", "ab cd ef gh", 2, 3, &OnePixel, {"ab", "cd", "e" + dots}},
@@ -119,6 +119,29 @@ TEST(BreakLinesTest, BreaksAtBlanksAndAfterSlashesAndCutsPiecesWiderThanTheLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Show(BreakLines(c.text, c.width, c.maxLines, *c.canvas)), Show(c.expected));
+    }
+}
+
+TEST(FitPercentTest, GivesTheLargestSizeAtWhichTheTextFits)
+{
+    const FixedMeasurer ten(10); // reduced, every character 10 * percent / 100 pixels, rounded down
+    struct Case {
+        const char *what;
+        int width;
+        int expected;
+    } cases[] = {
+        {"fits as it is", 80, 100},
+        {"wider: 7-pixel characters, the largest size giving them", 60, 79},
+        {"one pixel short: the first size below", 79, 99},
+        {"no size fits: the smallest", 7, 1},
+        {"no room at all", 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int percent = FitPercent("3.850,20", c.width, ten);
+        EXPECT_EQ(percent, c.expected);
+        if (percent > 1)
+            EXPECT_LE(ten.Reduced(percent).TextWidth("3.850,20"), c.width);
     }
 }
 

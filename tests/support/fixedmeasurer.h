@@ -2,12 +2,16 @@
 
 // A measurer for layout tests: every UTF-8 character is `advance` pixels
 // wide, except the blank, which is `blank` pixels wide (the same as the
-// other characters unless given).
+// other characters unless given). Reduced, both widths shrink to the
+// percent given, rounded down, one pixel at the least.
 
 #include "justtext.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <algorithm>
+#include <map>
+#include <memory>
 
 class FixedMeasurer : public TextMeasurer {
 public:
@@ -34,7 +38,19 @@ public:
         return "fixed:" + QByteArray::number(m_advance) + ':' + QByteArray::number(m_blank);
     }
 
+    const TextMeasurer &Reduced(int percent) const override
+    {
+        if (percent >= 100)
+            return *this;
+        std::unique_ptr<FixedMeasurer> &reduced = m_reduced[percent];
+        if (!reduced)
+            reduced = std::make_unique<FixedMeasurer>(std::max(1, m_advance * percent / 100),
+                                                      std::max(1, m_blank * percent / 100));
+        return *reduced;
+    }
+
 private:
     int m_advance;
     int m_blank;
+    mutable std::map<int, std::unique_ptr<FixedMeasurer>> m_reduced;
 };
