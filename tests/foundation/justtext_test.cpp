@@ -140,8 +140,9 @@ TEST(FitPercentTest, GivesTheLargestSizeAtWhichTheTextFits)
         SCOPED_TRACE(c.what);
         const int percent = FitPercent("3.850,20", c.width, ten);
         EXPECT_EQ(percent, c.expected);
-        if (percent > 1)
+        if (percent > 1) {
             EXPECT_LE(ten.Reduced(percent).TextWidth("3.850,20"), c.width);
+        }
     }
 }
 
