@@ -277,6 +277,10 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Vo
         BookRow sub;
         const QByteArray &subUm = sotto[F::SUm];
         sub[BookCell::Sottoart] = sotto[F::SSottoart];
+        // A sub-item without a letter of its own (the item's own price)
+        // goes by its item's printed code.
+        if (Empty(sub[BookCell::Sottoart]))
+            sub[BookCell::Bracket] = row[BookCell::Bracket];
         sub[BookCell::Voce] = sotto[F::SDescrizione];
         sub[BookCell::Manufatto] = Code;
         if (subUm.startsWith("BANNER")) {

@@ -172,6 +172,7 @@ TEST_F(LoadeBookTest, ItemAndSubItemCells)
         {"001", "A", "TOS5", "m", 2, {}, false, 31.5, "[NONE]"},
         {"001", "B", "06", "BANNER", 0},
         {"001", "B", "07", "BANNER2", 0},
+        {"001", "C", "08", "cad", 0, {}, true, 0, "[C 1.08] Pozzo"},
     });
     list->AddSottoVoci({
         {"A", "04", "b", "seconda", "mq", 1234.5, 25},
@@ -179,6 +180,8 @@ TEST_F(LoadeBookTest, ItemAndSubItemCells)
         {"A", "03", "x", "sotto testo", "m", 3},
         {"A", "040", "z", "altra voce", "m", 3},
         {"A", "04", "c", "banner", "BANNER1"},
+        {"C", "08", "   ", "Pozzo", "cad", 1277.52}, // the item's own price
+        {"C", "08", "a", "al metro", "m", 52.06},
     });
     OpenLarge();
     book->LoadeBook("001", "R", 0);
@@ -194,6 +197,9 @@ TEST_F(LoadeBookTest, ItemAndSubItemCells)
         "item 8=TOS5 11=m 12=2,00 13=31,50 14=001",
         "banner 8=S 13=6 14=001",
         "banner 8=S2 13=7 14=001",
+        "item 2=C 1.08 8=08 14=001",
+        "sub 2=C 1.08 8=08 9=    11=cad 12=1.277,52 13=--- 14=001", // by its item's printed code
+        "sub 8=08 9=a 11=m 12=52,06 13=--- 14=001",
     }));
 }
 
