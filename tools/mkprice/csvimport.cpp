@@ -191,6 +191,13 @@ bool IsAncestor(const Components &above, const Components &below)
     return true;
 }
 
+// `code` is of a row below the item `itemKey` (JoinNormal of its three
+// components).
+bool IsBelowItem(const Components &code, const QByteArray &itemKey)
+{
+    return code.size() > 3 && JoinNormal(code, 3) == itemKey;
+}
+
 bool IsBlankRecord(const CsvRecord &record)
 {
     for (const QByteArray &field : record) {
@@ -399,10 +406,10 @@ private:
     void AddVariant(const QByteArray &height, const QByteArray &girth, const std::optional<Price> &inRootBall,
                     const std::optional<Price> &inPot);
     void AddPremesse();
-    // The code of the first record after `index` that is neither blank nor a
-    // note; null when none is coded or there is none.
+    // The code of the first record after `index` that has a code or a
+    // price: empty when that record has a price but no code, null when there
+    // is none.
     std::optional<Components> NextCode(qsizetype index) const;
-    bool NextIsPricedWithoutCode(qsizetype index) const;
     Row &ItemRow() { return m_list.chapters[m_itemChapter].rows[m_itemRow]; }
 
     const QList<CsvRecord> &m_records;
@@ -480,24 +487,10 @@ std::optional<Components> Importer::NextCode(qsizetype index) const
     for (qsizetype i = index + 1; i < m_records.size(); ++i) {
         const CsvRecord &record = m_records[i];
         const Components code = SplitCode(Field(record, 1));
-        if (!code.isEmpty())
+        if (!code.isEmpty() || ParsePrice(Field(record, 4)))
             return code;
-        if (!IsBlankRecord(record) && ParsePrice(Field(record, 4)))
-            return std::nullopt;
     }
     return std::nullopt;
-}
-
-bool Importer::NextIsPricedWithoutCode(qsizetype index) const
-{
-    for (qsizetype i = index + 1; i < m_records.size(); ++i) {
-        const CsvRecord &record = m_records[i];
-        if (!SplitCode(Field(record, 1)).isEmpty())
-            return false;
-        if (!IsBlankRecord(record) && ParsePrice(Field(record, 4)))
-            return true;
-    }
-    return false;
 }
 
 void Importer::Record(qsizetype index)
@@ -641,7 +634,7 @@ void Importer::CodedRow(qsizetype index, const Components &code, const QByteArra
     // (2.01.3.f among 2.01.4.e and 2.01.4.g); otherwise it opens that item
     // anew (2.04.3.c, 2.04.3.a after 2.04.2.b).
     const std::optional<Components> next = NextCode(index);
-    const bool goesOn = next && next->size() > 3 && JoinNormal(*next, 3) == key;
+    const bool goesOn = next && IsBelowItem(*next, key);
     const bool misnumbered = m_misnumbered == key || m_descendants.empty();
     const bool fits = m_itemOpen && (key == m_itemKey || (followsLast(rest) && (misnumbered || !goesOn)));
     m_misnumbered = fits && key != m_itemKey && misnumbered ? key : QByteArray();
@@ -691,7 +684,7 @@ void Importer::NoteRow(qsizetype index, const QByteArray &text)
     bool ofItem = m_itemOpen && !m_blankInItem;
     if (m_itemOpen && m_blankInItem) {
         const std::optional<Components> next = NextCode(index);
-        ofItem = next ? next->size() > 3 && JoinNormal(*next, 3) == m_itemKey : NextIsPricedWithoutCode(index);
+        ofItem = next && (next->isEmpty() || IsBelowItem(*next, m_itemKey));
     }
     if (!ofItem) {
         TextRow(text);
