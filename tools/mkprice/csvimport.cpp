@@ -350,13 +350,12 @@ void AddSubItems(Row &item, std::vector<Descendant> rows)
         }
     }
 
+    // The item's own price stays as its first sub-item, keyed before all.
+    const QByteArray ownKey = item.priced ? QByteArray("   ") : QByteArray();
     QSet<QByteArray> taken;
-    KeySequence keys(taken, SottoartLength);
+    KeySequence keys(taken, SottoartLength, ownKey);
     if (item.priced) {
-        // The item's own price stays as its first sub-item.
-        item.subItems.push_back({"   ", FirstSentence(item.description), item.unit, item.price, true, 0});
-        taken.insert("   ");
-        keys.Pass("   ");
+        item.subItems.push_back({ownKey, FirstSentence(item.description), item.unit, item.price, true, 0});
         item.priced = false;
         item.price = 0;
     }

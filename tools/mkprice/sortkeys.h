@@ -35,8 +35,6 @@ public:
     // of its own: the key before + "+" while it fits, else that key with
     // its last character raised.
     QByteArray After();
-    // A key given without checks: the next key must sort after it.
-    void Pass(const QByteArray &key) { m_last = key; }
     int Repaired() const { return m_repaired; }
 
 private:
