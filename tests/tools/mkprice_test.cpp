@@ -157,14 +157,6 @@ long long Hundredths(QByteArray cell)
     return w * 100 + c;
 }
 
-// Blanks and line breaks of a text as single blanks, none at the ends.
-QByteArray Words(const QByteArray &text)
-{
-    QByteArray spaced = text;
-    spaced.replace('\n', ' ').replace('\r', ' ').replace('\t', ' ');
-    return spaced.simplified();
-}
-
 // A row of the list that carries a price, as the printed list shows it.
 struct PricedRow {
     long long hundredths = 0;
@@ -205,7 +197,7 @@ CsvFacts ReadFacts(const QString &path)
     QByteArray unitAbove;
     for (const QList<QByteArray> &row : ReadCsv(file.readAll())) {
         const QByteArray code = Cell(row, 1);
-        const QByteArray text = Words(Cell(row, 2));
+        const QByteArray text = Cell(row, 2).simplified();
         const QList<QByteArray> parts = code.isEmpty() ? QList<QByteArray>() : CodeParts(code);
         if (parts.isEmpty() && text == "Genere-specie") {
             trees = true; // the table's column headings, which every variant names
@@ -263,12 +255,12 @@ QList<QByteArray> BookTexts(SqliteDb &db)
     SqliteStatement sotto(db, "SELECT DESCRIZIONE FROM SottoVoci WHERE CATEGORIA=?1 AND ARTICOLO=?2 "
                               "ORDER BY SOTTOART");
     while (voci.Step()) {
-        const QByteArray item = Words(voci.ColumnText(2));
+        const QByteArray item = voci.ColumnText(2).simplified();
         texts.append(item);
         sotto.BindText(1, voci.ColumnText(0));
         sotto.BindText(2, voci.ColumnText(1));
         while (sotto.Step())
-            texts.append(Words(sotto.ColumnText(0)));
+            texts.append(sotto.ColumnText(0).simplified());
         sotto.Reset();
     }
     return texts;
@@ -299,7 +291,7 @@ QList<PricedRow> BookPricedRows(SqliteDb &db)
                            "FROM SottoVoci s JOIN Voci v ON v.CATEGORIA=s.CATEGORIA AND v.ARTICOLO=s.ARTICOLO "
                            "WHERE s.PREZZO<>0");
     while (st.Step())
-        rows.append({st.ColumnInt(0), st.ColumnText(1), Words(st.ColumnText(2))});
+        rows.append({st.ColumnInt(0), st.ColumnText(1), st.ColumnText(2).simplified()});
     return rows;
 }
 
