@@ -14,6 +14,7 @@
 #include "synthetic.h"
 #include "tboock.h"
 #include "umain.h"
+#include "windowfixture.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -27,31 +28,15 @@
 
 namespace {
 
-class EmptyBookTest : public ::testing::Test {
+class EmptyBookTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         lActivateCerca = false;
     }
 
-    void TearDown() override
-    {
-        if (window)
-            window->close();
-        window.reset();
-    }
-
-    void Start(QRect workArea)
-    {
-        TFrmAvvio::WorkArea = [workArea] { return workArea; };
-        window = std::make_unique<TFrmAvvio>();
-        window->AggiornaApp = [](bool, int, int) { return QStringLiteral("Non aggiornare adesso"); };
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void Start(QRect workArea) { ShowWindow(workArea, Declined); }
 
     // A list made by the generator, changed by SQL statements.
     QString List(const char *name, const QList<QByteArray> &statements = {})
@@ -96,8 +81,6 @@ protected:
         return faults;
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TFrmAvvio> window;
 };
 
 // The chapter bar at the foot of the page: a busy bar (an empty range) is

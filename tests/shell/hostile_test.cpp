@@ -9,13 +9,14 @@
 #include "panel.h"
 #include "qtprint.h"
 #include "sqlite/sqlitedb.h"
+#include "synthetic.h"
 #include "tboock.h"
 #include "umain.h"
+#include "windowfixture.h"
 #include "zipfixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,34 +117,19 @@ const QString NotAPriceList = QStringLiteral(" non è un prezzario valido.");
 const QString Damaged = QStringLiteral(" non può essere aperto: archivio danneggiato.");
 const QString TooBig = QStringLiteral(" non può essere aperto: archivio troppo grande.");
 
-class HostileTest : public ::testing::Test {
+class HostileTest : public MainWindowFixture {
 protected:
     static void SetUpTestSuite()
     {
         lists = new QTemporaryDir;
-        QProcess mkprice;
-        mkprice.start(QStringLiteral(LIBRENZA_BIN_DIR "/mkprice"),
-                      {"--synthetic", "30", "--seed", "5", "--elbz", "--out", lists->filePath("valid.elbz")});
-        ASSERT_TRUE(mkprice.waitForFinished(60000));
-        ASSERT_EQ(mkprice.exitCode(), 0);
+        ASSERT_EQ(MakeSyntheticList(lists->filePath("valid.elbz"), 30, 5, true), "");
     }
     static void TearDownTestSuite() { delete lists; }
 
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
-        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
-        window = std::make_unique<TFrmAvvio>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void TearDown() override
-    {
-        window->close();
-        window.reset();
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowWindow());
     }
 
     // What the user does, delivered as an event, so that a failure goes to
@@ -213,8 +199,6 @@ protected:
     }
 
     static QTemporaryDir *lists;
-    QTemporaryDir data;
-    std::unique_ptr<TFrmAvvio> window;
     int made = 0;
 };
 

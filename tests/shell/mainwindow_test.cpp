@@ -6,6 +6,7 @@
 #include "qtprint.h"
 #include "tboock.h"
 #include "umain.h"
+#include "windowfixture.h"
 #include "zipfixture.h"
 
 #include <QDir>
@@ -17,23 +18,14 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         AItemUpdate.fill(false);
         lActivateCerca = false;
         Last_Obj = 0;
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->close();
-        window.reset();
     }
 
     // A window made and shown as the program does, at a fixed time of day
@@ -63,8 +55,6 @@ protected:
         return widget->grab().toImage().pixelColor(at);
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TFrmAvvio> window;
     int updateChecks = 0;
 };
 

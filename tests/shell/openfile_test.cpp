@@ -12,6 +12,7 @@
 #include "tdlgprinting.h"
 #include "umain.h"
 #include "unzip.h"
+#include "windowfixture.h"
 #include "zipfixture.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class OpenFileTest : public ::testing::Test {
+class OpenFileTest : public MainWindowFixture {
 protected:
     // Price lists made once by the generator: a ".trf" zip and the database.
     static void SetUpTestSuite()
@@ -54,20 +55,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
-        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
-        window = std::make_unique<TFrmAvvio>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowWindow());
         notifier.shown.clear();
-    }
-
-    void TearDown() override
-    {
-        window->close();
-        window.reset();
     }
 
     // A copy of a test list under another name.
@@ -106,9 +96,7 @@ protected:
     }
 
     static QTemporaryDir *lists;
-    QTemporaryDir data;
     FakeNotifier notifier;
-    std::unique_ptr<TFrmAvvio> window;
 };
 
 QTemporaryDir *OpenFileTest::lists = nullptr;

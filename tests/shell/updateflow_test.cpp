@@ -12,6 +12,7 @@
 #include "inifile.h"
 #include "umain.h"
 #include "uoptions.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -24,14 +25,12 @@
 
 namespace {
 
-class UpdateFlowTest : public ::testing::Test {
+class UpdateFlowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         ASSERT_TRUE(server.Listening());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
         TFrmAvvio::Now = [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); };
         TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1100); };
         AItemUpdate.fill(false);
@@ -45,9 +44,7 @@ protected:
     void TearDown() override
     {
         TFrmAvvio::ShowOptions = nullptr;
-        if (window)
-            window->close();
-        window.reset();
+        MainWindowFixture::TearDown();
     }
 
     void WriteSettings(const QByteArray &update, const QByteArray &offer)
@@ -74,11 +71,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return done || !window->isVisible(); }, 10000));
     }
 
-    QTemporaryDir data;
     TestHttpServer server;
     FakeNotifier notifier;
     FakeLauncher launcher;
-    std::unique_ptr<TFrmAvvio> window;
 };
 
 TEST_F(UpdateFlowTest, DueAtStartNewVersionRefused)

@@ -9,6 +9,7 @@
 #include "synthetic.h"
 #include "tboock.h"
 #include "umain.h"
+#include "windowfixture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -23,21 +24,15 @@
 
 namespace {
 
-class WindowResizeTest : public ::testing::Test {
+class WindowResizeTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        GlobalStartup(data.filePath("librenza"));
-        TFrmAvvio::ShowSplash = false;
-        TFrmAvvio::WorkArea = [] { return QRect(0, 0, 1600, 1000); };
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         const QString list = data.filePath("list.elbz");
         ASSERT_EQ(MakeSyntheticList(list, 60, 3, true), "");
 
-        window = std::make_unique<TFrmAvvio>();
-        window->AggiornaApp = [](bool, int, int) { return QStringLiteral("Non aggiornare adesso"); };
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowWindow({0, 0, 1600, 1000}, Declined));
         window->OpenChosenFile(list);
         book = window->BookFrame;
         ASSERT_TRUE(window->pnlBoock->isVisible());
@@ -46,12 +41,6 @@ protected:
         ASSERT_NE(chapter, nullptr);
         book->TreeViewCapitoli->setCurrentItem(chapter);
         book->TreeViewCapitoliDblClick();
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->close();
     }
 
     // The page width that the book area's width gives.
@@ -66,8 +55,6 @@ protected:
         return height;
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TFrmAvvio> window;
     TBoock *book = nullptr;
 };
 
