@@ -9,7 +9,6 @@
 #include "umain.h"
 #include "workfolders.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -17,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -113,17 +110,6 @@ private:
     QProcess m_process;
 };
 
-bool WaitFor(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 // The process named in a work folder's lock; 0 without one.
 qint64 LockHolder(const QString &folder)
 {
@@ -153,14 +139,15 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
                 return temp + name;
         return QString();
     };
-    ASSERT_TRUE(WaitFor([&] { return !folderOf(live).isEmpty() && !folderOf(killed).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !folderOf(live).isEmpty() && !folderOf(killed).isEmpty(); }, 60000));
     const QString liveFolder = folderOf(live), deadFolder = folderOf(killed);
     killed.Kill();
     ASSERT_TRUE(QFile::exists(deadFolder + "/Tariffa.trf"));
 
     Program next(data.path(), {});
     // The folder goes first, then its lock: wait for both.
-    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(deadFolder) && !QFile::exists(deadFolder + ".lock"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(deadFolder) && !QFile::exists(deadFolder + ".lock"); },
+                                60000));
     EXPECT_TRUE(next.Running());
     EXPECT_TRUE(QFile::exists(liveFolder + "/Tariffa.trf"));
     EXPECT_EQ(LockHolder(liveFolder), live.Pid());
