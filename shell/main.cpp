@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         app.installTranslator(&qtTexts);
     return GuardedRun([&app] {
         GlobalStartup(QCoreApplication::applicationFilePath());
-        ReclaimDeadWorks(WorkBase(), QStringLiteral("TRF"));
+        ReclaimDeadWorks(WorkBase(), WorkKind(TrfKind));
         TFrmAvvio window;
         window.AggiornaApp = AggiornaApp;
         TdlgTrova findDialog(*window.BookFrame, &window);

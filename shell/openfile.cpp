@@ -186,7 +186,7 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     bool failed = false;
     try {
         if (!WorkFolderHeld) {
-            WorkFolderHeld = WorkFolder::Claim(WorkBase(), QStringLiteral("TRF"));
+            WorkFolderHeld = WorkFolder::Claim(WorkBase(), WorkKind(TrfKind));
             Tag = WorkFolderHeld->Number();
         }
         OpenedFile = cFile;
