@@ -4,6 +4,7 @@
 #include "global.h"
 #include "looks.h"
 #include "qtprint.h"
+#include "settingsfile.h"
 #include "tboock.h"
 #include "umain.h"
 #include "windowfixture.h"
@@ -42,12 +43,6 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    QByteArray SettingsText()
-    {
-        QFile file(ScDataPath + "Librenza.ini");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QColor PixelAt(QWidget *widget, QPoint at = {5, 5})

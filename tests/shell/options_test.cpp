@@ -6,6 +6,7 @@
 #include "global.h"
 #include "httpget.h"
 #include "httpserver.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,17 +56,6 @@ protected:
         ReadMainSettings(); // what the running program uses, as at its start
     }
 
-    void WriteSettings(const QByteArray &text)
-    {
-        QFile file(ScDataPath + "Librenza.ini");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QByteArray SettingsText() const
-    {
-        QFile file(ScDataPath + "Librenza.ini");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // The dialog made and shown as the options command does, without its modal loop.
     std::unique_ptr<TdlgOptions> Open()
     {

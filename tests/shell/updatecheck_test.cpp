@@ -6,6 +6,7 @@
 #include "httpget.h"
 #include "httpserver.h"
 #include "settings.h"
+#include "settingsfile.h"
 #include "workfolders.h"
 
 #include <QFile>
@@ -41,11 +42,6 @@ protected:
     }
     void Offer(const TestHttpServer::Reply &reply) { server.Set(UpdatePath, reply); }
     QByteArray StoredUpdate() const { return IniFile(SettingsPath()).ReadString("AGGIORNAMENTO", "Update", "<none>"); }
-    QByteArray SettingsText() const
-    {
-        QFile file(SettingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     QTemporaryDir data;
     TestHttpServer server;
