@@ -32,9 +32,9 @@ QString ServiceBase()
     return base;
 }
 
-QUrl ServicePage(const QList<std::pair<QString, QString>> &query)
+QUrl ServicePage(const QString &base, const QList<std::pair<QString, QString>> &query)
 {
-    QUrl url(ServiceBase() + QStringLiteral("/updprg/index.php"));
+    QUrl url(base + QStringLiteral("/updprg/index.php"));
     QUrlQuery items;
     for (const auto &[key, value] : query)
         items.addQueryItem(key, value);
@@ -104,8 +104,9 @@ HttpRequest *StartCheckInetMac(QObject *parent)
 
 TUpdResponse AggiornaPrg()
 {
-    QNetworkRequest request(ServicePage({{QStringLiteral("view"), QStringLiteral("check")},
-                                         {QStringLiteral("version"), Version}}));
+    const QString base = ServiceBase();
+    QNetworkRequest request(ServicePage(base, {{QStringLiteral("view"), QStringLiteral("check")},
+                                               {QStringLiteral("version"), Version}}));
     request.setRawHeader("Content-Type", "text/html");
     const HttpAnswer answer = HttpGet(request);
     if (!answer.ok)
@@ -120,8 +121,8 @@ TUpdResponse AggiornaPrg()
     resp.Error = reply.value(QLatin1String("error")).toString();
     if (resp.Error.trimmed().isEmpty()) {
         resp.Error.clear();
-        resp.Url = ServicePage({{QStringLiteral("view"), QStringLiteral("download")},
-                                {QStringLiteral("sw"), reply.value(QLatin1String("sw")).toString()}})
+        resp.Url = ServicePage(base, {{QStringLiteral("view"), QStringLiteral("download")},
+                                      {QStringLiteral("sw"), reply.value(QLatin1String("sw")).toString()}})
                        .toString(QUrl::FullyEncoded);
         resp.MD5 = reply.value(QLatin1String("md5")).toString();
         resp.Size = reply.value(QLatin1String("size")).toInteger();
