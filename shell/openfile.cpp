@@ -51,6 +51,10 @@ QString Refused(const QString &file, const QString &what, const QString &detail 
     return text;
 }
 
+// The open dialog's filter: the files that the name test takes, whatever
+// the case of their names on a system that tells cases apart.
+const QString PriceListFilter = QStringLiteral("Tariffa Prezzi (*[tT][rR][fF] *[eE][lL][bB][zZ])");
+
 const QString NotAPriceList = QStringLiteral("Il file %1 non è un prezzario valido.");
 const QString DamagedArchive = QStringLiteral("Il file %1 non può essere aperto: archivio danneggiato.");
 const QString ArchiveTooBig = QStringLiteral("Il file %1 non può essere aperto: archivio troppo grande.");
@@ -92,12 +96,6 @@ bool IsPriceListName(const QString &name)
            name.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive);
 }
 
-QString PriceListFilter()
-{
-    // Every case of the two endings, as the name test takes them.
-    return QStringLiteral("Tariffa Prezzi (*[tT][rR][fF] *[eE][lL][bB][zZ])");
-}
-
 QString ProductTitle()
 {
     return QStringLiteral("Calvenara Librenza ") + Version;
@@ -120,7 +118,7 @@ void TFrmAvvio::OpenFileTariffa(const QString &startFolder)
     if (Settings::Read(ini, Settings::OpenCommand::Tariffa))
         name = QString::fromUtf8(Settings::Read(ini, Settings::OpenCommand::FileTariffa));
     if (name.isEmpty() || !QFile::exists(name)) {
-        name = chooser().OpenFile(QStringLiteral("Apri file esistenti"), startFolder, PriceListFilter());
+        name = chooser().OpenFile(QStringLiteral("Apri file esistenti"), startFolder, PriceListFilter);
         if (name.isEmpty())
             return;
     }

@@ -5,10 +5,6 @@
 // A price-list file by its name: one ending, in any case, in "trf" or "eLBZ".
 bool IsPriceListName(const QString &name);
 
-// The open dialog's filter: the files that the name test takes, whatever
-// the case of their names on a system that tells cases apart.
-QString PriceListFilter();
-
 // The product title: "Calvenara Librenza 8.0.03".
 QString ProductTitle();
 
