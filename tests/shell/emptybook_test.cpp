@@ -45,11 +45,8 @@ protected:
         EXPECT_EQ(MakeSyntheticList(path, 30, 5, true), "");
         SqliteDb db;
         db.Open(path);
-        for (const QByteArray &sql : statements) {
-            SqliteStatement st(db, sql);
-            while (st.Step()) {
-            }
-        }
+        for (const QByteArray &sql : statements)
+            db.Exec(sql);
         return path;
     }
 
