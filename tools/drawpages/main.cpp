@@ -40,6 +40,16 @@ QColor Rgb(unsigned rgb)
     return QColor::fromRgb(QRgb(rgb));
 }
 
+// An outline through the points, in order, closed back to the first or not.
+QPainterPath Outline(const QPolygonF &points, bool closed = true)
+{
+    QPainterPath path;
+    path.addPolygon(points);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 // The main colour of each colour scheme, in the order of the schemes.
 const unsigned SchemeColors[7] = {0x2A579A, 0x217346, 0xA4373A, 0xD24726, 0x0173C7, 0x008272, 0x80397B};
 
@@ -60,12 +70,7 @@ void TileBonus(QPainter &p)
 {
     TileGround(p, 0x4F8BD6, 0x2A579A);
     p.setBrush(Rgb(0xFFFFFF));
-    QPainterPath roof;
-    roof.moveTo(40, 58);
-    roof.lineTo(80, 22);
-    roof.lineTo(120, 58);
-    roof.closeSubpath();
-    p.drawPath(roof);
+    p.drawPath(Outline({{40, 58}, {80, 22}, {120, 58}})); // the roof
     p.drawRect(QRectF(50, 56, 60, 40));
     p.setBrush(Rgb(0x2A579A));
     p.drawRect(QRectF(72, 74, 16, 22));
@@ -112,12 +117,7 @@ void TileCamere(QPainter &p)
     TileGround(p, 0xC76A6D, 0xA4373A);
     p.setPen(Qt::NoPen);
     p.setBrush(Rgb(0xFFFFFF));
-    QPainterPath pediment;
-    pediment.moveTo(36, 42);
-    pediment.lineTo(80, 18);
-    pediment.lineTo(124, 42);
-    pediment.closeSubpath();
-    p.drawPath(pediment);
+    p.drawPath(Outline({{36, 42}, {80, 18}, {124, 42}})); // the pediment
     p.drawRect(QRectF(38, 44, 84, 6));
     for (int i = 0; i < 5; ++i)
         p.drawRect(QRectF(44 + i * 16, 54, 8, 32));
@@ -131,14 +131,8 @@ void TileAnas(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(Rgb(0x7BB661));
     p.drawRect(QRectF(0, 60, 160, 52));
-    QPainterPath road;
-    road.moveTo(74, 60);
-    road.lineTo(86, 60);
-    road.lineTo(136, 112);
-    road.lineTo(24, 112);
-    road.closeSubpath();
     p.setBrush(Rgb(0x55595E));
-    p.drawPath(road);
+    p.drawPath(Outline({{74, 60}, {86, 60}, {136, 112}, {24, 112}})); // the road
     p.setBrush(Rgb(0xFFFFFF));
     for (int i = 0; i < 4; ++i) {
         const double y = 64 + i * 12, h = 4 + i * 2, w = 1.5 + i;
@@ -243,45 +237,21 @@ void OpenFolder(QPainter &p)
 {
     p.setPen(QPen(Rgb(0xB8860B), 1.5));
     p.setBrush(Rgb(0xF2C14E));
-    QPainterPath back;
-    back.moveTo(3, 26);
-    back.lineTo(3, 7);
-    back.lineTo(11, 7);
-    back.lineTo(14, 10);
-    back.lineTo(26, 10);
-    back.lineTo(26, 14);
-    p.drawPath(back);
+    p.drawPath(Outline({{3, 26}, {3, 7}, {11, 7}, {14, 10}, {26, 10}, {26, 14}}, false)); // the back
     p.setBrush(Rgb(0xFFFFFF));
     p.drawRect(QRectF(7, 12, 18, 10));
     p.setBrush(Rgb(0xF7D27A));
-    QPainterPath front;
-    front.moveTo(3, 26);
-    front.lineTo(8, 15);
-    front.lineTo(30, 15);
-    front.lineTo(25, 26);
-    front.closeSubpath();
-    p.drawPath(front);
+    p.drawPath(Outline({{3, 26}, {8, 15}, {30, 15}, {25, 26}})); // the front
 }
 
 // A blank page with a folded corner: a recent file.
 void Document(QPainter &p)
 {
-    QPainterPath page;
-    page.moveTo(7, 2);
-    page.lineTo(20, 2);
-    page.lineTo(27, 9);
-    page.lineTo(27, 30);
-    page.lineTo(7, 30);
-    page.closeSubpath();
     p.setPen(QPen(Rgb(0x6D7379), 1.5));
     p.setBrush(Rgb(0xFFFFFF));
-    p.drawPath(page);
-    QPainterPath fold;
-    fold.moveTo(20, 2);
-    fold.lineTo(20, 9);
-    fold.lineTo(27, 9);
+    p.drawPath(Outline({{7, 2}, {20, 2}, {27, 9}, {27, 30}, {7, 30}})); // the page
     p.setBrush(Rgb(0xE1E1E1));
-    p.drawPath(fold);
+    p.drawPath(Outline({{20, 2}, {20, 9}, {27, 9}}, false)); // the fold
 }
 
 // A white closed folder: a folder row.
@@ -289,15 +259,7 @@ void Folder(QPainter &p)
 {
     p.setPen(QPen(Rgb(0x8A8F94), 1.5));
     p.setBrush(Rgb(0xFFFFFF));
-    QPainterPath folder;
-    folder.moveTo(2, 27);
-    folder.lineTo(2, 6);
-    folder.lineTo(12, 6);
-    folder.lineTo(15, 9);
-    folder.lineTo(30, 9);
-    folder.lineTo(30, 27);
-    folder.closeSubpath();
-    p.drawPath(folder);
+    p.drawPath(Outline({{2, 27}, {2, 6}, {12, 6}, {15, 9}, {30, 9}, {30, 27}}));
     p.drawLine(QPointF(2, 13), QPointF(30, 13));
 }
 
@@ -349,14 +311,7 @@ void Background(QPainter &p)
     p.drawRect(QRectF(3, 6, 26, 20));
     p.setPen(Qt::NoPen);
     p.setBrush(Rgb(0x6AA84F));
-    QPainterPath hills;
-    hills.moveTo(4, 25);
-    hills.lineTo(12, 15);
-    hills.lineTo(18, 21);
-    hills.lineTo(22, 17);
-    hills.lineTo(28, 25);
-    hills.closeSubpath();
-    p.drawPath(hills);
+    p.drawPath(Outline({{4, 25}, {12, 15}, {18, 21}, {22, 17}, {28, 25}})); // the hills
     p.setBrush(Rgb(0xF2B233));
     p.drawEllipse(QPointF(23, 11), 2.5, 2.5);
 }
