@@ -150,25 +150,19 @@ TAccount::Setting TAccount::MakeSetting(int top, const QString &picture, const Q
         if (!item.swatch.isEmpty())
             action->setIcon(QIcon(item.swatch));
     }
-    LineButton *btn = s.btn;
-    QWidget *pnl = s.pnl;
-    QMenu *popup = s.popup;
-    btn->Client->OnClick = [btn, pnl, popup] {
-        btn->Client->Tag = 1;
-        popup->popup(pnl->mapToGlobal(QPoint(0, pnl->height())));
+    s.btn->Client->OnClick = [s] {
+        s.btn->Client->Tag = 1;
+        s.popup->popup(s.pnl->mapToGlobal(QPoint(0, s.pnl->height())));
     };
-    connect(popup, &QMenu::aboutToShow, this, [this, popup] {
-        for (Setting *setting : AllSettings())
-            if (setting->popup == popup) {
-                setting->btn->Select(true);
-                CheckCurrent(*setting);
-            }
+    connect(s.popup, &QMenu::aboutToShow, this, [s] {
+        s.btn->Select(true);
+        CheckCurrent(s);
     });
-    connect(popup, &QMenu::aboutToHide, this, [btn] {
-        btn->Client->Tag = 0;
-        btn->Unselect();
+    connect(s.popup, &QMenu::aboutToHide, this, [s] {
+        s.btn->Client->Tag = 0;
+        s.btn->Unselect();
     });
-    connect(popup, &QMenu::triggered, this, &TAccount::MnuChange);
+    connect(s.popup, &QMenu::triggered, this, &TAccount::MnuChange);
     return s;
 }
 
