@@ -3,9 +3,9 @@
 
 #include "umain.h"
 
-#include "bookfonts.h"
 #include "clickpanel.h"
 #include "extend.h"
+#include "pagewidgets.h"
 #include "tboock.h"
 #include "uaccount.h"
 #include "uapri.h"
@@ -21,20 +21,13 @@
 
 namespace {
 
+using PageWidgets::Caption;
+
 QLabel *Picture(QWidget *parent, const QString &resource)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(QPixmap(resource));
     label->setAlignment(Qt::AlignCenter);
-    ClickPanel::PassThrough(label);
-    return label;
-}
-
-QLabel *Caption(QWidget *parent, const QString &text, int pixelHeight, bool bold = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(BookFonts::Dialog(pixelHeight, bold));
     ClickPanel::PassThrough(label);
     return label;
 }
