@@ -185,9 +185,11 @@ void THome::ApplyColors()
     const QColor r1 = RibbonColor(ColorOffice, 1);
     for (QLabel *label : {lblNuovoTitle, lblLibrenzaAvanti->Label, lblRecentiTitle, lblRecentiAvanti->Label})
         SetTextColor(label, r1);
+    // Both links take the same arrow: it is drawn (or read from its cache
+    // file) once.
     const int arrow = std::clamp(ColorOffice, 1, 7) - 1;
     DrawFromFile("iListFrecce", Arrows(), arrow, PageColor(), lblLibrenzaAvanti->Arrow);
-    DrawFromFile("iListFrecce", Arrows(), arrow, PageColor(), lblRecentiAvanti->Arrow);
+    lblRecentiAvanti->Arrow->setPixmap(lblLibrenzaAvanti->Arrow->pixmap());
     Recenti->Send(1);
 }
 
