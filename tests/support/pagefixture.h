@@ -13,6 +13,7 @@
 #include "fakepageshost.h"
 #include "global.h"
 #include "panel.h"
+#include "qtprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,6 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QColor &c, std::ostream *os)
-{
-    *os << (c.isValid() ? c.name().toStdString() : std::string("none"));
-}
 
 class PageTest : public ::testing::Test {
 protected:

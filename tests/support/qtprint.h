@@ -3,6 +3,7 @@
 // Readable Qt values in test failure messages.
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,11 @@ inline void PrintTo(const QString &s, std::ostream *os)
 inline void PrintTo(const QByteArray &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QColor &c, std::ostream *os)
+{
+    *os << (c.isValid() ? c.name().toStdString() : std::string("none"));
 }
 
 inline void PrintTo(const QStringList &list, std::ostream *os)
