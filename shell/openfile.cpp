@@ -319,8 +319,8 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             timer.restart();
             sendToBook(BookCmdConvertOldFormat);
             LastOpenTimings.convertMs = Ms(timer);
-        } else {
-            CopyRegularFile(zip, dir + QStringLiteral("/Tariffa.trf"));
+        } else if (!CopyRegularFile(zip, dir + QStringLiteral("/Tariffa.trf"))) {
+            throw AppError(unreadable);
         }
     }
     if (!QFile::exists(work + QStringLiteral("/Tariffa.trf")))
