@@ -1,7 +1,7 @@
 #include "appendquery.h"
 
 #include "apperror.h"
-#include "clipunit.h"
+#include "dataset.h"
 #include "sqlitedb.h"
 
 AppendQuery::AppendQuery(QByteArray table) : m_table(std::move(table)) {}
@@ -15,10 +15,7 @@ void AppendQuery::Open(SqliteDb &db)
     st.BindText(1, m_table);
     while (st.Step())
         m_names.push_back(st.ColumnText(0));
-    if (m_names.empty())
-        db.Raise(QStringLiteral("tabella mancante: %1").arg(QString::fromUtf8(m_table)));
-    if (m_names.size() > 64)
-        db.Raise(QStringLiteral("troppe colonne nella tabella %1").arg(QString::fromUtf8(m_table)));
+    CheckColumnCount(db, m_table, m_names.size());
     m_values.assign(m_names.size(), {});
     m_db = &db;
 }
@@ -33,12 +30,7 @@ void AppendQuery::Close()
 
 int AppendQuery::FieldNo(QByteArrayView name) const
 {
-    for (size_t f = 0; f < m_names.size(); ++f) {
-        if (SameTextNoCase(m_names[f], name))
-            return int(f);
-    }
-    throw AppError(QStringLiteral("Campo %1 non trovato nella tabella %2")
-                       .arg(QString::fromUtf8(name.data(), name.size()), QString::fromUtf8(m_table)));
+    return ColumnNo(m_names, name, m_table);
 }
 
 void AppendQuery::Append()
@@ -74,19 +66,8 @@ void AppendQuery::SetInteger(int field, int64_t value)
 SqliteStatement &AppendQuery::Statement(uint64_t mask)
 {
     std::unique_ptr<SqliteStatement> &st = m_statements[mask];
-    if (!st) {
-        QByteArray columns, marks;
-        for (size_t f = 0; f < m_names.size(); ++f) {
-            if (!(mask & (uint64_t(1) << f)))
-                continue;
-            columns += (columns.isEmpty() ? "\"" : ",\"") + m_names[f] + "\"";
-            marks += marks.isEmpty() ? "?" : ",?";
-        }
-        const QByteArray table = "\"" + m_table + "\"";
-        st = std::make_unique<SqliteStatement>(*m_db, mask ? "INSERT INTO " + table + " (" + columns + ") VALUES (" +
-                                                                   marks + ")"
-                                                             : "INSERT INTO " + table + " DEFAULT VALUES");
-    }
+    if (!st)
+        st = std::make_unique<SqliteStatement>(*m_db, InsertSql(m_table, m_names, mask));
     return *st;
 }
 

@@ -67,6 +67,46 @@ bool StoredFlag(QByteArrayView text)
     return StrToInt64Strict(text, whole) && whole != 0;
 }
 
+int ColumnIndex(const std::vector<QByteArray> &names, QByteArrayView name)
+{
+    for (size_t f = 0; f < names.size(); ++f) {
+        if (SameTextNoCase(names[f], name))
+            return int(f);
+    }
+    return -1;
+}
+
+int ColumnNo(const std::vector<QByteArray> &names, QByteArrayView name, const QByteArray &table)
+{
+    const int f = ColumnIndex(names, name);
+    if (f < 0)
+        throw AppError(QStringLiteral("Campo %1 non trovato nella tabella %2")
+                           .arg(QString::fromUtf8(name.data(), name.size()), QString::fromUtf8(table)));
+    return f;
+}
+
+void CheckColumnCount(const SqliteDb &db, const QByteArray &table, size_t count)
+{
+    if (count == 0)
+        db.Raise(QStringLiteral("tabella mancante: %1").arg(QString::fromUtf8(table)));
+    if (count > 64)
+        db.Raise(QStringLiteral("troppe colonne nella tabella %1").arg(QString::fromUtf8(table)));
+}
+
+QByteArray InsertSql(QByteArrayView table, const std::vector<QByteArray> &names, uint64_t mask)
+{
+    if (!mask)
+        return "INSERT INTO " + QuoteName(table) + " DEFAULT VALUES";
+    QByteArray columns, marks;
+    for (size_t f = 0; f < names.size(); ++f) {
+        if (!(mask & (uint64_t(1) << f)))
+            continue;
+        columns += (columns.isEmpty() ? "" : ",") + QuoteName(names[f]);
+        marks += marks.isEmpty() ? "?" : ",?";
+    }
+    return "INSERT INTO " + QuoteName(table) + " (" + columns + ") VALUES (" + marks + ")";
+}
+
 Sqlite3Dataset::Sqlite3Dataset(QByteArray tableName, QByteArray primaryKey, QByteArray indexFieldNames,
                                QByteArray orderBy)
     : m_table(std::move(tableName)), m_primaryKey(std::move(primaryKey)),
@@ -116,10 +156,7 @@ void Sqlite3Dataset::ReadColumns(SqliteDb &db)
         m_names.push_back(st.ColumnText(0));
         m_kinds.push_back(KindOfType(type));
     }
-    if (m_names.empty())
-        db.Raise(QStringLiteral("tabella mancante: %1").arg(QString::fromUtf8(m_table)));
-    if (m_names.size() > 64)
-        db.Raise(QStringLiteral("troppe colonne nella tabella %1").arg(QString::fromUtf8(m_table)));
+    CheckColumnCount(db, m_table, m_names.size());
     m_pkField = FieldIndex(m_primaryKey);
     if (m_pkField < 0)
         db.Raise(QStringLiteral("chiave %1 mancante nella tabella %2")
@@ -187,20 +224,12 @@ void Sqlite3Dataset::Close()
 
 int Sqlite3Dataset::FieldIndex(QByteArrayView name) const
 {
-    for (size_t f = 0; f < m_names.size(); ++f) {
-        if (SameTextNoCase(m_names[f], name))
-            return int(f);
-    }
-    return -1;
+    return ColumnIndex(m_names, name);
 }
 
 int Sqlite3Dataset::FieldNo(QByteArrayView name) const
 {
-    const int f = FieldIndex(name);
-    if (f < 0)
-        throw AppError(QStringLiteral("Campo %1 non trovato nella tabella %2")
-                           .arg(QString::fromUtf8(name.data(), name.size()), QString::fromUtf8(m_table)));
-    return f;
+    return ColumnNo(m_names, name, m_table);
 }
 
 void Sqlite3Dataset::CheckField(int field) const
@@ -468,7 +497,8 @@ void Sqlite3Dataset::ApplyUpdates()
         if (!mask && row.state == Modified)
             continue;
         if (!st || mask != stMask || row.state != stKind) {
-            st = std::make_unique<SqliteStatement>(*m_db, row.state == Inserted ? InsertSql(mask) : UpdateSql(mask));
+            st = std::make_unique<SqliteStatement>(
+                *m_db, row.state == Inserted ? InsertSql(m_table, m_names, mask) : UpdateSql(mask));
             stMask = mask;
             stKind = row.state;
         }
@@ -503,20 +533,6 @@ uint64_t Sqlite3Dataset::GivenMask(const Row &row) const
             mask |= uint64_t(1) << f;
     }
     return mask;
-}
-
-QByteArray Sqlite3Dataset::InsertSql(uint64_t mask) const
-{
-    if (!mask)
-        return "INSERT INTO " + QuoteName(m_table) + " DEFAULT VALUES";
-    QByteArray columns, marks;
-    for (int f = 0; f < FieldCount(); ++f) {
-        if (!(mask & (uint64_t(1) << f)))
-            continue;
-        columns += (columns.isEmpty() ? "" : ",") + QuoteName(m_names[size_t(f)]);
-        marks += marks.isEmpty() ? "?" : ",?";
-    }
-    return "INSERT INTO " + QuoteName(m_table) + " (" + columns + ") VALUES (" + marks + ")";
 }
 
 QByteArray Sqlite3Dataset::UpdateSql(uint64_t mask) const

@@ -25,6 +25,19 @@ void AppendStored(QByteArray &to, const SqliteStatement &st, int col);
 double StoredFloat(QByteArrayView text);
 bool StoredFlag(QByteArrayView text);
 
+// What the writers of a table's rows share (the dataset and AppendQuery):
+// the columns of a table are looked up by name without regard to case, as
+// SQLite's are (ColumnIndex gives -1 for a missing one, ColumnNo raises
+// AppError); a table is usable when it has columns (else it is missing) and
+// no more than the 64 a row's mask of given fields can tell apart
+// (CheckColumnCount raises AppError naming the file otherwise); InsertSql
+// inserts a row giving the columns whose bits are set in mask, so that the
+// database fills in the others.
+int ColumnIndex(const std::vector<QByteArray> &names, QByteArrayView name);
+int ColumnNo(const std::vector<QByteArray> &names, QByteArrayView name, const QByteArray &table);
+void CheckColumnCount(const SqliteDb &db, const QByteArray &table, size_t count);
+QByteArray InsertSql(QByteArrayView table, const std::vector<QByteArray> &names, uint64_t mask);
+
 class Sqlite3Dataset {
 public:
     enum class Kind { Text, Integer, Word, Float, Flag, Date };
@@ -130,7 +143,6 @@ private:
     void CheckField(int field) const;
     void SetCell(int field, QByteArrayView value, bool isNull);
     uint64_t GivenMask(const Row &row) const;
-    QByteArray InsertSql(uint64_t mask) const;
     QByteArray UpdateSql(uint64_t mask) const;
     // Gives an appended row the key the database assigned it.
     void TakeNumber(Row &row, int64_t key) const;
