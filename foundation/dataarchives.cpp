@@ -48,35 +48,33 @@ bool CopyOver(const QString &source, const QString &dest)
     return out.commit();
 }
 
-// Applies one line of the copy list; false when its file could not be
-// copied (the source stays), with the place it should have gone to.
-bool ApplyLine(const QByteArray &line, const QString &update, const QString &root, QString *failed)
+// Applies one line of the copy list. When its file could not be copied
+// (the source stays), the place it should have gone to; else empty.
+QString ApplyLine(const QByteArray &line, const QString &update, const QString &root)
 {
     const qsizetype fileEnd = line.indexOf(FileEnd);
     const qsizetype folderStart = line.indexOf(FolderStart);
     if (fileEnd < 0 || folderStart < 0)
-        return true;
+        return {};
     const QByteArray filePart = line.left(fileEnd);
     const QString file = PathPart(filePart);
     const QString folder = PathPart(line.mid(folderStart + FolderStart.size()));
     if (!Confined(file) || !Confined(folder))
-        return true;
+        return {};
     const bool directoryOnly = filePart == DirectoryOnly;
     const QString source = update + QLatin1Char('/') + file;
     if (!directoryOnly && !QFileInfo(source).isFile())
-        return true;
+        return {};
     const QString destFolder = root + folder;
     if (!QFileInfo(destFolder).isDir() && !QDir().mkdir(destFolder))
         throw AppError(QStringLiteral("Impossibile creare la directory:\r\n") + folder);
     if (directoryOnly)
-        return true;
+        return {};
     const QString dest = destFolder + QLatin1Char('/') + QFileInfo(source).fileName();
-    if (!CopyOver(source, dest)) {
-        *failed = dest;
-        return false;
-    }
+    if (!CopyOver(source, dest))
+        return dest;
     QFile::remove(source);
-    return true;
+    return {};
 }
 
 // Applies every line of the copy list; raises AppError naming the first
@@ -90,8 +88,8 @@ void ApplyList(const QString &list, const QString &update, const QString &root)
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        QString lineFailed;
-        if (!ApplyLine(line, update, root, &lineFailed) && failed.isEmpty())
+        const QString lineFailed = ApplyLine(line, update, root);
+        if (failed.isEmpty())
             failed = lineFailed;
     }
     if (!failed.isEmpty())
