@@ -157,10 +157,8 @@ bool IniFile::TextToDate(QByteArrayView text, TDateTime &date)
     return TryEncodeDate(year, month, day, date);
 }
 
-void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value)
+void LockedIniFile::Set(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    if (section.isEmpty() || key.isEmpty())
-        return;
     const QByteArray line = oneLine(value);
     Section *target = nullptr;
     for (Section &s : m_sections) {
@@ -169,7 +167,6 @@ void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByt
         for (Entry &e : s.entries) {
             if (!e.kept && SameTextNoCase(e.key, key)) {
                 e.value = line;
-                Save();
                 return;
             }
         }
@@ -181,6 +178,24 @@ void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByt
         target = &m_sections.back();
     }
     target->entries.append({key.toByteArray(), line, false});
+}
+
+void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return;
+    Set(section, key, value);
+    Save();
+}
+
+void LockedIniFile::WriteStrings(QByteArrayView section, const QList<std::pair<QByteArray, QByteArray>> &values)
+{
+    if (section.isEmpty())
+        return;
+    for (const auto &[key, value] : values) {
+        if (!key.isEmpty())
+            Set(section, key, value);
+    }
     Save();
 }
 

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QLockFile;
 
@@ -99,4 +100,11 @@ public:
     void WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value);
     void WriteBool(QByteArrayView section, QByteArrayView key, bool value);
     void WriteDate(QByteArrayView section, QByteArrayView key, TDateTime value);
+    // Writes the keys of a section as WriteString does, in order, with one
+    // rewrite of the file for them all.
+    void WriteStrings(QByteArrayView section, const QList<std::pair<QByteArray, QByteArray>> &values);
+
+private:
+    // Changes the key in memory only.
+    void Set(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 };

@@ -223,9 +223,10 @@ int32_t UfcCloseWorks(const QString &fileName, const QString &iniName)
             for (int k = i; k < RecentCount - 1; ++k)
                 entries[k] = entries[k + 1];
 
-    ini.WriteString(RecentSection, RecentKey(1), name);
+    QList<std::pair<QByteArray, QByteArray>> list{{RecentKey(1), name}};
     for (int place = 2; place <= RecentCount; ++place)
-        ini.WriteString(RecentSection, RecentKey(place), entries[place - 2]);
+        list.append({RecentKey(place), entries[place - 2]});
+    ini.WriteStrings(RecentSection, list);
     return 0;
 }
 
