@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,18 +21,6 @@ constexpr char EndOfMemo = 0x1A;
 // A dBase III table with memo fields; its memo blocks are 512 bytes.
 constexpr uint8_t DBase3WithMemo = 0x83;
 constexpr int64_t DBase3MemoBlock = 512;
-
-uint32_t Le32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-}
-
-uint16_t Le16(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return uint16_t(u[0] | u[1] << 8);
-}
 
 QByteArray TrimmedBoth(QByteArrayView text)
 {
@@ -119,9 +108,9 @@ void DbfTable::ReadHeader()
     const uint8_t version = uint8_t(head[0]);
     if ((version & 0x07) != 3)
         Raise(QStringLiteral("non è una tabella dBase"));
-    m_recordCount = Le32(head + 4);
-    m_headerLength = Le16(head + 8);
-    m_recordLength = Le16(head + 10);
+    m_recordCount = qFromLittleEndian<quint32>(head + 4);
+    m_headerLength = qFromLittleEndian<quint16>(head + 8);
+    m_recordLength = qFromLittleEndian<quint16>(head + 10);
     m_codePage = &DbfCodePage::ForDriver(uint8_t(head[29]));
     m_memoBlockSize = version == DBase3WithMemo ? DBase3MemoBlock : 0;
     if (m_headerLength < HeaderSize + 1 || m_headerLength > file.size() || m_recordLength < 1)
@@ -166,7 +155,7 @@ void DbfTable::OpenMemo()
         Raise(QStringLiteral("impossibile aprire il file dei memo %1").arg(memoName));
     if (m_memoBlockSize == 0) {
         // dBase IV keeps the block size in the memo file's header.
-        m_memoBlockSize = m_memo.data.size() >= 22 ? Le16(m_memo.data.data() + 20) : 0;
+        m_memoBlockSize = m_memo.data.size() >= 22 ? qFromLittleEndian<quint16>(m_memo.data.data() + 20) : 0;
         if (m_memoBlockSize == 0)
             m_memoBlockSize = DBase3MemoBlock;
     }
@@ -316,7 +305,7 @@ QByteArrayView DbfTable::Memo(int field) const
 
     // dBase IV: a block header FF FF 08 00 and the length, header included.
     if (rest.size() >= 8 && rest.startsWith("\xFF\xFF\x08\x00")) {
-        const int64_t length = Le32(rest.data() + 4);
+        const int64_t length = qFromLittleEndian<quint32>(rest.data() + 4);
         if (length < 8 || length > rest.size())
             Raise(QStringLiteral("memo oltre la fine del file nel campo %1").arg(Name(f.name)));
         return Slice(rest, 8, length - 8);

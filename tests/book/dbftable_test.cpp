@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -193,22 +194,10 @@ QStringList Errors(const QString &folder, const QString &name)
     return errors;
 }
 
-void PutLe32(QByteArray &bytes, int at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char(value >> (8 * i));
-}
-
-void PutLe16(QByteArray &bytes, int at, uint16_t value)
-{
-    bytes[at] = char(value);
-    bytes[at + 1] = char(value >> 8);
-}
-
 // Where the memo field of the first record lies in a sample table.
 int MemoCell(const QByteArray &table)
 {
-    const int headerLength = uint8_t(table[8]) | uint8_t(table[9]) << 8;
+    const int headerLength = qFromLittleEndian<quint16>(table.constData() + 8);
     int offset = 1;
     for (size_t f = 0; f + 1 < Columns.size(); ++f)
         offset += uint8_t(table[32 + 32 * int(f) + 16]);
@@ -247,10 +236,13 @@ TEST(DbfDamaged, EveryDamageRaisesTheReadersErrorNamingTheTable)
         {"descriptors cut short", [] { Files f = GoodFiles(); f.table.truncate(70); return f; }},
         {"records cut short", [] { Files f = GoodFiles(); f.table.chop(60); return f; }},
         {"a header that claims billions of records",
-         [] { Files f = GoodFiles(); PutLe32(f.table, 4, 0xFFFFFFFF); return f; }},
-        {"a record length of 0", [] { Files f = GoodFiles(); PutLe16(f.table, 10, 0); return f; }},
-        {"a header length past the end", [] { Files f = GoodFiles(); PutLe16(f.table, 8, 0xFFFF); return f; }},
-        {"a header length inside the header", [] { Files f = GoodFiles(); PutLe16(f.table, 8, 12); return f; }},
+         [] { Files f = GoodFiles(); qToLittleEndian<quint32>(0xFFFFFFFF, f.table.data() + 4); return f; }},
+        {"a record length of 0",
+         [] { Files f = GoodFiles(); qToLittleEndian<quint16>(0, f.table.data() + 10); return f; }},
+        {"a header length past the end",
+         [] { Files f = GoodFiles(); qToLittleEndian<quint16>(0xFFFF, f.table.data() + 8); return f; }},
+        {"a header length inside the header",
+         [] { Files f = GoodFiles(); qToLittleEndian<quint16>(12, f.table.data() + 8); return f; }},
         {"a field longer than the record", [] { Files f = GoodFiles(); f.table[32 + 16] = char(250); return f; }},
         {"no dBase version", [] { Files f = GoodFiles(); f.table[0] = char(0x30); return f; }},
         {"a memo pointer past the end",
@@ -260,9 +252,9 @@ TEST(DbfDamaged, EveryDamageRaisesTheReadersErrorNamingTheTable)
         {"a memo pointer that is no number",
          [] { Files f = GoodFiles(); f.table.replace(MemoCell(f.table), 10, "      12ab"); return f; }},
         {"a memo length past the end",
-         [] { Files f = GoodFiles(); PutLe32(f.memo, 512 + 4, 0x7FFFFFFF); return f; }},
+         [] { Files f = GoodFiles(); qToLittleEndian<quint32>(0x7FFFFFFF, f.memo.data() + 512 + 4); return f; }},
         {"a memo length shorter than its header",
-         [] { Files f = GoodFiles(); PutLe32(f.memo, 512 + 4, 3); return f; }},
+         [] { Files f = GoodFiles(); qToLittleEndian<quint32>(3, f.memo.data() + 512 + 4); return f; }},
         {"a dBase III memo without its end mark",
          [] { Files f = GoodFiles(DbfMemoStyle::DBase3); f.memo.replace('\x1A', ' '); return f; }},
         {"the memo file missing", [] { Files f = GoodFiles(); f.withMemo = false; return f; }},

@@ -6,22 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QtEndian>
 #include <algorithm>
 #include <charconv>
 
 namespace {
-
-void PutLe16(QByteArray &out, int at, uint16_t v)
-{
-    out[at] = char(v & 0xFF);
-    out[at + 1] = char(v >> 8);
-}
-
-void PutLe32(QByteArray &out, int at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = char((v >> (8 * i)) & 0xFF);
-}
 
 // The shortest plain decimal that reads back as the same number.
 QByteArray NumberText(double value)
@@ -131,7 +120,7 @@ QByteArray DbfWriter::MemoBlock(const QByteArray &text) const
     QByteArray block;
     if (m_memoStyle == DbfMemoStyle::DBase4) {
         block = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0') + text;
-        PutLe32(block, 4, uint32_t(text.size() + 8));
+        qToLittleEndian<quint32>(text.size() + 8, block.data() + 4);
     } else {
         block = text + "\x1A\x1A";
     }
@@ -147,9 +136,9 @@ QByteArray DbfWriter::Memo() const
     QByteArray memo(blockSize, '\0');
     for (const QByteArray &text : m_memos)
         memo += MemoBlock(text);
-    PutLe32(memo, 0, uint32_t(memo.size() / blockSize)); // the next free block
+    qToLittleEndian<quint32>(memo.size() / blockSize, memo.data()); // the next free block
     if (m_memoStyle == DbfMemoStyle::DBase4)
-        PutLe16(memo, 20, uint16_t(blockSize));
+        qToLittleEndian<quint16>(blockSize, memo.data() + 20);
     else
         memo[16] = 0x03;
     return memo;
@@ -179,9 +168,9 @@ QByteArray DbfWriter::Table() const
     out[1] = char(today.year() - 1900);
     out[2] = char(today.month());
     out[3] = char(today.day());
-    PutLe32(out, 4, uint32_t(m_records.size()));
-    PutLe16(out, 8, uint16_t(headerLength));
-    PutLe16(out, 10, uint16_t(recordLength));
+    qToLittleEndian<quint32>(m_records.size(), out.data() + 4);
+    qToLittleEndian<quint16>(headerLength, out.data() + 8);
+    qToLittleEndian<quint16>(recordLength, out.data() + 10);
     out[29] = char(m_languageDriver);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const int at = 32 + 32 * int(c);
