@@ -117,21 +117,18 @@ bool TBoock::UfcSearchVoce(const QByteArray &cCategoria, const QByteArray &cArti
     if (!voci.Active())
         return false;
     // A row split between pages has its part in place of its category: the
-    // item is found by its article alone, the first of that article.
+    // item, and its sub-item, are found by the article alone, the first of
+    // that article.
     const bool split = cCategoria.startsWith("VOCEPART");
-    if (!(split ? voci.Locate("ARTICOLO", {cArticolo}) : voci.Locate("CATEGORIA;ARTICOLO", {cCategoria, cArticolo})))
+    QByteArray fields = split ? "ARTICOLO" : "CATEGORIA;ARTICOLO";
+    QList<QByteArray> key = split ? QList<QByteArray>{cArticolo} : QList<QByteArray>{cCategoria, cArticolo};
+    if (!voci.Locate(fields, key))
         return false;
 
     const QByteArray title = Host().TitleText().toUtf8();
     QByteArray sottoArt, desSottoArt, um, prezzo, parametri;
     if (voci.AsBoolean(voci.FieldNo("TIPO_ART"))) {
         // Without a sub-item code, the item's first sub-item.
-        QList<QByteArray> key = {cCategoria, cArticolo};
-        QByteArray fields = "CATEGORIA;ARTICOLO";
-        if (split) {
-            key.removeFirst();
-            fields = "ARTICOLO";
-        }
         if (!Empty(cSottoArt)) {
             key.append(cSottoArt);
             fields += ";SOTTOART";
