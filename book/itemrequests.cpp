@@ -76,36 +76,25 @@ void TBoock::RecodeVoci()
         NotANumber(aTmpVoce[3]);
 
     // An item without sub-items of that price whose article begins the
-    // key's article.
-    SqlQuery &items = Db.SQLF2APrezzo;
-    items.ParamFloat("nPrezzo", prezzo);
-    items.Open(Db.SQL3CTariffa);
-    bool found = false;
-    for (items.First(); !items.Eof() && !found; items.Next()) {
-        const QByteArray c = Trim(items.Value(0)), a = Trim(items.Value(1));
-        if (articolo.startsWith(a) && items.AsInteger(2) == 0 && UfcSearchVoce("VOCEPART", a, {})) {
-            aTmpVoce[0] = c;
-            aTmpVoce[12] = a;
-            aTmpVoce[13].clear();
-            found = true;
+    // key's article; otherwise a sub-item of that price. The third column
+    // holds the item's sub-item flag or the sub-item's code.
+    const auto recode = [&](SqlQuery &query, bool subItems) {
+        query.ParamFloat("nPrezzo", prezzo);
+        query.Open(Db.SQL3CTariffa);
+        bool found = false;
+        for (query.First(); !query.Eof() && !found; query.Next()) {
+            const QByteArray c = Trim(query.Value(0)), a = Trim(query.Value(1));
+            const QByteArray s = subItems ? Trim(query.Value(2)) : QByteArray();
+            if (articolo.startsWith(a) && (subItems || query.AsInteger(2) == 0) && UfcSearchVoce("VOCEPART", a, s)) {
+                aTmpVoce[0] = c;
+                aTmpVoce[12] = a;
+                aTmpVoce[13] = s;
+                found = true;
+            }
         }
-    }
-    items.Close();
-    if (found)
-        return;
-
-    // Otherwise a sub-item of that price.
-    SqlQuery &subItems = Db.SQLF2SPrezzo;
-    subItems.ParamFloat("nPrezzo", prezzo);
-    subItems.Open(Db.SQL3CTariffa);
-    for (subItems.First(); !subItems.Eof() && !found; subItems.Next()) {
-        const QByteArray c = Trim(subItems.Value(0)), a = Trim(subItems.Value(1)), s = Trim(subItems.Value(2));
-        if (articolo.startsWith(a) && UfcSearchVoce("VOCEPART", a, s)) {
-            aTmpVoce[0] = c;
-            aTmpVoce[12] = a;
-            aTmpVoce[13] = s;
-            found = true;
-        }
-    }
-    subItems.Close();
+        query.Close();
+        return found;
+    };
+    if (!recode(Db.SQLF2APrezzo, false))
+        recode(Db.SQLF2SPrezzo, true);
 }
