@@ -199,17 +199,19 @@ QString Name(const char *text)
 
 void CheckTables(SqliteDb &db)
 {
+    SqliteStatement kind(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+                             "AND type IN ('table', 'view')");
     for (const char *table : TableNames) {
-        SqliteStatement kind(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
-                                 "AND type IN ('table', 'view')");
+        kind.Reset();
         kind.BindText(1, table);
         if (!kind.Step())
             db.Raise(QStringLiteral("manca la tabella %1").arg(Name(table)));
         if (kind.ColumnView(0) != "table" || kind.ColumnText(1).trimmed().toUpper().startsWith("CREATE VIRTUAL"))
             db.Raise(QStringLiteral("%1 non è una tabella").arg(Name(table)));
     }
+    SqliteStatement column(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
     for (const ReadColumn &read : ReadColumns) {
-        SqliteStatement column(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
+        column.Reset();
         column.BindText(1, read.table);
         column.BindText(2, read.column);
         if (!column.Step())
