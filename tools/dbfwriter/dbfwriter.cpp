@@ -12,6 +12,9 @@
 
 namespace {
 
+// Memo files are written in blocks of 512 bytes, in both styles.
+constexpr int MemoBlockSize = 512;
+
 // The shortest plain decimal that reads back as the same number.
 QByteArray NumberText(double value)
 {
@@ -116,7 +119,6 @@ int DbfWriter::Decimals(size_t column) const
 
 QByteArray DbfWriter::MemoBlock(const QByteArray &text) const
 {
-    const int blockSize = m_memoStyle == DbfMemoStyle::DBase4 ? MemoBlockSize : 512;
     QByteArray block;
     if (m_memoStyle == DbfMemoStyle::DBase4) {
         block = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0') + text;
@@ -124,7 +126,7 @@ QByteArray DbfWriter::MemoBlock(const QByteArray &text) const
     } else {
         block = text + "\x1A\x1A";
     }
-    const qsizetype padded = (block.size() + blockSize - 1) / blockSize * blockSize;
+    const qsizetype padded = (block.size() + MemoBlockSize - 1) / MemoBlockSize * MemoBlockSize;
     return block + QByteArray(padded - block.size(), '\0');
 }
 
@@ -132,13 +134,12 @@ QByteArray DbfWriter::Memo() const
 {
     if (!HasMemo())
         return {};
-    const int blockSize = m_memoStyle == DbfMemoStyle::DBase4 ? MemoBlockSize : 512;
-    QByteArray memo(blockSize, '\0');
+    QByteArray memo(MemoBlockSize, '\0');
     for (const QByteArray &text : m_memos)
         memo += MemoBlock(text);
-    qToLittleEndian<quint32>(memo.size() / blockSize, memo.data()); // the next free block
+    qToLittleEndian<quint32>(memo.size() / MemoBlockSize, memo.data()); // the next free block
     if (m_memoStyle == DbfMemoStyle::DBase4)
-        qToLittleEndian<quint16>(blockSize, memo.data() + 20);
+        qToLittleEndian<quint16>(MemoBlockSize, memo.data() + 20);
     else
         memo[16] = 0x03;
     return memo;
@@ -153,12 +154,11 @@ QByteArray DbfWriter::Table() const
         recordLength += widths.back();
     }
     // Block numbers of the memos, in the order Memo() writes them.
-    const int blockSize = m_memoStyle == DbfMemoStyle::DBase4 ? MemoBlockSize : 512;
     std::vector<int64_t> blocks;
     int64_t next = 1;
     for (const QByteArray &text : m_memos) {
         blocks.push_back(next);
-        next += MemoBlock(text).size() / blockSize;
+        next += MemoBlock(text).size() / MemoBlockSize;
     }
 
     const int headerLength = 32 + 32 * int(m_columns.size()) + 1;

@@ -39,9 +39,6 @@ public:
     explicit DbfWriter(std::vector<DbfColumn> columns, uint8_t languageDriver = DbfWindows1252,
                        DbfMemoStyle memoStyle = DbfMemoStyle::DBase4);
 
-    // Block size of a dBase IV memo file.
-    int MemoBlockSize = 512;
-
     void AddRecord(const std::vector<DbfValue> &values, bool deleted = false);
 
     // The table file and the memo file (empty without memo fields). Raises
