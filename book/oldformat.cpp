@@ -247,7 +247,8 @@ public:
     void Run(const QString &folder);
 
 private:
-    // Converts one old table, found under its name in any case.
+    // Converts one old table, found under its name in any case in the
+    // reader's folder.
     void Table(const char *name, const std::function<void()> &convert);
     void ConvertDati();
     template <class Target>
@@ -257,14 +258,12 @@ private:
 
     PriceListDb &m_db;
     QProgressBar &m_bar;
-    QString m_folder;
     QElapsedTimer m_sincePaint;
     int m_shown = -1; // the bar's value when events were last processed
 };
 
 void Conversion::Run(const QString &folder)
 {
-    m_folder = folder;
     DbfTable &old = m_db.TbOldVersion;
     old.FilePath = folder;
     SqliteTransaction transaction(m_db.SQL3CTariffa);
@@ -293,8 +292,9 @@ void Conversion::Run(const QString &folder)
 
 void Conversion::Table(const char *name, const std::function<void()> &convert)
 {
-    const QString fileName = CtrlNameFileDbf(m_folder + QLatin1Char('/'), QString::fromLatin1(name));
-    if (!QFile::exists(m_folder + QLatin1Char('/') + fileName))
+    const QString folder = m_db.TbOldVersion.FilePath + QLatin1Char('/');
+    const QString fileName = CtrlNameFileDbf(folder, QString::fromLatin1(name));
+    if (!QFile::exists(folder + fileName))
         return;
     try {
         m_db.TbOldVersion.Open(fileName);
