@@ -22,22 +22,25 @@ constexpr char EndOfMemo = 0x1A;
 constexpr uint8_t DBase3WithMemo = 0x83;
 constexpr int64_t DBase3MemoBlock = 512;
 
-QByteArray TrimmedBoth(QByteArrayView text)
+bool Blank(char c)
 {
-    qsizetype start = 0, end = text.size();
-    while (start < end && (text[start] == ' ' || text[start] == '\0'))
-        ++start;
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\0'))
-        --end;
-    return text.sliced(start, end - start).toByteArray();
+    return c == ' ' || c == '\0';
 }
 
 QByteArrayView TrimmedEnd(QByteArrayView text)
 {
     qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0'))
+    while (end > 0 && Blank(text[end - 1]))
         --end;
     return text.first(end);
+}
+
+QByteArrayView TrimmedBoth(QByteArrayView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && Blank(text[start]))
+        ++start;
+    return TrimmedEnd(text.sliced(start));
 }
 
 QString Name(const QByteArray &name)
@@ -122,7 +125,7 @@ void DbfTable::ReadHeader()
          pos += DescriptorSize) {
         const char *d = descriptors.data() + pos;
         Field field;
-        field.name = TrimmedBoth(QByteArrayView(d, qstrnlen(d, 11)));
+        field.name = TrimmedBoth(QByteArrayView(d, qstrnlen(d, 11))).toByteArray();
         field.type = d[11] >= 'a' && d[11] <= 'z' ? char(d[11] - 'a' + 'A') : d[11];
         field.length = uint8_t(d[16]);
         field.decimals = uint8_t(d[17]);
@@ -240,14 +243,14 @@ double DbfTable::AsFloat(int field) const
     const Field &f = CheckedField(field);
     if (f.type == 'L')
         return AsBoolean(field) ? 1 : 0;
-    QByteArray text = f.type == 'M' ? TrimmedBoth(Memo(field)) : TrimmedBoth(Cell(field));
+    QByteArrayView text = TrimmedBoth(f.type == 'M' ? Memo(field) : Cell(field));
     if (text.isEmpty())
         return 0;
     if (text.startsWith('+'))
-        text.remove(0, 1);
+        text = text.sliced(1);
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.constBegin(), text.constEnd(), value);
-    if (ec != std::errc() || end != text.constEnd() || !std::isfinite(value))
+    const auto [end, ec] = std::from_chars(text.begin(), text.end(), value);
+    if (ec != std::errc() || end != text.end() || !std::isfinite(value))
         Raise(QStringLiteral("valore non numerico nel campo %1").arg(Name(f.name)));
     return value;
 }
@@ -265,13 +268,13 @@ bool DbfTable::AsBoolean(int field) const
     const Field &f = CheckedField(field);
     if (f.type == 'N' || f.type == 'F')
         return AsFloat(field) != 0;
-    const QByteArray text = TrimmedBoth(Cell(field));
+    const QByteArrayView text = TrimmedBoth(Cell(field));
     return !text.isEmpty() && QByteArrayView(f.type == 'L' ? "TtYy" : "TtYy1").contains(text[0]);
 }
 
 QDate DbfTable::AsDate(int field) const
 {
-    const QByteArray text = TrimmedBoth(Cell(field));
+    const QByteArrayView text = TrimmedBoth(Cell(field));
     if (text.isEmpty() || text == "00000000")
         return {};
     const QDate date = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
@@ -285,12 +288,12 @@ QDate DbfTable::AsDate(int field) const
 QByteArrayView DbfTable::Memo(int field) const
 {
     const Field &f = CheckedField(field);
-    const QByteArray pointer = TrimmedBoth(Cell(field));
+    const QByteArrayView pointer = TrimmedBoth(Cell(field));
     if (pointer.isEmpty())
         return {};
     int64_t block = 0;
-    const auto [end, ec] = std::from_chars(pointer.constBegin(), pointer.constEnd(), block);
-    if (ec != std::errc() || end != pointer.constEnd() || block < 0)
+    const auto [end, ec] = std::from_chars(pointer.begin(), pointer.end(), block);
+    if (ec != std::errc() || end != pointer.end() || block < 0)
         Raise(QStringLiteral("riferimento al memo non valido nel campo %1").arg(Name(f.name)));
     if (block == 0)
         return {};
