@@ -1,6 +1,8 @@
 #include "dbfcodepage.h"
 
+#include <QString>
 #include <QSysInfo>
+#include <algorithm>
 #include <iconv.h>
 
 namespace {
@@ -33,15 +35,11 @@ DbfCodePage::DbfCodePage(const char *iconvName)
     if (cd != iconv_t(-1))
         iconv_close(cd);
     for (int b = 0; b < 256; ++b) {
-        const char32_t c = m_chars[b];
-        std::array<char, 4> &u = m_utf8[b];
-        if (c < 0x80) {
-            u = {1, char(c), 0, 0};
-        } else if (c < 0x800) {
-            u = {2, char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0};
-        } else {
-            u = {3, char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-        }
+        // Every character of these code pages lies in the first 64K: at most
+        // three bytes of UTF-8.
+        const QByteArray utf8 = QString::fromUcs4(&m_chars[b], 1).toUtf8();
+        m_utf8[b][0] = char(utf8.size());
+        std::copy(utf8.begin(), utf8.end(), m_utf8[b].begin() + 1);
     }
 }
 
