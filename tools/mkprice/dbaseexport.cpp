@@ -114,13 +114,16 @@ std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replac
     std::vector<Field> all(table.fields.begin(), table.fields.end());
     all.insert(all.end(), table.more.begin(), table.more.end());
     std::vector<DbfColumn> fields;
-    for (const Field &f : all)
+    std::vector<int> sources; // each field's column, -1 when the table has none
+    for (const Field &f : all) {
         fields.push_back({f.old, f.type});
+        sources.push_back(columns.value(f.column, -1));
+    }
     std::vector<std::vector<DbfValue>> rows;
     while (st.Step()) {
         std::vector<DbfValue> row;
         for (size_t f = 0; f < fields.size(); ++f) {
-            const int col = columns.value(all[f].column, -1);
+            const int col = sources[f];
             row.push_back(col < 0 ? DbfValue() : ValueOf(st, col, fields[f].type));
             if (const auto *text = std::get_if<QByteArray>(&row.back());
                 text && fields[f].type == 'C' && QString::fromUtf8(*text).size() > 254)
