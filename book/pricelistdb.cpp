@@ -26,9 +26,7 @@ void PriceListDb::TbCloseTariffa()
 {
     for (Sqlite3Dataset *table : Tables)
         table->Close();
-    SQLQF2A.Close();
-    SQLQF2S.Close();
-    for (SqlQuery *query : {&SQLF2APrezzo, &SQLF2SPrezzo})
+    for (SqlQuery *query : {&SQLQF2A, &SQLQF2S, &SQLF2APrezzo, &SQLF2SPrezzo})
         query->Close();
     for (AppendQuery *query : {&SQLF2AEx, &SQLF2SEx, &SQLF2VEx})
         query->Close();

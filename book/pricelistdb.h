@@ -1,7 +1,8 @@
 #pragma once
 
 // The database of the open price list: one connection, a dataset per table
-// holding the whole table in memory, and the queries that fetch pictures.
+// holding the whole table in memory, the queries that fetch pictures and
+// prices or append converted rows, and the reader of old-format tables.
 // The book owns one; it is opened on the work folder's "Tariffa.trf".
 
 #include "dbftable.h"
