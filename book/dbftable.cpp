@@ -128,7 +128,6 @@ void DbfTable::ReadHeader()
         field.name = TrimmedBoth(QByteArrayView(d, qstrnlen(d, 11))).toByteArray();
         field.type = d[11] >= 'a' && d[11] <= 'z' ? char(d[11] - 'a' + 'A') : d[11];
         field.length = uint8_t(d[16]);
-        field.decimals = uint8_t(d[17]);
         field.offset = offset;
         offset += field.length;
         if (offset > m_recordLength)

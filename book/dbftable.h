@@ -29,7 +29,6 @@ public:
         char type = 'C';
         int offset = 0; // in the record, after the deletion mark
         int length = 0;
-        int decimals = 0;
     };
 
     // The folder the tables are read from.
@@ -41,7 +40,6 @@ public:
     void Open(const QString &TableName);
     void Close();
     bool Active() const { return m_table.file.isOpen(); }
-    const QString &TableName() const { return m_name; }
 
     // The records the header counts, deleted ones included.
     int64_t RecordCount() const { return m_recordCount; }
@@ -77,10 +75,9 @@ public:
     bool AsBoolean(QByteArrayView name) const { return AsBoolean(FieldNo(name)); }
     QDate AsDate(QByteArrayView name) const { return AsDate(FieldNo(name)); }
 
+private:
     // Raises the reader's error for this table.
     [[noreturn]] void Raise(const QString &why) const;
-
-private:
     void ReadHeader();
     void OpenMemo();
     // Reads records from the current one on until one is not deleted.
