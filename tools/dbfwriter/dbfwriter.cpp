@@ -23,6 +23,12 @@ QByteArray NumberText(double value)
     return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
 }
 
+[[noreturn]] void TooLong(const DbfColumn &column, qsizetype size)
+{
+    throw AppError(
+        QStringLiteral("Il campo %1 non può contenere %2 caratteri").arg(QString::fromLatin1(column.name)).arg(size));
+}
+
 void Write(const QString &path, const QByteArray &data)
 {
     QFile file(path);
@@ -99,7 +105,7 @@ int DbfWriter::Width(size_t column) const
     for (const Record &record : m_records)
         width = std::max(width, record.cells[column].size());
     if (width > 254)
-        throw AppError(QStringLiteral("Il campo %1 non può contenere %2 caratteri").arg(QString::fromLatin1(c.name)).arg(width));
+        TooLong(c, width);
     return int(width);
 }
 
@@ -188,9 +194,7 @@ QByteArray DbfWriter::Table() const
             const int memo = record.memo[c];
             const QByteArray cell = memo >= 0 ? QByteArray::number(blocks[size_t(memo)]) : record.cells[c];
             if (cell.size() > widths[c])
-                throw AppError(QStringLiteral("Il campo %1 non può contenere %2 caratteri")
-                                   .arg(QString::fromLatin1(m_columns[c].name))
-                                   .arg(cell.size()));
+                TooLong(m_columns[c], cell.size());
             const QByteArray pad(widths[c] - cell.size(), ' ');
             const bool right = QByteArrayView("NFM").contains(m_columns[c].type);
             out += right ? pad + cell : cell + pad;
