@@ -53,3 +53,13 @@ bool IsInlineBanner(const BookRow &row); // a sponsor whose trimmed cell 8 is "S
 // The lines an in-line banner is tall: 2, 4 or 8 for "S1", "S2", "S3";
 // 0 for any other row.
 int BannerLines(const BookRow &row);
+// An item or sub-item whose unit is "BANNER<kind>" is a banner; its row's
+// cell 8 is "S<kind>".
+inline bool IsBannerUnit(QByteArrayView um)
+{
+    return um.startsWith("BANNER");
+}
+inline QByteArray BannerCode(QByteArrayView um)
+{
+    return "S" + um.toByteArray().mid(6, 1);
+}

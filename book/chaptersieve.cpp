@@ -31,11 +31,6 @@ Shows BannerShows(QByteArrayView code)
     return IsFullPageSponsor(row) ? Shows::AsStored : (IsInlineBanner(row) ? Shows::Cleaned : Shows::Nothing);
 }
 
-QByteArray BannerCode(QByteArrayView um)
-{
-    return "S" + um.toByteArray().mid(6, 1);
-}
-
 // Cells 8 and 9 of a row: a row that goes on over the next page is searched
 // with the stored text of every row with the same two.
 QByteArray CodePair(QByteArrayView code, QByteArrayView sottoart)
@@ -80,7 +75,7 @@ Findings SiftSubItems(const QString &path, RowSieve sieve)
     const bool shared = sieve.SearchesStoredText();
     F::ScanSubItems(db, [&](const F::Fields &sub) {
         const QByteArrayView um = sub[F::SUm];
-        const bool banner = um.startsWith("BANNER");
+        const bool banner = IsBannerUnit(um);
         const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
         const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
         const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], banner ? BannerShows(code) : Shows::Cleaned,
@@ -107,7 +102,7 @@ Findings SiftItems(const QString &path, RowSieve sieve, int64_t first, int64_t l
         const QByteArrayView articolo = record[F::IArticolo];
         const QByteArrayView manufatto = record[F::IManufatto];
         bool hit;
-        if (um.startsWith("BANNER")) {
+        if (IsBannerUnit(um)) {
             const QByteArray code = BannerCode(um);
             if (shared)
                 ++sifted.pairs[CodePair(code, {})];

@@ -239,9 +239,9 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Vo
     ++RowCounter;
     BookRow row;
     const QByteArray &um = Item[F::IUm];
-    if (um.startsWith("BANNER")) {
+    if (IsBannerUnit(um)) {
         row[BookCell::Categoria] = "SPONSOR";
-        row[BookCell::Articolo] = "S" + um.mid(6, 1);
+        row[BookCell::Articolo] = BannerCode(um);
         row[BookCell::Voce] = Item[F::IDescrizione];
         row[BookCell::Mo] = Item[F::IId];
         row[BookCell::Manufatto] = Code;
@@ -283,9 +283,9 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Vo
             sub[BookCell::Bracket] = row[BookCell::Bracket];
         sub[BookCell::Voce] = sotto[F::SDescrizione];
         sub[BookCell::Manufatto] = Code;
-        if (subUm.startsWith("BANNER")) {
+        if (IsBannerUnit(subUm)) {
             sub[BookCell::Categoria] = "SPONSOR";
-            sub[BookCell::Articolo] = "S" + subUm.mid(6, 1);
+            sub[BookCell::Articolo] = BannerCode(subUm);
             sub[BookCell::Mo] = sotto[F::SId];
             sub[BookCell::Tipo] = "4";
         } else {

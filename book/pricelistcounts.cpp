@@ -1,5 +1,6 @@
 #include "pricelistcounts.h"
 
+#include "bookstate.h"
 #include "clipunit.h"
 #include "pricelistdb.h"
 #include "sqlite/dataset.h"
@@ -7,11 +8,6 @@
 #include <QSet>
 
 namespace {
-
-bool IsBanner(QByteArrayView unit)
-{
-    return unit.startsWith("BANNER");
-}
 
 // The chapters an item's code names: one per level, of the three, whose
 // group is 1 to 998; what follows the third group names none.
@@ -46,7 +42,7 @@ PriceListCounts CountPriceList(PriceListDb &db)
         take(manufatto, voci, 2);
         if (categoria == "---")
             ++counts.pictures;
-        else if (IsBanner(um))
+        else if (IsBannerUnit(um))
             ++counts.banners;
         else if (um == "TESTO")
             ++counts.textRows;
@@ -57,7 +53,7 @@ PriceListCounts CountPriceList(PriceListDb &db)
     SqliteStatement sottoVoci(db.SQL3CTariffa, "SELECT U_M FROM SottoVoci");
     while (sottoVoci.Step()) {
         take(um, sottoVoci, 0);
-        if (IsBanner(um))
+        if (IsBannerUnit(um))
             ++counts.banners;
         else
             ++counts.subitems;
