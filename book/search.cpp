@@ -209,7 +209,8 @@ private:
             m_over = m_wrapped;
             return;
         }
-        m_found = m_book.SearchVoce(grid, row);
+        m_book.MarkHit(grid, row);
+        m_found = true;
         if (!place.IsEmpty())
             m_given.insert(place.Key());
     }
@@ -529,16 +530,20 @@ bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
     return At(Needle(LastSearchText, LastSearchOptions), Compared(' ' + haystack + ' ', LastSearchOptions)) != 0;
 }
 
-// A row that holds the text becomes the current, marked row.
 bool TBoock::SearchVoce(PageGrid *Grid, int Row)
 {
     if (!RowHoldsText(Grid, Row))
         return false;
+    MarkHit(Grid, Row);
+    return true;
+}
+
+void TBoock::MarkHit(PageGrid *Grid, int Row)
+{
     Grid->SetCell(3, Row, Needle(LastSearchText, LastSearchOptions));
     ++HitCount;
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);
-    return true;
 }
 
 // The row of a grid whose article and sub-article codes are those of the

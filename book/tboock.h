@@ -216,9 +216,11 @@ public:
     // ("Mostra"); true when a row was found.
     bool UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     void UfcCloseTrova();
+    // A row that holds the text becomes the current, marked row.
     bool SearchVoce(PageGrid *Grid, int Row);
-    // The text test of SearchVoce, without its marks.
+    // The text test of SearchVoce, and its marks.
     bool RowHoldsText(const PageGrid *Grid, int Row) const;
+    void MarkHit(PageGrid *Grid, int Row);
     // Whether the load a search walk makes for a tree node (its ChapterList
     // index; -1 the book start) may show a row that holds the text sought,
     // the page kept from the content before it included.
