@@ -38,19 +38,27 @@ PageGrid *TBoock::ActiveGrid() const
 
 QTreeWidgetItem *TBoock::NextNode() const
 {
-    QTreeWidgetItem *current = TreeViewCapitoli->currentItem();
-    if (!current)
-        return nullptr;
-    QTreeWidgetItemIterator it(current);
-    return *++it;
+    return NodeAfter(TreeViewCapitoli->currentItem());
 }
 
 QTreeWidgetItem *TBoock::PriorNode() const
 {
-    QTreeWidgetItem *current = TreeViewCapitoli->currentItem();
-    if (!current)
+    return NodeBefore(TreeViewCapitoli->currentItem());
+}
+
+QTreeWidgetItem *TBoock::NodeAfter(QTreeWidgetItem *node)
+{
+    if (!node)
         return nullptr;
-    QTreeWidgetItemIterator it(current);
+    QTreeWidgetItemIterator it(node);
+    return *++it;
+}
+
+QTreeWidgetItem *TBoock::NodeBefore(QTreeWidgetItem *node)
+{
+    if (!node)
+        return nullptr;
+    QTreeWidgetItemIterator it(node);
     return *--it;
 }
 

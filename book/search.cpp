@@ -87,18 +87,6 @@ struct RowPlace {
     QByteArray Key() const { return chapter + '\n' + index; }
 };
 
-QTreeWidgetItem *NodeAfter(QTreeWidgetItem *node)
-{
-    QTreeWidgetItemIterator it(node);
-    return *++it;
-}
-
-QTreeWidgetItem *NodeBefore(QTreeWidgetItem *node)
-{
-    QTreeWidgetItemIterator it(node);
-    return *--it;
-}
-
 // One search through the book from the current row, forwards or backwards.
 // The walk reads the near page of the spread and then the far one; its page
 // turns bring the next page in on the far side (forwards the near page is
@@ -248,7 +236,7 @@ private:
             if (Cancelled())
                 break;
             otherEnd = false;
-            node = m_forwards ? NodeAfter(node) : NodeBefore(node);
+            node = m_forwards ? TBoock::NodeAfter(node) : TBoock::NodeBefore(node);
         }
         if (otherEnd) {
             OpenAtTheOtherEnd(node);
@@ -289,12 +277,13 @@ private:
             m_book.VaiAFineCapitolo();
             return;
         }
-        QList<QTreeWidgetItem *> before{NodeBefore(node)};
+        QList<QTreeWidgetItem *> before{TBoock::NodeBefore(node)};
         for (;;) {
             Load(before.first());
-            if (m_book.BookPages.size() > 1 || TBoock::NodeIndex(before.first()) < 0 || !NodeBefore(before.first()))
+            if (m_book.BookPages.size() > 1 || TBoock::NodeIndex(before.first()) < 0 ||
+                !TBoock::NodeBefore(before.first()))
                 break;
-            before.prepend(NodeBefore(before.first()));
+            before.prepend(TBoock::NodeBefore(before.first()));
         }
         for (qsizetype i = 1; i < before.size(); ++i)
             Load(before[i]);

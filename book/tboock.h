@@ -192,10 +192,12 @@ public:
     void TrackBarFontClick();
     void sBtnMinusClick();
     void sBtnPlusClick();
-    // The nodes after and before the selected one in the tree's top-to-bottom
-    // order (children included); null at the ends.
+    // The nodes after and before the selected one (a given one) in the
+    // tree's top-to-bottom order (children included); null at the ends.
     QTreeWidgetItem *NextNode() const;
     QTreeWidgetItem *PriorNode() const;
+    static QTreeWidgetItem *NodeAfter(QTreeWidgetItem *node);
+    static QTreeWidgetItem *NodeBefore(QTreeWidgetItem *node);
     // The ChapterList index of a chapter code; -1 when no chapter has it
     // (the empty code names none).
     int ChapterIndex(const QByteArray &Code) const;
