@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStorageInfo>
 #include <minizip/unzip.h>
 
@@ -100,19 +101,41 @@ void RemoveLinks(const QString &destDir)
         QFile::remove(link);
 }
 
-// Removes what the entries of a failed unpacking left: their files, then
-// the folders they named or implied, deepest first, when they are empty.
-void RemoveOutput(const QString &destDir, const QStringList &names)
+// The readings of an entry's name: a backslash separates folders in names
+// from some systems only, so both count.
+QStringList Readings(const QString &name)
+{
+    return {name, QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))};
+}
+
+// The files the entries name that are in the folder before unpacking: they
+// are not the archive's to take back.
+QSet<QString> ExistingOutput(const QString &destDir, const QStringList &names)
+{
+    const QString root = QDir::cleanPath(destDir);
+    QSet<QString> existing;
+    for (const QString &name : names) {
+        for (const QString &relative : Readings(name)) {
+            const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
+            if (QFileInfo(path).isFile())
+                existing.insert(path);
+        }
+    }
+    return existing;
+}
+
+// Removes what the entries of a failed unpacking left: their files (not
+// those that were there before), then the folders they named or implied,
+// deepest first, when they are empty.
+void RemoveOutput(const QString &destDir, const QStringList &names, const QSet<QString> &before)
 {
     const QString root = QDir::cleanPath(destDir);
     QStringList folders;
     for (const QString &name : names) {
-        // A backslash separates folders in names from some systems only: both
-        // readings go.
-        for (const QString &relative : {name, QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))}) {
+        for (const QString &relative : Readings(name)) {
             const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
             const QFileInfo info(path);
-            if (info.isFile() || info.isSymLink())
+            if ((info.isFile() || info.isSymLink()) && !before.contains(path))
                 QFile::remove(path);
             for (QString folder = relative.endsWith(QLatin1Char('/')) ? path : info.path();
                  folder.startsWith(root + QLatin1Char('/')); folder = QFileInfo(folder).path())
@@ -166,6 +189,7 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
     if (available >= 0 && entries.bytes > quint64(available))
         return Result(UnzipResult::Outcome::TooBig, QStringLiteral("spazio su disco insufficiente"));
 
+    const QSet<QString> before = ExistingOutput(destDir, entries.names);
     QProcess unzip;
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
@@ -192,7 +216,7 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
             unzip.waitForFinished();
         }
         RemoveLinks(destDir);
-        RemoveOutput(destDir, entries.names);
+        RemoveOutput(destDir, entries.names, before);
         return Result(outcome, detail);
     };
     QElapsedTimer clock;

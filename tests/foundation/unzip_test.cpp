@@ -153,6 +153,24 @@ TEST_F(UnzipTest, AFailedUnpackingLeavesNothing)
     }
 }
 
+// A file the archive names that was in the folder before is not taken
+// back with the rest when unpacking stops before reaching it.
+TEST_F(UnzipTest, AFailedUnpackingLeavesTheFilesThatWereThereBefore)
+{
+    QFile old(dest + "/vecchio.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vecchio");
+    old.close();
+    ASSERT_TRUE(WriteZip(archive, {{"bomba.bin", "", false, 0, 3, 256 * MB}, {"vecchio.txt", "nuovo"}}));
+    UnzipOptions options;
+    options.progress = [](double) { return false; };
+    const UnzipResult result = UnzipInto(archive, dest, options);
+    EXPECT_EQ(result.outcome, Outcome::Cancelled) << result.detail.toStdString();
+    EXPECT_EQ(Left().join(' ').toStdString(), "vecchio.txt");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "vecchio");
+}
+
 // The processes whose command line names path.
 int RunningWith(const QString &path)
 {
