@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "clipunit.h"
 #include "pricefile.h"
+#include "safefile.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 
@@ -11,10 +12,6 @@
 #include <QFileInfo>
 #include <charconv>
 #include <limits>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -162,17 +159,9 @@ bool MakeDirectory(const QString &Path)
 
 bool CopyRegularFile(const QString &Source, const QString &Dest)
 {
-    // Opened without waiting, as a pipe would make an ordinary open wait.
-    const int fd = ::open(QFile::encodeName(Source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status;
     QFile in;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !in.open(fd, QIODevice::ReadOnly,
-                                                                         QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!OpenRegularFile(Source, in))
         return false;
-    }
     QFile out(Dest);
     bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     while (ok && !in.atEnd()) {

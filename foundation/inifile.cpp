@@ -3,10 +3,10 @@
 #include "apperror.h"
 #include "clipunit.h"
 #include "numbers.h"
+#include "safefile.h"
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -48,19 +48,30 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
 // one takes milliseconds.
 constexpr int LockWaitMs = 5000;
 
+// The largest settings file that is read. The program itself writes a few
+// kilobytes: even with every path it keeps (26 recent files, 3 added
+// folders, 6 folders of the options) at the longest a path can be, 4 KiB,
+// the file stays under 200 KiB. Anything larger is not the program's file,
+// and reading it would only cost memory and time at every start.
+constexpr qint64 MaxSettingsBytes = 1 << 20;
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    QFile file(path);
-    if (!file.exists())
+    QFile file;
+    bool missing = false;
+    if (!OpenRegularFile(path, file, &missing)) {
+        m_unreadable = !missing;
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    }
+    const QByteArray content = file.read(MaxSettingsBytes + 1);
+    if (content.size() > MaxSettingsBytes || file.error() != QFileDevice::NoError) {
         m_unreadable = true;
         return;
     }
-    Load(file.readAll());
+    Load(content);
 }
 
 void IniFile::Load(QByteArray content)
@@ -233,16 +244,24 @@ void IniFile::Save() const
         }
     }
 
-    // The new text goes to a file of its own, which then takes the place of
-    // the old one: a reader sees either the old file or the new one, whole.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // A reader sees either the old file or the new one, whole; a write
+    // that fails leaves the old one.
+    if (!SaveWholeFile(m_path, text))
         throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: ") + m_path);
 }
 
 IniLock::IniLock(const QString &iniPath)
-    : m_lock(std::make_unique<QLockFile>(iniPath + QStringLiteral(".lock")))
 {
+    // A lock file is only ever a small regular file. Anything else in its
+    // place (a pipe would hold the program up for good) is not used: the
+    // change goes on without the lock.
+    const QString path = iniPath + QStringLiteral(".lock");
+    QFile probe;
+    bool missing = false;
+    if (!OpenRegularFile(path, probe, &missing) && !missing)
+        return;
+    probe.close();
+    m_lock = std::make_unique<QLockFile>(path);
     m_lock->tryLock(LockWaitMs);
 }
 

@@ -4,7 +4,11 @@
 // key names match without regard to letter case; a missing file reads as
 // empty; a key present with an empty value reads as empty text (a default
 // applies only to an absent key); every write rewrites the whole file at
-// once, atomically, and a write that cannot reach the file raises AppError.
+// once, atomically (SaveWholeFile: a write that fails, on a full disk say,
+// leaves the old file whole), and a write that cannot reach the file raises
+// AppError. Only a regular file is read, of at most 1 MiB: anything else in
+// its place (a pipe, a device, a huge file) reads as empty and is never
+// written over.
 //
 // Several running copies share the file, and a write rewrites it whole from
 // what its object read: a change is therefore read, modified and written
@@ -24,7 +28,7 @@ class QLockFile;
 // The settings file, read when the object is made.
 class IniFile {
 public:
-    // Reads the file when it exists.
+    // Reads the file when it exists; it never waits on what stands there.
     explicit IniFile(const QString &path);
 
     const QString &Path() const { return m_path; }
@@ -60,15 +64,16 @@ protected:
     QString m_path;
     QList<Section> m_sections;
     QList<QByteArray> m_leading; // lines before the first section, kept as they stand
-    bool m_unreadable = false;   // the file exists but could not be read: never overwrite it
+    bool m_unreadable = false;   // something is there but could not be read: never overwrite it
 };
 
 // The lock of a settings file, held while the object lives: the file
 // "<settings file>.lock" beside it, which a copy that dies leaves stale, so
 // that the next copy takes it over. It waits a few seconds for another
-// holder; when it cannot be had (that holder hangs, or the folder cannot be
-// written) the change goes on without it, and a write that cannot reach the
-// file reports itself.
+// holder; when it cannot be had (that holder hangs, the folder cannot be
+// written, something other than a regular file stands in its place) the
+// change goes on without it, and a write that cannot reach the file reports
+// itself.
 class IniLock {
 public:
     explicit IniLock(const QString &iniPath);

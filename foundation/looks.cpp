@@ -3,14 +3,16 @@
 #include "apperror.h"
 #include "extend.h"
 #include "panel.h"
+#include "safefile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -80,17 +82,38 @@ QString ColorKey(const QColor &color)
     return QStringLiteral("%1").arg(color.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-void WriteCacheFile(const QString &path, const LookPictures &pictures, int index, const QColor &color)
+// Picture index of the list on a colour ground.
+QImage Compose(const LookPictures &pictures, int index, const QColor &color)
 {
     QImage ground(pictures.Size, QImage::Format_ARGB32_Premultiplied);
     ground.fill(color.isValid() ? color : QColor(Qt::transparent));
-    {
-        QPainter painter(&ground);
-        painter.drawImage(0, 0, pictures.Images.at(index));
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !ground.save(&file, "PNG") || !file.commit())
-        throw AppError(QStringLiteral("Impossibile scrivere il file:") + QStringLiteral("\r\n") + path);
+    QPainter painter(&ground);
+    painter.drawImage(0, 0, pictures.Images.at(index));
+    return ground;
+}
+
+// The cached picture; a null one when there is none, or none whole.
+QImage ReadCacheFile(const QString &path)
+{
+    QImage picture;
+    QFile file;
+    if (OpenRegularFile(path, file))
+        picture.load(&file, "PNG");
+    return picture;
+}
+
+// The cache only spares drawing: one that cannot be written (a folder that
+// cannot be made or written, a full disk) is left out, and the picture is
+// drawn again next time.
+void WriteCacheFile(const QString &path, const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return;
+    const QString folder = QFileInfo(path).path();
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
+        SaveWholeFile(path, png);
 }
 
 } // namespace
@@ -173,22 +196,16 @@ QString LookCachePath(QByteArrayView ImageListName, int Index, const QColor &Col
 void DrawFromFile(QByteArrayView ImageListName, const LookPictures &Pictures, int Index,
                   const QColor &Color, QLabel *Image)
 {
-    const QString folder = ScDataPath + QStringLiteral("Bitmap");
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
-        throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + folder);
-
     const QString path = LookCachePath(ImageListName, Index, Color);
-    if (!QFileInfo::exists(path)) {
+    QImage picture = ReadCacheFile(path);
+    if (picture.isNull()) {
         if (Index < 0 || Index >= Pictures.Images.size())
             throw AppError(QStringLiteral("Immagine %1 assente nell'elenco %2")
                                .arg(Index)
                                .arg(QString::fromUtf8(ImageListName.data(), ImageListName.size())));
-        WriteCacheFile(path, Pictures, Index, Color);
+        picture = Compose(Pictures, Index, Color);
+        WriteCacheFile(path, picture);
     }
-
     Image->clear();
-    QImage picture;
-    if (!picture.load(path, "PNG"))
-        throw AppError(QStringLiteral("Impossibile leggere il file:") + QStringLiteral("\r\n") + path);
     Image->setPixmap(QPixmap::fromImage(picture));
 }

@@ -58,7 +58,8 @@ QString LookCachePath(QByteArrayView ImageListName, int Index, const QColor &Col
 
 // Shows picture Index of Pictures on a Color ground in Image. The composed
 // picture is drawn once and kept as a PNG in the cache file; later calls
-// with the same values read that file. A cache folder or file that cannot
-// be created, written or read, or a missing picture, raises AppError.
+// with the same values read that file. A cached picture that cannot be read
+// (empty, damaged, not a file) is drawn again and kept anew; a cache that
+// cannot be written is left out. A missing picture raises AppError.
 void DrawFromFile(QByteArrayView ImageListName, const LookPictures &Pictures, int Index,
                   const QColor &Color, QLabel *Image);

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -274,6 +276,44 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
     EXPECT_THROW(ini.WriteString("S", "A", "1"), AppError);
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// The settings file as a link to a file elsewhere (kept with other
+// settings, say): the link stays, and the file it leads to is the one
+// rewritten, keeping its permissions.
+TEST_F(IniFileTest, ASettingsFileThatIsALinkStaysALink)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("mine.ini");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[S]\nA=old\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, path));
+
+    LockedIniFile(path).WriteString("S", "B", "new");
+
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+    EXPECT_EQ(fileText(), "[S]\nA=old\nB=new\n");
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"mine.ini"});
+}
+
+// A file far larger than any the program writes is not its settings file:
+// it reads as empty and is never written over.
+TEST_F(IniFileTest, AHugeSettingsFileIsNeitherReadNorWrittenOver)
+{
+    const QByteArray huge = "[S]\nA=1\n" + QByteArray(2 << 20, ';') + "\n";
+    writeFile(huge);
+    LockedIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
+    EXPECT_THROW(ini.WriteString("S", "A", "2"), AppError);
+    EXPECT_EQ(fileText(), huge);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "looks.h"
 #include "panel.h"
 #include "qtprint.h"
+#include "smallfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -255,22 +258,76 @@ TEST_F(DrawFromFileTest, PrefixFollowsTheImageListName)
         EXPECT_EQ(QFileInfo(LookCachePath(name, 0, c)).fileName(), QString(prefix) + "1_4_0_000000") << name;
 }
 
-TEST_F(DrawFromFileTest, FailuresRaiseAppError)
+// The cache only spares drawing: a cached picture that cannot be read is
+// drawn again and kept anew, and a cache that cannot be written is left
+// out. Either way the picture is shown.
+TEST_F(DrawFromFileTest, ABrokenOrUnwritableCacheIsDrawnAgain)
 {
-    // The data folder does not exist: the cache folder cannot be created.
-    ScDataPath = dir.path() + "/missing/";
-    EXPECT_THROW(DrawFromFile("iListFrecce", pictures, 0, Qt::white, &label), AppError);
+    const QColor ground(0x21, 0x73, 0x46);
+    const auto cacheFile = [&](const QByteArray &bytes) {
+        return [this, ground, bytes] {
+            ASSERT_TRUE(QDir().mkpath(ScDataPath + "Bitmap"));
+            QFile file(LookCachePath("iListFrecce", 2, ground));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        bool kept; // the cache holds the picture afterwards
+    };
+    const Case cases[] = {
+        {"an empty cached picture, as a full disk leaves it", cacheFile(""), true},
+        {"a cached picture cut short", cacheFile(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), true},
+        {"a file in the place of the cache folder",
+         [this] {
+             QFile file(ScDataPath + "Bitmap");
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         false},
+        {"a data folder that is not there", [this] { ScDataPath += "missing/"; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ScDataPath = folder.path() + "/";
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        label.clear();
+        ASSERT_NO_THROW(DrawFromFile("iListFrecce", pictures, 2, ground, &label));
+        EXPECT_EQ(Shown().pixelColor(1, 1), QColor(Qt::red));
+        EXPECT_EQ(Shown().pixelColor(6, 6), ground);
+        const QImage cached(LookCachePath("iListFrecce", 2, ground), "PNG");
+        EXPECT_EQ(!cached.isNull() && cached.pixelColor(1, 1) == QColor(Qt::red), c.kept);
+    }
+}
 
-    // A cache file that is no picture cannot be read.
-    ScDataPath = dir.path() + "/";
-    ASSERT_TRUE(QDir(dir.path()).mkdir("Bitmap"));
-    QFile bad(LookCachePath("iListFrecce", 0, Qt::white));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a picture");
-    bad.close();
-    EXPECT_THROW(DrawFromFile("iListFrecce", pictures, 0, Qt::white, &label), AppError);
+// A start on a full disk leaves no empty picture behind, and once there is
+// room again the cache is written.
+TEST_F(DrawFromFileTest, AFullDiskLeavesNoCachedPictureBehind)
+{
+    SmallFilesystem fs(64);
+    if (!fs.Ok())
+        GTEST_SKIP() << fs.Reason().toStdString();
+    ScDataPath = fs.Path() + "/";
+    fs.Fill();
+    const QColor ground(Qt::white);
+    DrawFromFile("iListFrecce", pictures, 2, ground, &label);
+    EXPECT_EQ(Shown().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(QDir(ScDataPath + "Bitmap").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 
-    // A picture the list does not have: nothing is written.
+    fs.Free();
+    label.clear();
+    DrawFromFile("iListFrecce", pictures, 2, ground, &label);
+    EXPECT_EQ(Shown().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(QImage(LookCachePath("iListFrecce", 2, ground), "PNG").pixelColor(1, 1), QColor(Qt::red));
+}
+
+// A picture the list does not have is a fault of the caller: nothing is
+// written.
+TEST_F(DrawFromFileTest, APictureTheListLacksRaisesAppError)
+{
     EXPECT_THROW(DrawFromFile("iListFrecce", pictures, 3, Qt::white, &label), AppError);
     EXPECT_FALSE(QFileInfo::exists(LookCachePath("iListFrecce", 3, Qt::white)));
 }

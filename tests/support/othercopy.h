@@ -39,12 +39,12 @@ public:
     QByteArray ready;
 
     // The rest of the next output line that starts with word; empty when the
-    // copy ends or keeps silent for 20 seconds.
-    QByteArray ReadLine(const QByteArray &word)
+    // copy ends or keeps silent for silenceMs.
+    QByteArray ReadLine(const QByteArray &word, int silenceMs = 20000)
     {
         for (;;) {
             while (!m_process.canReadLine())
-                if (!m_process.waitForReadyRead(20000))
+                if (!m_process.waitForReadyRead(silenceMs))
                     return {};
             const QByteArray line = m_process.readLine().trimmed();
             if (line.startsWith(word))

@@ -9,6 +9,10 @@
 //     if (!fs.Ok())
 //         GTEST_SKIP() << fs.Reason();
 //     fs.Fill();  // from here on every write that grows a file fails
+//
+// or, for a folder that nobody can write to, root included:
+//
+//     fs.MakeReadOnly();
 
 #include <QByteArray>
 #include <QDir>
@@ -68,6 +72,12 @@ public:
     }
     // Gives the space back.
     void Free() const { QFile::remove(Path() + QStringLiteral("/filler")); }
+    // Mounts it again read-only, with what it holds; false when that fails.
+    bool MakeReadOnly() const
+    {
+        return ::mount(nullptr, QFile::encodeName(Path()).constData(), nullptr,
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
 
 private:
     QTemporaryDir m_dir;
