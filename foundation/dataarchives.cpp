@@ -182,8 +182,8 @@ void UnzipFile(const QByteArray &name)
 
 void AggiornamentoApp()
 {
-    const QString bundled = ScDataPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
-    const QString sibling = ScDataPath + QStringLiteral("MarbenoUpd");
+    const QString bundled = ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
+    const QString sibling = ScAppPath + QStringLiteral("MarbenoUpd");
     if (QFileInfo::exists(bundled))
         launcher().StartDetached(bundled, {});
     else if (QFileInfo::exists(sibling))

@@ -30,8 +30,8 @@ QString ArchiveRoot(const QString &dataPath, const QByteArray &name);
 
 // Starts the updater, without waiting and without arguments, when the
 // program closes after an update was accepted: the updater bundle's
-// executable when it is there, else the sibling product's updater, else
-// nothing.
+// executable in the program's folder when it is there, else the sibling
+// product's updater there, else nothing.
 void AggiornamentoApp();
 
 // Opens a web page or a prepared e-mail with the user's browser or mail

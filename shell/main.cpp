@@ -24,6 +24,10 @@ int main(int argc, char **argv)
     if (qtTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    // Where the user's own data folder lies, when the program's folder
+    // cannot be written.
+    QCoreApplication::setOrganizationName(QStringLiteral("Calvenara"));
+    QCoreApplication::setApplicationName(QStringLiteral("Librenza"));
     return GuardedRun([&app] {
         GlobalStartup(QCoreApplication::applicationFilePath());
         ReclaimDeadWorks(WorkBase(), WorkKind(TrfKind));

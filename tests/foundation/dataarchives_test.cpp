@@ -278,29 +278,29 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
     }
 }
 
-// ---- The updater ----
+// ---- The updater, in the program's folder ----
 
 class AggiornamentoAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ScDataPath = dir.path() + "/";
+        ScAppPath = dir.path() + "/";
     }
-    void TearDown() override { ScDataPath = saved; }
+    void TearDown() override { ScAppPath = saved; }
 
     QTemporaryDir dir;
-    QString saved = ScDataPath;
+    QString saved = ScAppPath;
 };
 
 TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
 {
-    const QString bundled = ScDataPath + "AppUpdate.app/Contents/MacOS/AppUpdate";
-    const QString sibling = ScDataPath + "MarbenoUpd";
+    const QString bundled = ScAppPath + "AppUpdate.app/Contents/MacOS/AppUpdate";
+    const QString sibling = ScAppPath + "MarbenoUpd";
     FakeLauncher fake;
 
     AggiornamentoApp();
-    WriteFile(ScDataPath + "AppUpdate", "not the bundle");
+    WriteFile(ScAppPath + "AppUpdate", "not the bundle");
     AggiornamentoApp();
     EXPECT_TRUE(fake.started.isEmpty());
 
@@ -318,17 +318,17 @@ TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
 // The path is handed over as it stands, blanks and quotes included.
 TEST_F(AggiornamentoAppTest, QtLauncherStartsAPathWithBlanksAndQuotes)
 {
-    ScDataPath = dir.path() + "/Dati dell'utente \"prova\"/";
-    const QString updater = ScDataPath + "MarbenoUpd";
+    ScAppPath = dir.path() + "/Dati dell'utente \"prova\"/";
+    const QString updater = ScAppPath + "MarbenoUpd";
     WriteFile(updater, "#!/bin/sh\n"
                        "here=$(dirname \"$0\")\n"
                        "echo \"$#\" > \"$here/avviato.tmp\" && mv \"$here/avviato.tmp\" \"$here/avviato\"\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     AggiornamentoApp();
-    for (int i = 0; i < 1000 && !QFile::exists(ScDataPath + "avviato"); ++i)
+    for (int i = 0; i < 1000 && !QFile::exists(ScAppPath + "avviato"); ++i)
         QThread::msleep(20);
-    EXPECT_EQ(ReadFile(ScDataPath + "avviato"), "0\n");
+    EXPECT_EQ(ReadFile(ScAppPath + "avviato"), "0\n");
 }
 
 TEST(LauncherTest, TheInstalledLauncherIsUsedUntilItGoes)

@@ -1,7 +1,8 @@
 // The program's own files on a hostile machine: a data folder on a full
 // disk, a pipe or a device in the place of the settings file or of its
-// lock. The program starts every time, loses no settings and says once
-// what it could not save.
+// lock, and a program installed in a folder that cannot be written. The
+// program starts every time, loses no settings and says once what it
+// could not save.
 
 #include "extend.h"
 #include "fakenotifier.h"
@@ -19,10 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -165,6 +168,59 @@ TEST(OwnFiles, APipeOrADeviceInPlaceOfTheSettingsOrItsLockStopsNoStart)
             EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("AGGIORNAMENTO", "Modulo", ""), "7");
         }
     }
+}
+
+// The XDG data home of a test, put back afterwards.
+class DataHome {
+public:
+    explicit DataHome(const QString &path)
+    {
+        if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+            m_saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+    }
+    ~DataHome() { m_saved ? qputenv("XDG_DATA_HOME", *m_saved) : qunsetenv("XDG_DATA_HOME"); }
+
+private:
+    std::optional<QByteArray> m_saved;
+};
+
+// The program installed with its template database and the sample list in
+// a folder that nobody may write to (mounted read-only, so that root cannot
+// either): it starts, opens the list, and keeps its settings, work folder
+// and pictures in the user's own data folder.
+TEST(OwnFiles, AProgramInAFolderThatCannotBeWrittenStartsAndOpensTheSampleList)
+{
+    SmallFilesystem install(1024);
+    if (!install.Ok())
+        GTEST_SKIP() << install.Reason().toStdString();
+    const QString sample = install.Path() + "/Tariffe/LAZIO_2023_PARTE_A.trf";
+    ASSERT_TRUE(QDir().mkpath(install.Path() + "/Base/tariffe"));
+    ASSERT_TRUE(QDir().mkpath(install.Path() + "/Tariffe"));
+    ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/Base/tariffe/Base.db", install.Path() + "/Base/tariffe/Base.db"));
+    ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/Tariffe/LAZIO_2023_PARTE_A.trf", sample));
+    ASSERT_TRUE(install.MakeReadOnly());
+    QTemporaryDir home;
+    const DataHome dataHome(home.path());
+
+    GlobalStartup(install.Path() + "/librenza");
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+    ASSERT_TRUE(own.startsWith(home.path()));
+    EXPECT_EQ(ScDataPath, own);
+    LockedIniFile(SettingsPath()).WriteString("AGGIORNAMENTO", "Frequenza", "0");
+    const QScopedValueRollback<bool> splash(TFrmAvvio::ShowSplash, true);
+    const QScopedValueRollback<double> quickSplash(TFrmAvvio::SplashTimeScale, 0);
+    FakeNotifier notifier;
+    auto window = StartWindow();
+    window->OpenChosenFile(sample);
+
+    EXPECT_TRUE(notifier.shown.isEmpty()) << (notifier.shown.isEmpty() ? "" : notifier.shown[0].text.toStdString());
+    EXPECT_TRUE(window->BookFrame->Db.IsOpen());
+    EXPECT_GT(window->BookFrame->ChapterList.size(), 1);
+    EXPECT_TRUE(QFile::exists(own + QString("Temp/TRF%1/Tariffa.trf").arg(window->Tag)));
+    EXPECT_FALSE(QDir(own + "Bitmap").entryList(QDir::Files).isEmpty());
+    window->close();
+    EXPECT_EQ(IniFile(own + "Librenza.ini").ReadString("RECENTI", "01", ""), sample.toUtf8());
 }
 
 } // namespace
