@@ -4,13 +4,13 @@
 #include "clipunit.h"
 #include "global.h"
 #include "launcher.h"
+#include "safefile.h"
 #include "unzip.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrlQuery>
 
 namespace {
@@ -31,21 +31,6 @@ QString PathPart(QByteArrayView part)
 bool Confined(const QString &part)
 {
     return !QDir::isAbsolutePath(part) && !part.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
-// Copies source over dest; dest is replaced only by a complete copy.
-bool CopyOver(const QString &source, const QString &dest)
-{
-    QFile in(source);
-    QSaveFile out(dest);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
 }
 
 // Applies one line of the copy list. When its file could not be copied
@@ -71,7 +56,7 @@ QString ApplyLine(const QByteArray &line, const QString &update, const QString &
     if (directoryOnly)
         return {};
     const QString dest = destFolder + QLatin1Char('/') + QFileInfo(source).fileName();
-    if (!CopyOver(source, dest))
+    if (!CopyWholeFile(source, dest))
         return dest;
     QFile::remove(source);
     return {};

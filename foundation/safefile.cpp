@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,9 +82,13 @@ bool OpenRegularFile(const QString &Path, QFile &File, bool *Missing)
     return true;
 }
 
-bool SaveWholeFile(const QString &Path, QByteArrayView Data)
+namespace {
+
+// Fills a new file beside the one at path through fill and puts it in that
+// one's place, as SaveWholeFile tells.
+bool replaceWith(const QString &path, const std::function<bool(int fd)> &fill)
 {
-    const QByteArray target = QFile::encodeName(linkEnd(Path));
+    const QByteArray target = QFile::encodeName(linkEnd(path));
     struct stat old;
     const bool replacing = ::lstat(target.constData(), &old) == 0;
     if ((replacing && !S_ISREG(old.st_mode)) || (!replacing && errno != ENOENT))
@@ -95,7 +100,7 @@ bool SaveWholeFile(const QString &Path, QByteArrayView Data)
         return false;
     // Every write is checked, and so is the data's way to the disk: a full
     // disk may only tell at the flush.
-    bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, Data) && ::fsync(fd) == 0;
+    bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && fill(fd) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
     if (!ok) {
@@ -104,4 +109,26 @@ bool SaveWholeFile(const QString &Path, QByteArrayView Data)
     }
     syncFolder(target);
     return true;
+}
+
+} // namespace
+
+bool SaveWholeFile(const QString &Path, QByteArrayView Data)
+{
+    return replaceWith(Path, [Data](int fd) { return writeAll(fd, Data); });
+}
+
+bool CopyWholeFile(const QString &Source, const QString &Path)
+{
+    QFile in;
+    if (!OpenRegularFile(Source, in))
+        return false;
+    return replaceWith(Path, [&in](int fd) {
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 20);
+            if (chunk.isEmpty() || !writeAll(fd, chunk))
+                return false;
+        }
+        return in.error() == QFileDevice::NoError;
+    });
 }

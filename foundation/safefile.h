@@ -1,8 +1,9 @@
 #pragma once
 
-// Files of the program's own (the settings file, the cached pictures) read
-// and written whole without ever being left half written, and outside files
-// opened without ever waiting on what stands in their place.
+// Files of the program's own (the settings file, the cached pictures, the
+// files that data archives install) written whole without ever being left
+// half written, and files opened without ever waiting on what stands in
+// their place.
 
 #include <QByteArrayView>
 #include <QString>
@@ -25,3 +26,7 @@ bool OpenRegularFile(const QString &Path, QFile &File, bool *Missing = nullptr);
 // file at the place): the old file is then as it was and nothing is left
 // beside it.
 bool SaveWholeFile(const QString &Path, QByteArrayView Data);
+
+// As SaveWholeFile, with the content of the regular file Source; false also
+// when Source cannot be opened or read to its end.
+bool CopyWholeFile(const QString &Source, const QString &Path);

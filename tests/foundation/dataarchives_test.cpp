@@ -4,6 +4,8 @@
 #include "apperror.h"
 #include "global.h"
 #include "launcher.h"
+#include "qtprint.h"
+#include "smallfs.h"
 #include "zipfixture.h"
 
 #include <QCoreApplication>
@@ -197,6 +199,25 @@ TEST_F(DataArchiveTest, AFailingCopySetsTheArchiveAside)
     EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
     EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
     EXPECT_NO_THROW(UnzipFile("Prezzari")); // the next start
+}
+
+// A copy that meets a full disk leaves the file that was there whole, and
+// the archive is set aside with the file it holds.
+TEST_F(DataArchiveTest, AFullDiskLeavesTheFileThatWasThere)
+{
+    SmallFilesystem fs(64);
+    if (!fs.Ok())
+        GTEST_SKIP() << fs.Reason().toStdString();
+    WriteFile(fs.Path() + "/Lazio/x.txt", "vecchio");
+    ASSERT_TRUE(QFile::link(fs.Path(), base + "Prezzari")); // the lists' folder is on the full disk
+    fs.Fill();
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", QByteArray(5000, 'n')}}));
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
+    EXPECT_EQ(Failure("Prezzari"),
+              "Impossibile copiare il file " + base + "Prezzari/Lazio/x.txt\n\n" + SetAside("Prezzari"));
+    EXPECT_EQ(ReadFile(fs.Path() + "/Lazio/x.txt"), "vecchio");
+    EXPECT_EQ(QDir(fs.Path() + "/Lazio").entryList(QDir::Files | QDir::Hidden), QStringList{"x.txt"});
+    EXPECT_EQ(ReadFile(update + "x.txt"), QByteArray(5000, 'n'));
 }
 
 TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
