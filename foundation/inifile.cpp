@@ -252,15 +252,11 @@ void IniFile::Save() const
 
 IniLock::IniLock(const QString &iniPath)
 {
-    // A lock file is only ever a small regular file. Anything else in its
-    // place (a pipe would hold the program up for good) is not used: the
+    // Anything but a regular file in the lock's place is not used: the
     // change goes on without the lock.
     const QString path = iniPath + QStringLiteral(".lock");
-    QFile probe;
-    bool missing = false;
-    if (!OpenRegularFile(path, probe, &missing) && !missing)
+    if (!NothingOrRegularFile(path))
         return;
-    probe.close();
     m_lock = std::make_unique<QLockFile>(path);
     m_lock->tryLock(LockWaitMs);
 }

@@ -82,6 +82,13 @@ bool OpenRegularFile(const QString &Path, QFile &File, bool *Missing)
     return true;
 }
 
+bool NothingOrRegularFile(const QString &Path)
+{
+    QFile file;
+    bool missing = false;
+    return OpenRegularFile(Path, file, &missing) || missing;
+}
+
 namespace {
 
 // Fills a new file beside the one at path through fill and puts it in that

@@ -17,6 +17,11 @@ class QFile;
 // nothing at all is there (a link that leads nowhere included).
 bool OpenRegularFile(const QString &Path, QFile &File, bool *Missing = nullptr);
 
+// True when nothing stands at Path, or a regular file: what a lock file may
+// be. A lock file read by QLockFile must be one, as a pipe in its place
+// would hold the reader up for good.
+bool NothingOrRegularFile(const QString &Path);
+
 // Makes Data the whole content of the file at Path. Data goes to a new file
 // beside the old one; only when every byte has been written and has
 // reached the disk does the new file take the old one's place, with its

@@ -5,6 +5,7 @@
 #include "files.h"
 #include "global.h"
 #include "inifile.h"
+#include "safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,11 +85,19 @@ bool removeFolder(const QString &folder)
 // emptied and removed on the way, together with its lock, and false
 // returned; so is a lock file whose folder is gone. A folder without a lock
 // file is not in use and is left alone: it may be a claim in the making.
+// Something other than a regular file in the lock's place is no copy's lock
+// (and a pipe would hold up whoever read it for good): it goes with its
+// folder.
 bool heldOrReclaim(const QString &folder)
 {
     const QString path = lockPath(folder);
     if (!QFileInfo::exists(path))
         return false;
+    if (!NothingOrRegularFile(path)) {
+        removeFolder(folder);
+        QFile::remove(path);
+        return false;
+    }
     QLockFile probe(path);
     probe.setStaleLockTime(0);
     if (probe.tryLock(0)) {
@@ -143,13 +152,18 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
     for (int32_t n = 1; n > 0; ++n) {
         const QString path = base + folderName(prefix, n);
         // The number of a copy that died is free again once its folder is gone.
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || QFileInfo::exists(lockPath(path)))
             heldOrReclaim(path);
         // Creating the folder is the claim: it fails for every copy but one.
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
             if (errno == EEXIST)
                 continue;
             throw AppError(cannotCreate(path));
+        }
+        // A lock's place that could not be cleared makes the number unusable.
+        if (!NothingOrRegularFile(lockPath(path))) {
+            QDir().rmdir(path);
+            continue;
         }
         auto lock = std::make_unique<QLockFile>(lockPath(path));
         lock->setStaleLockTime(0); // held for the whole run: only a dead holder makes it stale

@@ -15,8 +15,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <set>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +258,42 @@ TEST_F(WorkFoldersTest, ClaimTakesTheNumberOfACopyThatDied)
     EXPECT_EQ(entries(), QStringList({"TRF1", "TRF1.lock", "TRF2", "TRF2.lock"}));
     QLockFile held(base + "TRF2.lock");
     EXPECT_FALSE(held.tryLock(0)); // ours now
+}
+
+// Runs work and gives its result. Work held up opening one of the pipes
+// (waiting for a writer that never comes) fails the test after 5 seconds,
+// and is then let go by opening the pipes' other ends.
+template <typename Work>
+auto WithinFiveSeconds(const QStringList &pipes, Work work)
+{
+    auto result = std::async(std::launch::async, work);
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "held up by a pipe";
+        while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            for (const QString &pipe : pipes)
+                if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+    }
+    return result.get();
+}
+
+// A pipe in the place of a work folder's lock is no copy's lock: the start
+// and a claim take it away, with its folder, instead of waiting on it.
+TEST_F(WorkFoldersTest, APipeInPlaceOfALockIsTakenAway)
+{
+    makeFolders({"TRF1"});
+    const QStringList pipes = {base + "TRF1.lock", base + "TRF2.lock"}; // TRF2 has no folder
+    for (const QString &pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    WithinFiveSeconds(pipes, [&] { ReclaimDeadWorks(base, "TRF"); });
+    EXPECT_FALSE(QFileInfo::exists(base + "TRF1"));
+    const auto first = WithinFiveSeconds(pipes, [&] { return WorkFolder::Claim(base, "TRF"); });
+    const auto second = WithinFiveSeconds(pipes, [&] { return WorkFolder::Claim(base, "TRF"); });
+    EXPECT_EQ(first->Number(), 1);
+    EXPECT_EQ(second->Number(), 2);
+    for (const QString &lock : pipes)
+        EXPECT_TRUE(QFileInfo(lock).isFile()) << lock.toStdString();
 }
 
 class RecentListTest : public WorkFoldersTest {
