@@ -15,3 +15,10 @@ public:
 private:
     QString m_message;
 };
+
+// A long task stopped at the user's request (a close, Esc, "Annulla"): it
+// ends as a failure that has nothing to tell, so its message is empty.
+class Stopped : public AppError {
+public:
+    Stopped() : AppError(QString()) {}
+};

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Sqlite3Dataset;
@@ -46,10 +47,23 @@ bool EmptyFolder(const QString &Folder);
 // removed or created.
 bool MakeDirectory(const QString &Path);
 
-// Copies Source over Dest. False when Source is not a regular file (told
-// from the file once opened, so that a pipe or a device put in its place is
-// never read) or the copy is incomplete; Dest is then removed.
-bool CopyRegularFile(const QString &Source, const QString &Dest);
+// How a copy ended.
+enum class CopyResult {
+    Done,
+    Unreadable, // Source is no regular file, or cannot be read
+    DiskFull,   // no space left for Dest
+    WriteFailed,
+    Stopped,    // the progress callback asked to stop
+};
+
+// Copies Source over Dest (a file or link in Dest's place is replaced, never
+// written through). Source must be a regular file, told from the file once
+// opened, so that a pipe or a device put in its place is never read. After
+// each piece, progress (when given) hears the bytes copied and the whole
+// size; returning false stops the copy. Dest is removed unless the copy is
+// done.
+CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
+                           const std::function<bool(qint64 done, qint64 size)> &progress = {});
 
 // True when FileName opens as a price-list database with the table "Dati";
 // otherwise shows the invalid-file warning titled Caption and gives false.

@@ -27,6 +27,11 @@ constexpr unsigned long FolderType = 0040000;
 // How often a running unzip is looked at.
 constexpr int PollMs = 20;
 
+// unzip's exit code for a write that failed, "disk full" in its words.
+constexpr int DiskFullExit = 50;
+// A disk with less than this left after a write failed is full.
+constexpr qint64 FullMargin = 1 << 20;
+
 UnzipResult Result(UnzipResult::Outcome outcome, const QString &detail = {})
 {
     return {outcome, detail};
@@ -160,13 +165,6 @@ qint64 WrittenBy(qint64 pid)
     return 0;
 }
 
-// unzip's last words, for the message's detail.
-QString LastWords(QProcess &unzip)
-{
-    const QString text = QString::fromLocal8Bit(unzip.readAll()).trimmed();
-    return text.size() > 300 ? QStringLiteral("...") + text.right(300) : text;
-}
-
 } // namespace
 
 bool IsZipArchive(const QString &path)
@@ -187,7 +185,7 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
         return Result(UnzipResult::Outcome::TooBig);
     const qint64 available = QStorageInfo(destDir).bytesAvailable();
     if (available >= 0 && entries.bytes > quint64(available))
-        return Result(UnzipResult::Outcome::TooBig, QStringLiteral("spazio su disco insufficiente"));
+        return Result(UnzipResult::Outcome::DiskFull);
 
     const QSet<QString> before = ExistingOutput(destDir, entries.names);
     QProcess unzip;
@@ -233,13 +231,18 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
             return fail(UnzipResult::Outcome::Cancelled, {});
     }
     if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1) {
-        const QString words = LastWords(unzip);
-        // A file stopped at the cap is a write error for unzip.
-        const bool capped = written >= options.maxBytes || words.contains(QStringLiteral("disk full"));
-        return fail(capped ? UnzipResult::Outcome::TooBig : UnzipResult::Outcome::Damaged,
+        // A write that failed: a file stopped at the cap, or a disk that
+        // filled up meanwhile (unzip's own words, in English, say "disk
+        // full" for both, and are never shown).
+        const bool writeFailed = unzip.exitCode() == DiskFullExit ||
+                                 QString::fromLocal8Bit(unzip.readAll()).contains(QStringLiteral("disk full"));
+        if (written >= options.maxBytes || (writeFailed && QStorageInfo(destDir).bytesAvailable() >= FullMargin))
+            return fail(UnzipResult::Outcome::TooBig, {});
+        if (writeFailed)
+            return fail(UnzipResult::Outcome::DiskFull, {});
+        return fail(UnzipResult::Outcome::Damaged,
                     unzip.exitStatus() == QProcess::NormalExit
-                        ? QStringLiteral("unzip ha restituito il codice %1").arg(unzip.exitCode()) +
-                              (words.isEmpty() ? QString() : QStringLiteral(": ") + words)
+                        ? QStringLiteral("unzip ha restituito il codice %1").arg(unzip.exitCode())
                         : QStringLiteral("unzip si è interrotto"));
     }
     RemoveLinks(destDir);

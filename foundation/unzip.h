@@ -19,9 +19,12 @@
 // True when the file is a zip archive that can be read.
 bool IsZipArchive(const QString &path);
 
+// The most bytes an archive may unpack to, unless the caller says less.
+inline constexpr qint64 UnpackCap = qint64(2) << 30;
+
 struct UnzipOptions {
     // The most bytes the archive may unpack to.
-    qint64 maxBytes = qint64(2) << 30;
+    qint64 maxBytes = UnpackCap;
     int timeoutMs = 120000;
     // Called every few milliseconds while unzip runs with the share of the
     // declared bytes written so far (0 to 1); returning false stops unzip.
@@ -33,12 +36,13 @@ struct UnzipResult {
         Done,
         Refused,   // an entry that may not be unpacked
         Damaged,   // the archive cannot be read, or unzip failed (exit code above 1)
-        TooBig,    // past the cap or the free space
+        TooBig,    // past the cap
+        DiskFull,  // past the free space of the disk
         TimedOut,
         Cancelled, // the progress callback asked to stop
     };
     Outcome outcome = Outcome::Done;
-    QString detail; // the entry refused, or what unzip said
+    QString detail; // the entry refused, or how unzip ended
     bool Ok() const { return outcome == Outcome::Done; }
 };
 

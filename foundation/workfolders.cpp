@@ -15,6 +15,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,13 @@ QString folderName(const QString &prefix, int32_t number)
 QString lockPath(const QString &folder)
 {
     return folder + QStringLiteral(".lock");
+}
+
+// Where a folder's contents wait while an opening replaces them: no number
+// can be read from its name, so no copy claims it.
+QString asidePath(const QString &folder)
+{
+    return folder + QStringLiteral(".prev");
 }
 
 QString cannotCreate(const QString &path)
@@ -102,6 +110,7 @@ bool heldOrReclaim(const QString &folder)
     probe.setStaleLockTime(0);
     if (probe.tryLock(0)) {
         removeFolder(folder);
+        removeFolder(asidePath(folder));
         return false; // the lock goes with the probe
     }
     if (probe.error() != QLockFile::LockFailedError)
@@ -181,7 +190,36 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
 
 bool WorkFolder::Remove()
 {
-    return removeFolder(m_path);
+    return removeFolder(asidePath(m_path)) && removeFolder(m_path);
+}
+
+QString WorkFolder::PutAside()
+{
+    const QByteArray path = QFile::encodeName(m_path);
+    const QString aside = asidePath(m_path);
+    if (!removeFolder(aside) ||
+        (::rename(path.constData(), QFile::encodeName(aside).constData()) != 0 && errno != ENOENT))
+        throw AppError(cannotCreate(aside));
+    // Another copy may make the folder in the meantime, but the number
+    // stays this copy's as long as it holds the lock.
+    if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST)
+        throw AppError(cannotCreate(m_path));
+    return aside;
+}
+
+bool WorkFolder::TakeBack()
+{
+    const QString aside = asidePath(m_path);
+    if (!QFileInfo(aside).isDir())
+        return true;
+    // A folder put in the place of an empty one replaces it.
+    return EmptyFolder(m_path) &&
+           ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(m_path).constData()) == 0;
+}
+
+void WorkFolder::DropAside()
+{
+    removeFolder(asidePath(m_path));
 }
 
 void ReclaimDeadWorks(const QString &base, const QString &prefix)

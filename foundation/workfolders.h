@@ -12,6 +12,10 @@
 // power cut) is recognised by its lock, which no live process holds any
 // more: such a folder is emptied and removed when it is found, so that its
 // number is free again.
+//
+// While an opening replaces what the folder holds, the copy keeps the old
+// contents in the folder's aside folder beside it ("TRF2.prev"), which no
+// copy claims as a work folder and which goes with the folder it belongs to.
 
 #include <QByteArray>
 #include <QString>
@@ -49,8 +53,21 @@ public:
     const QString &Path() const { return m_path; } // without a final "/"
 
     // Deletes everything in the folder and, only when that succeeded, the
-    // folder itself; false when something is left. The lock stays held.
+    // folder itself, and the aside folder; false when something is left.
+    // The lock stays held.
     bool Remove();
+
+    // Moves everything the folder holds into the aside folder at once (an
+    // aside folder left from before is deleted first), leaving the folder
+    // empty, and gives the aside folder's path. Throws AppError when the
+    // folder cannot be moved or made again.
+    QString PutAside();
+    // Deletes what the folder holds and moves back what was put aside;
+    // nothing happens when nothing is aside. False when the folder cannot
+    // be emptied or the contents not moved back.
+    bool TakeBack();
+    // Deletes what was put aside.
+    void DropAside();
 
 private:
     WorkFolder(int32_t number, const QString &path, std::unique_ptr<QLockFile> lock);

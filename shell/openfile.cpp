@@ -12,9 +12,11 @@
 #include "notifier.h"
 #include "numbers.h"
 #include "openfile.h"
+#include "pagegrid.h"
 #include "panel.h"
 #include "pricefile.h"
 #include "settings.h"
+#include "sqlite/sqlitedb.h"
 #include "tboock.h"
 #include "unzip.h"
 
@@ -26,7 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QTemporaryFile>
+#include <QTreeWidget>
 #include <QTimer>
 
 namespace {
@@ -42,7 +44,7 @@ QString ChildFolder(const QString &dir, const QString &name)
 
 // The message of a file refused at its opening: the program's own first
 // line, then the file the user chose and what is wrong with it, then the
-// detail (what the database layer or unzip said) when there is one.
+// detail (what the book found wrong, or how unzip ended) when there is one.
 QString Refused(const QString &file, const QString &what, const QString &detail = {})
 {
     QString text = QStringLiteral("Errore durante l'apertura del file...\n") + what.arg(QDir::toNativeSeparators(file));
@@ -58,6 +60,14 @@ const QString PriceListFilter = QStringLiteral("Tariffa Prezzi (*[tT][rR][fF] *[
 const QString NotAPriceList = QStringLiteral("Il file %1 non è un prezzario valido.");
 const QString DamagedArchive = QStringLiteral("Il file %1 non può essere aperto: archivio danneggiato.");
 const QString ArchiveTooBig = QStringLiteral("Il file %1 non può essere aperto: archivio troppo grande.");
+const QString FileTooBig = QStringLiteral("Il file %1 non può essere aperto: è più grande di ") +
+                           QString::number(UnpackCap >> 30) + QStringLiteral(" GB.");
+const QString DiskFull = QStringLiteral("Il file %1 non può essere aperto: spazio su disco insufficiente.");
+const QString Unreadable = QStringLiteral("Il file %1 non può essere letto.");
+const QString NotCopied =
+    QStringLiteral("Il file %1 non può essere aperto: la copia nella cartella di lavoro non è riuscita.");
+const QString NoTemplate =
+    QStringLiteral("Il file %1 non può essere convertito: il modello Base.db non può essere letto.");
 
 // Why unpacking the chosen file failed, for the message.
 QString UnpackFailure(const QString &file, const UnzipResult &result)
@@ -68,9 +78,54 @@ QString UnpackFailure(const QString &file, const UnzipResult &result)
     case UnzipResult::Outcome::TooBig:
     case UnzipResult::Outcome::TimedOut:
         return Refused(file, ArchiveTooBig, result.detail);
+    case UnzipResult::Outcome::DiskFull:
+        return Refused(file, DiskFull);
     default:
         return Refused(file, DamagedArchive, result.detail);
     }
+}
+
+// What the book found wrong with a list, for the message: the database
+// layer's reason goes without the name of the work folder's file.
+QString Reason(const AppError &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db ? db->Reason() : e.message();
+}
+
+// Where the reader was in the book: the chapter tree's node and the two
+// pages with their current rows. Put back after the list is read again, they
+// let the book's next layout show the same pages.
+class BookPlace {
+public:
+    explicit BookPlace(const TBoock &book)
+        : m_node(TBoock::NodeIndex(book.TreeViewCapitoli->currentItem()))
+        , m_left(book.StringGridLibroLeft->SaveState())
+        , m_right(book.StringGridLibroRight->SaveState())
+    {
+    }
+    void Restore(TBoock &book) const
+    {
+        book.TreeViewCapitoli->setCurrentItem(book.NodeOf(m_node));
+        book.StringGridLibroLeft->RestoreState(m_left);
+        book.StringGridLibroRight->RestoreState(m_right);
+    }
+
+private:
+    int m_node;
+    PageGrid::State m_left, m_right;
+};
+
+// Runs a step of the closing stage, which goes on whatever fails: what went
+// wrong, or empty.
+QString Try(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const AppError &e) {
+        return Reason(e);
+    }
+    return {};
 }
 
 // A file that begins as a zip archive does, although no archive can be read
@@ -140,7 +195,6 @@ void TFrmAvvio::OpenChosenFile(const QString &name)
         ResetFooter();
         return;
     }
-    OpeningBook()->Send(BookCmdCloseDatabase);
     m_progressBarOpen->setValue(15);
     OpenTariffaEx(name);
 }
@@ -161,10 +215,18 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
 {
     if (!IsPriceListName(cFile))
         return;
+    const QFileInfo chosen(cFile);
     // Only a regular file is read: a folder, a pipe or a device is no price list.
-    if (!QFileInfo(cFile).isFile()) {
+    if (!chosen.isFile()) {
         UfcFileNonValido(NameApp, cFile);
         ResetFooter();
+        return;
+    }
+    // A file larger than any list may unpack to is refused before anything
+    // is copied or closed.
+    if (chosen.size() > UnpackCap) {
+        ResetFooter();
+        notifier().Warning(NameApp, Refused(cFile, FileTooBig));
         return;
     }
     const QScopedValueRollback<bool> opening(Opening, true);
@@ -172,6 +234,12 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     timer.start();
     LastOpenTimings = {};
     TFrame *book = OpeningBook();
+    // What the reader had: it comes back when the opening fails or is stopped.
+    // What the reader had: a failed or stopped opening gives it back.
+    const QString previous = OpenedFile;
+    const QString previousTitle = lblTitle->text();
+    const bool wasActive = lActivateCerca;
+    const BookPlace place(*BookFrame);
     pnlCenter->setEnabled(false);
     book->Send(BookCmdCloseDatabase);
     book->Send(BookCmdClear);
@@ -179,7 +247,6 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     lblFooterPronto->setText(QStringLiteral("Elaborazione"));
     m_progressBarOpen->setValue(20);
 
-    const QString previous = OpenedFile;
     QString failure;
     bool failed = false;
     try {
@@ -191,13 +258,20 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         lActivateCerca = false;
         OpenMainStage(cFile, timer);
     } catch (const AppError &e) {
-        failure = e.message();
+        failure = e.message(); // none when the opening was stopped
         failed = true;
     }
-    // Nothing of a file that failed is shown: the closing stage finds no
-    // database to open.
-    if (failed && WorkFolderHeld)
-        EmptyFolder(WorkFolderHeld->Path());
+    // The list open before comes back: its files return to the work folder
+    // for the closing steps to read.
+    bool restored = false;
+    const auto putBack = [&] {
+        restored = WorkFolderHeld && WorkFolderHeld->TakeBack();
+        OpenedFile = previous;
+        lblTitle->setText(previousTitle);
+        lActivateCerca = wasActive;
+    };
+    if (failed)
+        putBack();
 
     // The closing stage runs whatever happened: the book opens what is
     // there, the window is enabled again and the book page shown.
@@ -207,15 +281,30 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         QCoreApplication::processEvents();
     }
     timer.restart();
-    for (int code : {BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters}) {
-        try {
-            book->Send(code);
-        } catch (const AppError &e) {
-            if (!failed)
-                failure = Refused(cFile, NotAPriceList, e.message());
-            failed = true;
+    QString error = ReadBook(book, !failed || restored);
+    // A new list that the book cannot read, or show, fails the opening too.
+    const auto refuseNew = [&](const QString &why) {
+        failure = Refused(cFile, NotAPriceList, why);
+        failed = true;
+        Try([&] { book->Send(BookCmdCloseDatabase); });
+        putBack();
+        error = ReadBook(book, restored);
+    };
+    if (!failed && !error.isEmpty())
+        refuseNew(error);
+    // The list read again is laid out where the reader was; when none could
+    // be read, the book is empty and so is the title.
+    const auto showAgain = [&] {
+        if (!restored || !error.isEmpty()) {
+            lblTitle->setText(ProductTitle());
+            return false;
         }
-    }
+        place.Restore(*BookFrame);
+        RelayoutPending = true;
+        return true;
+    };
+    if (failed)
+        showAgain();
     LastOpenTimings.readMs = Ms(timer);
     for (nPosition = 1; nPosition <= 1000; ++nPosition)
         m_progressBarOpen->setValue(
@@ -224,17 +313,20 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     nSecond = 1;
     TimerOpen.start();
     pnlCenter->setEnabled(true);
-    try {
-        pnlBtnViewClick();
-    } catch (const AppError &e) {
-        if (!failed)
-            failure = Refused(cFile, NotAPriceList, e.message());
-        failed = true;
+    if (const QString shown = Try([&] { pnlBtnViewClick(); }); !shown.isEmpty() && !failed) {
+        refuseNew(shown);
+        // The book page is up already: the list before is only laid out.
+        if (showAgain()) {
+            RelayoutPending = false;
+            for (int code : {BookCmdRelayout, BookCmdActivate, BookCmdFocusPage})
+                Try([&] { BookFrame->Send(code); });
+        }
     }
     LastOpenTimings.showMs = Ms(timer);
-    if (failed) {
+    if (!failed) {
+        WorkFolderHeld->DropAside();
+    } else {
         // A failed opening is told once and is not recorded as the file of the run.
-        OpenedFile = previous;
         ResetFooter();
         TimerOpen.stop();
         if (!failure.isEmpty())
@@ -245,6 +337,20 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
+QString TFrmAvvio::ReadBook(TFrame *book, bool read)
+{
+    QString error = Try([&] { book->Send(BookCmdCloseDatabase); });
+    if (!read)
+        return error;
+    // Re-opening makes the book's ordered reads take effect.
+    for (int code : {BookCmdOpenDatabase, BookCmdBuildChapters}) {
+        const QString failed = Try([&] { book->Send(code); });
+        if (error.isEmpty())
+            error = failed;
+    }
+    return error;
+}
+
 void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
 {
     TFrame *book = OpeningBook();
@@ -252,37 +358,51 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
     const auto sendToBook = [&](int code) {
         try {
             book->Send(code);
+        } catch (const Stopped &) {
+            throw;
         } catch (const AppError &e) {
-            throw AppError(Refused(cFile, NotAPriceList, e.message()));
+            throw AppError(Refused(cFile, NotAPriceList, Reason(e)));
         }
+    };
+    // Every copy keeps the window painting, moves the footer's bar from
+    // barFrom to barTo, and stops when a close is asked for.
+    const auto copy = [&](const QString &from, const QString &to, const QString &unreadable, int barFrom, int barTo) {
+        const CopyResult copied = CopyRegularFile(from, to, [&](qint64 done, qint64 size) {
+            m_progressBarOpen->setValue(barFrom + int((barTo - barFrom) * double(done) / double(std::max(size, done))));
+            QCoreApplication::processEvents();
+            return !CloseWanted;
+        });
+        switch (copied) {
+        case CopyResult::Done:
+            return;
+        case CopyResult::Stopped:
+            throw Stopped();
+        case CopyResult::Unreadable:
+            throw AppError(Refused(cFile, unreadable));
+        case CopyResult::DiskFull:
+            throw AppError(Refused(cFile, DiskFull));
+        case CopyResult::WriteFailed:
+            break;
+        }
+        throw AppError(Refused(cFile, NotCopied));
     };
     const QString work = WorkFolderHeld->Path();
     QString dir = work;
 
-    // A file that lies in the work folder itself is read before the folder
-    // is emptied.
-    const QString unreadable = Refused(cFile, NotAPriceList, QStringLiteral("Il file non può essere letto."));
-    QString source = cFile;
-    QTemporaryFile staged(WorkBase() + QStringLiteral("staged-XXXXXX"));
-    if (QFileInfo(cFile).absoluteFilePath().startsWith(QFileInfo(work).absoluteFilePath() + QLatin1Char('/'))) {
-        if (!staged.open() || !CopyRegularFile(cFile, staged.fileName()))
-            throw AppError(unreadable);
-        source = staged.fileName();
-    }
+    // What the folder held waits aside until the opening has ended; a file
+    // chosen inside it is read from there.
+    const QString absolute = QFileInfo(cFile).absoluteFilePath();
+    const QString workPrefix = QFileInfo(work).absoluteFilePath() + QLatin1Char('/');
+    const QString aside = WorkFolderHeld->PutAside();
+    const QString source = absolute.startsWith(workPrefix) ? aside + absolute.mid(workPrefix.size() - 1) : cFile;
 
-    if (QDir(dir).exists())
-        EmptyFolder(dir);
-    else if (!QDir().mkpath(dir))
-        throw AppError(QStringLiteral("Impossibile creare la directory:\r\n%1").arg(dir));
     const QString zip = dir + QStringLiteral("/Tariffa.zip");
-    if (!CopyRegularFile(source, zip))
-        throw AppError(unreadable);
+    copy(source, zip, Unreadable, 20, 25);
     m_progressBarOpen->setValue(25);
     LastOpenTimings.copyMs = Ms(timer);
 
     if (cFile.endsWith(QStringLiteral("elbz"), Qt::CaseInsensitive)) {
-        if (!CopyRegularFile(zip, work + QStringLiteral("/Tariffa.trf")))
-            throw AppError(unreadable);
+        copy(zip, work + QStringLiteral("/Tariffa.trf"), Unreadable, 25, 25);
     } else {
         if (IsZipArchive(zip)) {
             // The footer's bar moves on while unzip works, and a close asked
@@ -295,7 +415,7 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             };
             const UnzipResult unpacked = UnzipInto(zip, dir, options);
             if (unpacked.outcome == UnzipResult::Outcome::Cancelled)
-                throw AppError(QString());
+                throw Stopped();
             if (!unpacked.Ok())
                 throw AppError(UnpackFailure(cFile, unpacked));
         } else if (ZipSignature(zip)) {
@@ -314,13 +434,15 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             // found where unpacking put it
         } else if (QFile::exists(dir + QLatin1Char('/') +
                                  CtrlNameFileDbf(dir + QLatin1Char('/'), QStringLiteral("F2A000")))) {
-            QFile::copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"));
+            // The conversion fills the template, which takes the place of
+            // any "Tariffa.trf" that the archive put at the top.
+            copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"), NoTemplate, 25, 25);
             cOldTempDir = dir;
             timer.restart();
             sendToBook(BookCmdConvertOldFormat);
             LastOpenTimings.convertMs = Ms(timer);
-        } else if (!CopyRegularFile(zip, dir + QStringLiteral("/Tariffa.trf"))) {
-            throw AppError(unreadable);
+        } else {
+            copy(zip, dir + QStringLiteral("/Tariffa.trf"), Unreadable, 25, 25);
         }
     }
     if (!QFile::exists(work + QStringLiteral("/Tariffa.trf")))

@@ -202,6 +202,10 @@ private:
     void ResizeUp();
     void ConnectTitleBar();
     void OpenMainStage(const QString &cFile, QElapsedTimer &timer);
+    // The closing stage's reading: the book closes and, when read is true,
+    // opens what lies in the work folder and builds its chapters, every
+    // step whatever failed before. What went wrong first, or empty.
+    QString ReadBook(TFrame *book, bool read);
     void ResetFooter();
     TFrame *OpeningBook() const;
     void ConnectSideMenu();

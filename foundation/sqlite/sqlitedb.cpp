@@ -1,9 +1,77 @@
 #include "sqlitedb.h"
 
-#include "apperror.h"
-
 #include <QFileInfo>
 #include <sqlite3.h>
+
+// ---- DbError ----
+
+DbError::DbError(const QString &file, const QString &reason)
+    : AppError(QStringLiteral("Errore del database %1: %2").arg(file, reason)), m_reason(reason)
+{
+}
+
+QString SqliteReason(int code, const char *text)
+{
+    const QString said = QString::fromUtf8(text ? text : "");
+    // What follows SQLite's ": " names a table, a column or a constraint.
+    const QString named = said.section(QStringLiteral(": "), 1);
+    const auto withName = [&](const QString &reason) {
+        return named.isEmpty() ? reason : reason + QLatin1Char(' ') + named;
+    };
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return withName(QStringLiteral("valore ripetuto in"));
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return withName(QStringLiteral("valore mancante in"));
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+        if (said.startsWith(QStringLiteral("no such table: ")))
+            return withName(QStringLiteral("manca la tabella"));
+        if (said.startsWith(QStringLiteral("no such column: ")))
+            return withName(QStringLiteral("manca la colonna"));
+        if (said.startsWith(QStringLiteral("malformed database schema")))
+            return QStringLiteral("la struttura del database è danneggiata");
+        return QStringLiteral("il database non può essere letto");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("accesso negato");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("operazione interrotta");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("il database è in uso da un altro programma");
+    case SQLITE_NOMEM:
+        return QStringLiteral("memoria insufficiente");
+    case SQLITE_READONLY:
+        return QStringLiteral("il database non può essere modificato");
+    case SQLITE_IOERR:
+        return QStringLiteral("errore di lettura o di scrittura sul disco");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il database è danneggiato");
+    case SQLITE_FULL:
+        return QStringLiteral("spazio su disco insufficiente");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("il file non può essere aperto");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("la struttura del database è cambiata");
+    case SQLITE_TOOBIG:
+    case SQLITE_NOLFS:
+        return QStringLiteral("dati troppo grandi");
+    case SQLITE_CONSTRAINT:
+        return withName(QStringLiteral("vincolo non rispettato:"));
+    case SQLITE_MISMATCH:
+        return QStringLiteral("tipo di dato non ammesso");
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file non è un database");
+    default:
+        return QStringLiteral("errore del database (codice %1)").arg(code);
+    }
+}
 
 // ---- SqliteDb ----
 
@@ -29,9 +97,9 @@ void SqliteDb::OpenWith(const QString &path, int flags)
     const QByteArray name = path.toUtf8();
     int rc = sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why = SqliteReason(rc, m_db ? sqlite3_errmsg(m_db) : nullptr);
         Close();
-        throw AppError(QStringLiteral("Errore del database %1: %2").arg(QFileInfo(path).fileName(), why));
+        throw DbError(QFileInfo(path).fileName(), why);
     }
     sqlite3_extended_result_codes(m_db, 1);
     try {
@@ -66,12 +134,12 @@ void SqliteDb::Close()
 
 void SqliteDb::Fail(int rc) const
 {
-    Raise(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    Raise(SqliteReason(rc, m_db ? sqlite3_errmsg(m_db) : nullptr));
 }
 
 void SqliteDb::Raise(const QString &why) const
 {
-    throw AppError(QStringLiteral("Errore del database %1: %2").arg(QFileInfo(m_path).fileName(), why));
+    throw DbError(QFileInfo(m_path).fileName(), why);
 }
 
 void SqliteDb::Exec(QByteArrayView sql)

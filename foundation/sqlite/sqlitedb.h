@@ -1,8 +1,10 @@
 #pragma once
 
 // Thin RAII layer over the SQLite C API: one connection, prepared statements
-// with every value bound, and a transaction guard. Errors raise AppError with
-// SQLite's own message and the file's name.
+// with every value bound, and a transaction guard. Errors raise DbError with
+// the file's name and, in Italian, what went wrong.
+
+#include "apperror.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,6 +15,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SqliteDb;
+
+// A failure of the database layer: "Errore del database " + the file's name
+// + ": " + the reason, which callers may also take alone.
+class DbError : public AppError {
+public:
+    DbError(const QString &file, const QString &reason);
+    const QString &Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// What a result code of SQLite means, in Italian; SQLite's own text (in
+// English) lends only the names of tables and columns it gives.
+QString SqliteReason(int code, const char *text);
 
 class SqliteStatement {
 public:
@@ -80,8 +97,8 @@ public:
     QByteArray DeclaredCollation(const QByteArray &table, const QByteArray &column) const;
 
     sqlite3 *Handle() const { return m_db; }
-    // Raise AppError naming the file: with SQLite's message for a result
-    // code (never the statement), or with a message of our own.
+    // Raise DbError naming the file: with the reason for a result code
+    // (never the statement), or with a reason of our own.
     [[noreturn]] void Fail(int rc) const;
     [[noreturn]] void Raise(const QString &why) const;
 

@@ -338,7 +338,7 @@ TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
              Write("F2C000", {{"CATEGORIA", 'C'}, {"DESCRIZIO0", 'C'}},
                    {{QByteArray("A"), QByteArray("uno")}, {QByteArray("A"), QByteArray("due")}});
          },
-         "Impossibile convertire la tabella F2C000.DBF del prezzario.\nErrore del database Tariffa.trf: UNIQUE"},
+         "Impossibile convertire la tabella F2C000.DBF del prezzario.\nErrore del database Tariffa.trf: valore ripetuto"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "sqlite/sqlitedb.h"
 
 #include "../fakenotifier.h"
+#include "../support/smallfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +220,99 @@ TEST(FilesTest, MakeDirectoryDoesNotFollowLinks)
 
     EXPECT_TRUE(MakeDirectory(path));
     EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A copy replaces what is in Dest's place (a link is replaced, its target
+// kept), reads only regular files, tells how far it got and stops when told;
+// whatever it does not finish leaves no Dest behind.
+TEST(FilesTest, CopyRegularFile)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("sorgente");
+    const QByteArray bytes = QByteArray("prezzario ").repeated(300000); // three pieces
+    touch(source, bytes);
+    const QString dest = dir.filePath("copia");
+    touch(dest, "vecchio e più lungo di niente");
+    QList<qint64> heard;
+    EXPECT_EQ(CopyRegularFile(source, dest, [&](qint64 done, qint64 size) {
+                  EXPECT_EQ(size, bytes.size());
+                  heard.append(done);
+                  return true;
+              }),
+              CopyResult::Done);
+    EXPECT_EQ(readAll(dest), bytes);
+    EXPECT_EQ(heard, (QList<qint64>{1 << 20, 2 << 20, bytes.size()}));
+
+    const QString target = dir.filePath("bersaglio");
+    touch(target, "da tenere");
+    const QString link = dir.filePath("collegamento");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(CopyRegularFile(source, link), CopyResult::Done);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), "da tenere");
+
+    EXPECT_EQ(CopyRegularFile(source, dest, [](qint64, qint64) { return false; }), CopyResult::Stopped);
+    EXPECT_FALSE(QFileInfo::exists(dest));
+    for (const QString &unreadable : {dir.filePath("manca"), dir.path(), QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(CopyRegularFile(unreadable, dest), CopyResult::Unreadable) << unreadable.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest));
+    }
+    EXPECT_EQ(CopyRegularFile(source, dir.filePath("manca/copia")), CopyResult::WriteFailed);
+}
+
+TEST(FilesTest, CopyRegularFileOntoAFullDisk)
+{
+    SmallFilesystem fs(256);
+    if (!fs.Ok())
+        GTEST_SKIP() << fs.Reason().toStdString();
+    QTemporaryDir dir;
+    touch(dir.filePath("grande"), QByteArray(1 << 20, 'x'));
+    EXPECT_EQ(CopyRegularFile(dir.filePath("grande"), fs.Path() + "/copia"), CopyResult::DiskFull);
+    EXPECT_FALSE(QFileInfo::exists(fs.Path() + "/copia"));
+}
+
+// The database layer says in Italian what went wrong; of SQLite's English
+// only the names of tables and columns remain.
+TEST(FilesTest, DatabaseErrorsSpeakItalian)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("testo.db");
+    touch(text, QByteArray("Questo è un testo, non un database.\n").repeated(200));
+    SqliteDb db;
+    try {
+        db.Open(text);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.Reason(), "il file non è un database");
+        EXPECT_EQ(e.message(), "Errore del database testo.db: il file non è un database");
+    }
+    db.Create(dir.filePath("vero.db"));
+    db.Exec("CREATE TABLE Voci (ID INTEGER PRIMARY KEY, CODICE TEXT UNIQUE NOT NULL)");
+    db.Exec("INSERT INTO Voci (CODICE) VALUES ('A')");
+    const struct {
+        const char *sql;
+        const char *reason;
+    } cases[] = {
+        {"INSERT INTO Voci (CODICE) VALUES ('A')", "valore ripetuto in Voci.CODICE"},
+        {"INSERT INTO Voci (CODICE) VALUES (NULL)", "valore mancante in Voci.CODICE"},
+        {"SELECT * FROM Capitoli", "manca la tabella Capitoli"},
+        {"SELECT PREZZO FROM Voci", "manca la colonna PREZZO"},
+        {"SELEZIONA", "il database non può essere letto"},
+    };
+    for (const auto &c : cases) {
+        try {
+            db.Exec(c.sql);
+            ADD_FAILURE() << "no error: " << c.sql;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.Reason(), c.reason) << c.sql;
+        }
+    }
 }
 
 TEST(FilesTest, UfcCtrlFile)

@@ -222,7 +222,7 @@ TEST_F(WorkFoldersTest, StartUpRemovesOnlyTheFoldersOfCopiesThatDied)
     CopyWithFolder deadSibling(base, "CMP");
     ASSERT_EQ(live.number, 1);
     ASSERT_EQ(dead.number, 2);
-    makeFolders({"TRF1/sub", "TRF2/sub/deeper", "TRF4", "TRF6"});
+    makeFolders({"TRF1/sub", "TRF2/sub/deeper", "TRF4", "TRF6", "TRF1.prev/sub", "TRF2.prev/sub"});
     for (const char *file : {"TRF1/Tariffa.trf", "TRF2/Tariffa.trf", "TRF2/sub/deeper/x"})
         ASSERT_TRUE(QFile(base + file).open(QIODevice::WriteOnly));
     dead.Crash();
@@ -238,7 +238,8 @@ TEST_F(WorkFoldersTest, StartUpRemovesOnlyTheFoldersOfCopiesThatDied)
 
     ReclaimDeadWorks(base, "TRF");
 
-    EXPECT_EQ(entries(), QStringList({"CMP1", "CMP1.lock", "TRF1", "TRF1.lock", "TRF4", "TRF5", "TRF6"}));
+    // An aside folder goes with the folder it belongs to.
+    EXPECT_EQ(entries(), QStringList({"CMP1", "CMP1.lock", "TRF1", "TRF1.lock", "TRF1.prev", "TRF4", "TRF5", "TRF6"}));
     EXPECT_EQ(QDir(base + "TRF1").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({"Tariffa.trf", "sub"}));
     EXPECT_TRUE(QFile::exists(outside + "/keep"));
@@ -294,6 +295,52 @@ TEST_F(WorkFoldersTest, APipeInPlaceOfALockIsTakenAway)
     EXPECT_EQ(second->Number(), 2);
     for (const QString &lock : pipes)
         EXPECT_TRUE(QFileInfo(lock).isFile()) << lock.toStdString();
+}
+
+// An opening puts what the folder holds aside, then takes it back when it
+// fails or drops it when it succeeds; no copy takes the aside folder for a
+// work folder of its own.
+TEST_F(WorkFoldersTest, ContentsPutAsideComeBackOrGo)
+{
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto own = WorkFolder::Claim(base, "TRF");
+    const QString work = own->Path();
+    makeFolders({"TRF1/sub"});
+    write(work + "/Tariffa.trf", "vecchio");
+
+    EXPECT_EQ(own->PutAside(), base + "TRF1.prev");
+    EXPECT_TRUE(QDir(work).isEmpty());
+    EXPECT_EQ(read(base + "TRF1.prev/Tariffa.trf"), "vecchio");
+    EXPECT_EQ(UfcOpenWorks(base, "TRF"), 2);
+    EXPECT_TRUE(UfcCtrlOpenWorks(base, TrfKind, 1));
+    write(work + "/Tariffa.trf", "nuovo");
+    write(work + "/Tariffa.zip", "nuovo");
+    EXPECT_TRUE(own->TakeBack());
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Tariffa.trf", "sub"}));
+    EXPECT_EQ(read(work + "/Tariffa.trf"), "vecchio");
+    EXPECT_EQ(entries(), QStringList({"TRF1", "TRF1.lock"}));
+    EXPECT_TRUE(own->TakeBack()); // nothing aside: nothing changes
+    EXPECT_EQ(read(work + "/Tariffa.trf"), "vecchio");
+
+    own->PutAside();
+    write(work + "/Tariffa.trf", "nuovo");
+    own->DropAside();
+    EXPECT_EQ(read(work + "/Tariffa.trf"), "nuovo");
+    EXPECT_EQ(entries(), QStringList({"TRF1", "TRF1.lock"}));
+
+    // The folder goes at closing with whatever is aside.
+    own->PutAside();
+    EXPECT_TRUE(own->Remove());
+    EXPECT_EQ(entries(), QStringList({"TRF1.lock"}));
 }
 
 class RecentListTest : public WorkFoldersTest {

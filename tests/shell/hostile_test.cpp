@@ -13,17 +13,21 @@
 #include "tboock.h"
 #include "umain.h"
 #include "windowfixture.h"
+#include "workfolders.h"
 #include "zipfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -113,6 +117,48 @@ std::function<void(const QString &)> Zip(const std::function<QList<ZipEntry>(con
     };
 }
 
+// The words of the English messages of SQLite, Qt, the system and unzip
+// that Italian does not use: none may reach the user.
+QSet<QString> EnglishWords()
+{
+    QStringList texts;
+    for (int code : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, SQLITE_ROW, SQLITE_DONE})
+        texts.append(QString::fromUtf8(sqlite3_errstr(code)));
+    texts += {"no such table", "no such column", "UNIQUE constraint failed", "NOT NULL constraint failed",
+              "malformed database schema", "near: syntax error", "file is encrypted or is not a database",
+              "No such file or directory", "Permission denied", "No space left on device", "Is a directory",
+              "Unknown error", "Input/output error", "Read-only file system", "bad CRC (should be)",
+              "End-of-central-directory signature not found", "cannot find zipfile directory",
+              "write error (disk full?)", "inflating extracting skipping warning error",
+              "mismatching local filename, continuing with central filename version"};
+    QSet<QString> words;
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    for (const QString &text : texts) {
+        for (const QRegularExpressionMatch &m : word.globalMatch(text))
+            words.insert(m.captured().toLower());
+    }
+    // Words of Italian too, and a type that a list's schema may declare.
+    for (const char *shared : {"database", "file", "in", "no", "do", "blob"})
+        words.remove(QString::fromLatin1(shared));
+    return words;
+}
+
+// A message of the opening speaks Italian, and of the user's file: no word
+// of the libraries' English, no file of the work folder.
+void ExpectItalian(const QString &message, const QString &file)
+{
+    static const QSet<QString> english = EnglishWords();
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    QString text = message;
+    text.remove(file);
+    for (const QRegularExpressionMatch &m : word.globalMatch(text))
+        EXPECT_FALSE(english.contains(m.captured().toLower()))
+            << m.captured().toStdString() << " in: " << message.toStdString();
+    EXPECT_FALSE(text.contains("Tariffa.")) << message.toStdString();
+    EXPECT_FALSE(text.contains(WorkBase())) << message.toStdString();
+}
+
 const QString NotAPriceList = QStringLiteral(" non è un prezzario valido.");
 const QString Damaged = QStringLiteral(" non può essere aperto: archivio danneggiato.");
 const QString TooBig = QStringLiteral(" non può essere aperto: archivio troppo grande.");
@@ -167,9 +213,16 @@ protected:
         ASSERT_TRUE(QFile::copy(lists->filePath("valid.elbz"), file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         c.make(file);
+        // The list open before, if any: a refused file leaves it open.
+        const QString before = window->OpenedFile;
+        const QString title = window->TitleText();
+        const bool wasOpen = window->BookFrame->Db.IsOpen();
+        const qsizetype chapters = window->BookFrame->ChapterList.size();
         FakeNotifier notifier;
         Do([&] { window->OpenChosenFile(file); });
         ASSERT_TRUE(window->pnlCenter->isEnabled());
+        for (const FakeNotifier::Shown &shown : notifier.shown)
+            ExpectItalian(shown.text, file);
         switch (c.expect) {
         case Expect::Opens:
             EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
@@ -184,10 +237,11 @@ protected:
                 EXPECT_TRUE(notifier.shown[0].text.contains(part.startsWith(' ') ? file + part : part))
                     << notifier.shown[0].text.toStdString();
             EXPECT_FALSE(notifier.shown[0].text.contains("SELECT")) << notifier.shown[0].text.toStdString();
-            EXPECT_FALSE(window->BookFrame->Db.IsOpen());
-            EXPECT_TRUE(window->BookFrame->ChapterList.isEmpty());
-            EXPECT_NE(window->OpenedFile, file);
-            ReadTheBook(); // does nothing
+            EXPECT_EQ(window->BookFrame->Db.IsOpen(), wasOpen);
+            EXPECT_EQ(window->BookFrame->ChapterList.size(), chapters);
+            EXPECT_EQ(window->OpenedFile, before);
+            EXPECT_EQ(window->TitleText(), title);
+            ReadTheBook(); // reads the list before, if any
             EXPECT_EQ(notifier.shown.size(), 1);
             break;
         case Expect::Survives:

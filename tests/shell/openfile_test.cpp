@@ -7,6 +7,8 @@
 #include "panel.h"
 #include "pricelistschema.h"
 #include "qtprint.h"
+#include "smallfs.h"
+#include "sqlite/sqlitedb.h"
 #include "synthetic.h"
 #include "tboock.h"
 #include "tdlgprinting.h"
@@ -16,6 +18,7 @@
 #include "zipfixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -26,11 +29,28 @@
 
 namespace {
 
-// A book that records the commands it is sent.
+// A book that records the commands it is sent, and fails the command
+// failAt the times it is sent that failing lists (1: the first).
 class RecordingBook : public TFrame {
 public:
-    void Update() override { codes.append(Tag); }
+    void Update() override
+    {
+        codes.append(Tag);
+        if (Tag == failAt && failing.contains(++sent))
+            throw DbError("Tariffa.trf", "rotto");
+    }
+    void FailAt(int code, const QList<int> &times)
+    {
+        failAt = code;
+        failing = times;
+        sent = 0;
+    }
     QList<int> codes;
+
+private:
+    int failAt = -1;
+    QList<int> failing;
+    int sent = 0;
 };
 
 QByteArray ReadAll(const QString &path)
@@ -82,17 +102,61 @@ protected:
     }
 
     // A failed opening: one message that holds every part given, the footer
-    // back at rest, the window enabled, the file not recorded, no list open.
+    // back at rest, the window enabled, the file not recorded; the list open
+    // before (none when previous is empty) is open again under its title.
     void ExpectFailed(const QStringList &parts, const QString &previous = {})
     {
         ASSERT_EQ(notifier.shown.size(), 1);
         for (const QString &part : parts)
             EXPECT_TRUE(notifier.shown[0].text.contains(part)) << notifier.shown[0].text.toStdString();
-        EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+        EXPECT_EQ(window->BookFrame->Db.IsOpen(), !previous.isEmpty());
+        EXPECT_EQ(window->TitleText(), previous.isEmpty() ? ProductTitle() : TitleFor(previous));
         EXPECT_EQ(window->lblFooterPronto->text(), "Pronto");
         EXPECT_FALSE(window->ProgressBarOpen()->isVisible());
         EXPECT_TRUE(window->pnlCenter->isEnabled());
         EXPECT_EQ(window->OpenedFile, previous);
+        EXPECT_FALSE(QFileInfo::exists(Work() + ".prev"));
+    }
+
+    // What the reader sees: the title, the chapter tree's node, the chapter
+    // laid out and the text of both pages.
+    struct Reading {
+        QString title, node;
+        QByteArray chapter, pages;
+    };
+    Reading Read() const
+    {
+        TBoock *book = window->BookFrame;
+        const QTreeWidgetItem *node = book->TreeViewCapitoli->currentItem();
+        Reading reading{window->TitleText(), node ? node->text(0) : QString(), book->LastCode, {}};
+        for (const PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                for (const QByteArray &cell : grid->Cells(row))
+                    reading.pages += cell + '|';
+            }
+        }
+        return reading;
+    }
+    void ExpectReading(const Reading &before) const
+    {
+        const Reading now = Read();
+        EXPECT_EQ(now.title, before.title);
+        EXPECT_EQ(now.node, before.node);
+        EXPECT_EQ(now.chapter, before.chapter);
+        EXPECT_EQ(now.pages, before.pages);
+    }
+
+    // Every file under the folder "Temp", with its size.
+    QStringList TempFiles() const
+    {
+        QStringList files;
+        QDirIterator it(ScDataPath + "Temp", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            files.append(info.filePath() + " " + QString::number(info.size()));
+        }
+        files.sort();
+        return files;
     }
 
     static QTemporaryDir *lists;
@@ -162,16 +226,196 @@ TEST_F(OpenFileTest, TheBookShowsTheFirstSpread)
     EXPECT_FALSE(window->OpenedFile.isEmpty());
 }
 
+// A failed opening loses nothing: the list open before is open again, at
+// the chapter it showed, under its title; only it is recorded at closing.
+TEST_F(OpenFileTest, AFailedOpeningPutsBackTheListAtItsChapter)
+{
+    const QString good = Copy("list.trf", "buono.trf");
+    window->OpenChosenFile(good);
+    ExpectOpened(good);
+    TBoock *book = window->BookFrame;
+    book->TreeViewCapitoli->setCurrentItem(book->NodeOf(int(book->ChapterList.size()) / 2));
+    book->TreeViewCapitoliDblClick();
+    const Reading before = Read();
+    ASSERT_FALSE(before.chapter.isEmpty());
+
+    const QByteArray archive = ReadAll(List("list.trf"));
+    const QByteArray database = ReadAll(List("list.elbz"));
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"an archive cut short", "tronco.trf", archive.left(archive.size() / 2),
+         " non può essere aperto: archivio danneggiato."},
+        {"a text file renamed", "testo.trf", "Questo è un testo, non un prezzario.\n",
+         " non è un prezzario valido.\n\nil file non è un database"},
+        {"a database of something else", "altro.elbz", database.left(database.size() / 2),
+         " non è un prezzario valido."},
+    };
+    QStringList failedFiles;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = data.filePath(c.file);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        notifier.shown.clear();
+        window->OpenChosenFile(file);
+        ExpectFailed({"Errore durante l'apertura del file...\n", file + c.message}, good);
+        ExpectReading(before);
+        EXPECT_TRUE(window->pnlBoock->isVisible());
+        failedFiles.append(file);
+    }
+
+    const QString work = Work();
+    window->close();
+    EXPECT_FALSE(QDir(work).exists());
+    const QByteArray ini = ReadAll(ScDataPath + "Librenza.ini");
+    EXPECT_TRUE(ini.contains(("01=" + good).toUtf8())) << ini.toStdString();
+    for (const QString &file : failedFiles)
+        EXPECT_FALSE(ini.contains(file.toUtf8())) << file.toStdString();
+}
+
+// Wherever the opening fails, the files of the list before come back into
+// the work folder and the book reads them again; a list that cannot be
+// read again leaves an empty book under the product's title.
+TEST_F(OpenFileTest, TheListBeforeIsReadAgainWhereverTheOpeningFails)
+{
+    RecordingBook book;
+    window->BookTarget = &book;
+    const QString first = Copy("list.elbz", "primo.elbz");
+    window->OpenChosenFile(first);
+    const QByteArray firstDatabase = ReadAll(Work() + "/Tariffa.trf");
+    ASSERT_FALSE(firstDatabase.isEmpty());
+
+    struct Case {
+        const char *name;
+        int failAt;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"the main stage", BookCmdMigrateSchema,
+         {BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema, BookCmdCloseDatabase,
+          BookCmdOpenDatabase, BookCmdBuildChapters}},
+        {"the closing stage", BookCmdBuildChapters,
+         {BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema, BookCmdCloseDatabase,
+          BookCmdOpenDatabase, BookCmdBuildChapters, BookCmdCloseDatabase, BookCmdCloseDatabase,
+          BookCmdOpenDatabase, BookCmdBuildChapters}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Copy("list.trf", "secondo.trf");
+        book.codes.clear();
+        book.FailAt(c.failAt, {1});
+        notifier.shown.clear();
+        window->OpenChosenFile(file);
+        EXPECT_EQ(book.codes, c.codes);
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_TRUE(notifier.shown[0].text.contains(file + " non è un prezzario valido.\n\nrotto"))
+            << notifier.shown[0].text.toStdString();
+        EXPECT_EQ(ReadAll(Work() + "/Tariffa.trf"), firstDatabase);
+        EXPECT_EQ(window->OpenedFile, first);
+        EXPECT_EQ(window->TitleText(), TitleFor(first));
+        EXPECT_FALSE(QFileInfo::exists(Work() + ".prev"));
+    }
+
+    // The list before fails too when it is read again.
+    book.FailAt(BookCmdOpenDatabase, {2, 3});
+    notifier.shown.clear();
+    window->OpenChosenFile(Copy("list.trf", "terzo.trf"));
+    EXPECT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(window->TitleText(), ProductTitle());
+    EXPECT_EQ(window->OpenedFile, first); // it did open in this run
+    window->BookTarget = nullptr;
+}
+
+// A file larger than any list may unpack to is refused before anything is
+// copied or closed.
+TEST_F(OpenFileTest, AHugeFileIsRefusedBeforeAnyCopy)
+{
+    const QString good = Copy("list.trf", "buono.trf");
+    window->OpenChosenFile(good);
+    const Reading before = Read();
+    const QStringList temp = TempFiles();
+
+    const QString huge = data.filePath("enorme.trf");
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(8) << 30));
+    sparse.close();
+    notifier.shown.clear();
+    window->OpenChosenFile(huge);
+    ExpectFailed({huge + " non può essere aperto: è più grande di 2 GB."}, good);
+    EXPECT_EQ(TempFiles(), temp);
+    ExpectReading(before);
+}
+
+// A copy stopped by a full disk says so, naming the user's file.
+TEST_F(OpenFileTest, ACopyOntoAFullDiskSaysSo)
+{
+    SmallFilesystem fs(4096);
+    if (!fs.Ok())
+        GTEST_SKIP() << fs.Reason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(ScDataPath));
+    ASSERT_TRUE(QFile::link(fs.Path(), ScDataPath + "Temp"));
+    const QString good = Copy("list.elbz", "buono.elbz");
+    window->OpenChosenFile(good);
+    ExpectOpened(good);
+
+    fs.Fill();
+    const QString other = Copy("list.trf", "altro.trf");
+    notifier.shown.clear();
+    window->OpenChosenFile(other);
+    ExpectFailed({"Errore durante l'apertura del file...\n",
+                  other + " non può essere aperto: spazio su disco insufficiente."},
+                 good);
+}
+
+// A close asked for while a large file is copied stops the copy: the window
+// painted meanwhile, and it closes with the list before recorded.
+TEST_F(OpenFileTest, ACloseDuringTheCopyStopsIt)
+{
+    const QString good = Copy("list.trf", "buono.trf");
+    window->OpenChosenFile(good);
+    const QString big = data.filePath("grande.elbz");
+    QFile sparse(big);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(64 << 20));
+    sparse.close();
+
+    bool ranDuringTheOpening = false;
+    QTimer::singleShot(0, window.get(), [&] { ranDuringTheOpening = window->Opening; });
+    QList<int> bar;
+    QObject::connect(window->ProgressBarOpen(), &QProgressBar::valueChanged, window.get(), [&](int value) {
+        bar.append(value);
+        if (value > 20 && value < 25)
+            window->close();
+    });
+    notifier.shown.clear();
+    window->OpenChosenFile(big);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ranDuringTheOpening);
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int v) { return v > 20 && v < 25; }));
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join('\n').toStdString();
+    const QByteArray ini = ReadAll(ScDataPath + "Librenza.ini");
+    EXPECT_TRUE(ini.contains(("01=" + good).toUtf8())) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(big.toUtf8()));
+}
+
 TEST_F(OpenFileTest, BookCommandsInOrder)
 {
     RecordingBook book;
     window->BookTarget = &book;
     window->OpenChosenFile(Copy("list.trf", "list.trf"));
-    // Close before the opening; close, clear; open, migrate; close, open,
-    // chapters (the closing stage).
-    EXPECT_EQ(book.codes, (QList<int>{BookCmdCloseDatabase, BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase,
-                                       BookCmdMigrateSchema, BookCmdCloseDatabase, BookCmdOpenDatabase,
-                                       BookCmdBuildChapters}));
+    // Close, clear; open, migrate; close, open, chapters (the closing stage).
+    EXPECT_EQ(book.codes, (QList<int>{BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema,
+                                       BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters}));
     // A name that is no price list sends nothing.
     book.codes.clear();
     const QString zip = data.filePath("list.zip");
@@ -203,7 +447,7 @@ TEST_F(OpenFileTest, FailuresAreToldOnceAndNotRecorded)
     out.close();
     notifier.shown.clear();
     window->OpenChosenFile(junk);
-    ExpectFailed({junk + " non è un prezzario valido.", "file is not a database"}, good);
+    ExpectFailed({junk + " non è un prezzario valido.", "il file non è un database"}, good);
 
     // A file that does not exist: the invalid-file warning.
     notifier.shown.clear();
@@ -392,6 +636,36 @@ TEST_F(OpenFileTest, ClosingRecordsTheOpenedFile)
     window->close();
     EXPECT_FALSE(QDir(work).exists());
     EXPECT_TRUE(ReadAll(ScDataPath + "Librenza.ini").contains(("01=" + file).toUtf8()));
+}
+
+// The template takes the place of a "Tariffa.trf" that an old archive holds
+// beside its tables, and a template that cannot be copied refuses the file.
+TEST_F(OpenFileTest, TheTemplateCopyIsChecked)
+{
+    PriceListSchema::WriteTemplate(BaseTrf + "Base.db");
+    const QString tables = data.filePath("tables");
+    ASSERT_TRUE(UnzipInto(List("old.trf"), tables).Ok());
+    const QString plain = data.filePath("vecchio.trf");
+    ASSERT_TRUE(WriteZip(plain, OldTables(tables, "", false)));
+    window->OpenChosenFile(plain);
+    ExpectOpened(plain);
+    const int items = window->BookFrame->Db.TbF2A.RecordCount();
+
+    QList<ZipEntry> entries = OldTables(tables, "Temp/", false);
+    entries.prepend({"Tariffa.trf", ReadAll(List("list.elbz"))});
+    const QString mixed = data.filePath("misto.trf");
+    ASSERT_TRUE(WriteZip(mixed, entries));
+    notifier.shown.clear();
+    window->OpenChosenFile(mixed);
+    ExpectOpened(mixed);
+    EXPECT_EQ(window->BookFrame->Db.TbF2A.RecordCount(), items);
+
+    ASSERT_TRUE(QFile::remove(BaseTrf + "Base.db"));
+    notifier.shown.clear();
+    window->OpenChosenFile(plain);
+    ExpectFailed({"Errore durante l'apertura del file...\n",
+                  plain + " non può essere convertito: il modello Base.db non può essere letto."},
+                 mixed);
 }
 
 } // namespace
