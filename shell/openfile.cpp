@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 
 namespace {
@@ -93,9 +94,10 @@ QString Reason(const AppError &e)
     return db ? db->Reason() : e.message();
 }
 
-// Where the reader was in the book: the chapter tree's node and the two
-// pages with their current rows. Put back after the list is read again, they
-// let the book's next layout show the same pages.
+// Where the reader was in the book: the chapter tree's node and the
+// branches it had open, and the two pages with their current rows. Put back
+// after the list is read again, they let the book's next layout show the
+// same pages.
 class BookPlace {
 public:
     explicit BookPlace(const TBoock &book)
@@ -103,9 +105,14 @@ public:
         , m_left(book.StringGridLibroLeft->SaveState())
         , m_right(book.StringGridLibroRight->SaveState())
     {
+        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it)
+            m_expanded.append((*it)->isExpanded());
     }
     void Restore(TBoock &book) const
     {
+        qsizetype i = 0;
+        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it && i < m_expanded.size(); ++it)
+            (*it)->setExpanded(m_expanded[i++]);
         book.TreeViewCapitoli->setCurrentItem(book.NodeOf(m_node));
         book.StringGridLibroLeft->RestoreState(m_left);
         book.StringGridLibroRight->RestoreState(m_right);
@@ -113,6 +120,7 @@ public:
 
 private:
     int m_node;
+    QList<bool> m_expanded;
     PageGrid::State m_left, m_right;
 };
 

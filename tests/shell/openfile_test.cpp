@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,17 +119,22 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(Work() + ".prev"));
     }
 
-    // What the reader sees: the title, the chapter tree's node, the chapter
-    // laid out and the text of both pages.
+    // What the reader sees: the title, the chapter tree's node and its open
+    // branches, the chapter laid out and the text of both pages.
     struct Reading {
         QString title, node;
+        QStringList open;
         QByteArray chapter, pages;
     };
     Reading Read() const
     {
         TBoock *book = window->BookFrame;
         const QTreeWidgetItem *node = book->TreeViewCapitoli->currentItem();
-        Reading reading{window->TitleText(), node ? node->text(0) : QString(), book->LastCode, {}};
+        Reading reading{window->TitleText(), node ? node->text(0) : QString(), {}, book->LastCode, {}};
+        for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
+            if ((*it)->isExpanded())
+                reading.open.append((*it)->text(0));
+        }
         for (const PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
             for (int row = 0; row < grid->RowCount(); ++row) {
                 for (const QByteArray &cell : grid->Cells(row))
@@ -142,6 +148,7 @@ protected:
         const Reading now = Read();
         EXPECT_EQ(now.title, before.title);
         EXPECT_EQ(now.node, before.node);
+        EXPECT_EQ(now.open, before.open);
         EXPECT_EQ(now.chapter, before.chapter);
         EXPECT_EQ(now.pages, before.pages);
     }
@@ -234,7 +241,9 @@ TEST_F(OpenFileTest, AFailedOpeningPutsBackTheListAtItsChapter)
     window->OpenChosenFile(good);
     ExpectOpened(good);
     TBoock *book = window->BookFrame;
-    book->TreeViewCapitoli->setCurrentItem(book->NodeOf(int(book->ChapterList.size()) / 2));
+    QTreeWidgetItem *chapter = book->NodeOf(int(book->ChapterList.size()) / 2);
+    book->TreeViewCapitoli->setCurrentItem(chapter);
+    chapter->setExpanded(true);
     book->TreeViewCapitoliDblClick();
     const Reading before = Read();
     ASSERT_FALSE(before.chapter.isEmpty());
