@@ -90,7 +90,7 @@ bool removeFolder(const QString &folder)
 // True when the lock of a folder is held by a live process (or by one on
 // another machine, where it cannot be told). A folder left behind by a copy
 // that died (its lock file is there, but no live process holds it) is
-// emptied and removed on the way, together with its lock, and false
+// emptied and removed on the way, with its aside folder and its lock, and false
 // returned; so is a lock file whose folder is gone. A folder without a lock
 // file is not in use and is left alone: it may be a claim in the making.
 // Something other than a regular file in the lock's place is no copy's lock
@@ -103,6 +103,7 @@ bool heldOrReclaim(const QString &folder)
         return false;
     if (!NothingOrRegularFile(path)) {
         removeFolder(folder);
+        removeFolder(asidePath(folder));
         QFile::remove(path);
         return false;
     }
