@@ -242,7 +242,6 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     timer.start();
     LastOpenTimings = {};
     TFrame *book = OpeningBook();
-    // What the reader had: it comes back when the opening fails or is stopped.
     // What the reader had: a failed or stopped opening gives it back.
     const QString previous = OpenedFile;
     const QString previousTitle = lblTitle->text();
