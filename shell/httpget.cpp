@@ -34,6 +34,11 @@ HttpRequest::HttpRequest(const QNetworkRequest &request, QObject *parent) : QObj
         return;
     }
     m_reply = m_manager.get(request);
+    // The network thread takes no more of the body than the cap ahead of
+    // what is read here: without it, a body without a length (chunked)
+    // piles up as fast as it comes, before the cap is checked and after
+    // the transfer is aborted.
+    m_reply->setReadBufferSize(HttpBodyCap);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::Read);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::Replied);
     m_limit.setSingleShot(true);

@@ -9,6 +9,8 @@
 #include "settingsfile.h"
 #include "workfolders.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
@@ -151,6 +153,46 @@ TEST_F(UpdateCheckTest, TheWaitKeepsTheEventLoopTurning)
     QTimer::singleShot(50, [&timerRan] { timerRan = true; });
     EXPECT_THROW(AggiornaPrg(), AppError);
     EXPECT_TRUE(timerRan);
+}
+
+// A body sent in chunks has no length to refuse it by: the cap holds as it
+// arrives, and once it is passed the transfer stops, so the program takes
+// no more of it (the server can hand over no more than the connection's
+// buffers hold).
+TEST_F(UpdateCheckTest, ChunkedRepliesKeepToTheCap)
+{
+    struct Case {
+        const char *name;
+        TestHttpServer::Reply reply;
+        const char *failure; // a part of the failure raised; none for an answer
+    };
+    const QByteArray piece(64 * 1024, 'x');
+    const Case cases[] = {
+        {"one chunk", {200, R"({"versione":"8.0.10"})", false, true, 1}, nullptr},
+        {"chunks over the cap", {200, piece, false, true, 5}, "la risposta del server supera 256 kB."},
+        {"a drip over the cap", {200, piece, false, true, 0, 5}, "la risposta del server supera 256 kB."},
+        {"a drip slower than the limit", {200, "{", false, true, 0, 50}, "non ha risposto entro 0.5 secondi"},
+        {"a body without end", {200, piece, false, true, 0}, "la risposta del server supera 256 kB."},
+    };
+    HttpTimeLimit = 500ms;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer(c.reply);
+        server.chunkedSent = 0;
+        try {
+            EXPECT_EQ(AggiornaPrg().Versione, "8.0.10");
+            EXPECT_EQ(c.failure, nullptr);
+        } catch (const AppError &e) {
+            ASSERT_NE(c.failure, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.failure)) << e.message().toStdString();
+        }
+        // Time for a transfer that goes on to show itself.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_LT(server.chunkedSent, 32 * 1024 * 1024);
+    }
 }
 
 TEST_F(UpdateCheckTest, ReplyFields)
