@@ -10,7 +10,7 @@
 #include "looks.h"
 #include "tboock.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,14 +45,14 @@ const Handle Handles[4][3] = {
      {"pnlResizeRightBottom", 12, Qt::SizeFDiagCursor, {Edge::Right, Edge::Bottom}, Qt::BottomEdge | Qt::RightEdge}},
 };
 
-// Whether the platform moves and resizes windows itself.
-bool SystemMovesWindows(QWidget *window)
-{
-    const QString platform = QGuiApplication::platformName();
-    return window->windowHandle() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
-}
-
 } // namespace
+
+std::function<bool(QWindow *, Qt::Edges)> TFrmAvvio::SystemMoveResize = [](QWindow *window, Qt::Edges edges) {
+    const QString platform = QGuiApplication::platformName();
+    if (!window || platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal"))
+        return false;
+    return edges ? window->startSystemResize(edges) : window->startSystemMove();
+};
 
 QWidget *TFrmAvvio::BuildResizeStrip(bool horizontal, int side)
 {
@@ -97,46 +97,66 @@ QWidget *TFrmAvvio::BuildResizeStrip(bool horizontal, int side)
 
         const QList<Edge> edges = h.edges;
         const Qt::Edges systemEdges = h.systemEdges;
-        handle->OnMouseDown = [this, systemEdges](QMouseEvent *event) {
-            if (event->button() == Qt::LeftButton && SystemMovesWindows(this) &&
-                windowHandle()->startSystemResize(systemEdges)) {
-                RelayoutPending = true;
-                return;
-            }
-            MouseDownWindows(event);
-        };
-        handle->OnMouseMove = [this, edges](QMouseEvent *event) { ResizeMove(edges, event); };
+        handle->OnMouseDown = [this](QMouseEvent *event) { MouseDownWindows(event); };
+        handle->OnMouseMove = [this, edges, systemEdges](QMouseEvent *event) { ResizeMove(edges, systemEdges, event); };
         handle->OnMouseUp = [this](QMouseEvent *) { ResizeUp(); };
         layout->addWidget(handle, h.length ? 0 : 1);
     }
     return panel;
 }
 
+// A press of the left button on the title bar or a handle. The right
+// button asks for the window system's menu: none here.
 void TFrmAvvio::MouseDownWindows(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton)
-        return; // the window system's menu: none here
-    const QPoint pointer = event->globalPosition().toPoint();
-    m_grab = pointer - geometry().topLeft();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressAt = event->globalPosition().toPoint();
+    m_grab = m_pressAt - geometry().topLeft();
+    m_drag = Drag::Pressed;
+}
+
+// A press becomes a drag once the pointer has moved with the left button
+// held; a click alone never moves the window. The drag goes to the window
+// system where it takes them, from where the window and the pointer then
+// are (the window system ends it on the release, which the window never
+// sees); elsewhere the window follows the pointer itself until the release.
+TFrmAvvio::DragStep TFrmAvvio::DragMove(QMouseEvent *event, Qt::Edges systemEdges)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        m_drag = Drag::None;
+    if (m_drag == Drag::Pressed) {
+        const QPoint moved = event->globalPosition().toPoint() - m_pressAt;
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            return DragStep::None;
+        if (SystemMoveResize(windowHandle(), systemEdges)) {
+            m_drag = Drag::None;
+            return DragStep::System;
+        }
+        m_drag = Drag::Own;
+    }
+    return m_drag == Drag::Own ? DragStep::Own : DragStep::None;
 }
 
 void TFrmAvvio::MouseMoveWindows(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    move(event->globalPosition().toPoint() - m_grab);
+    if (DragMove(event, {}) == DragStep::Own)
+        move(event->globalPosition().toPoint() - m_grab);
 }
 
-void TFrmAvvio::ResizeMove(const QList<Edge> &edges, QMouseEvent *event)
+void TFrmAvvio::ResizeMove(const QList<Edge> &edges, Qt::Edges systemEdges, QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    const DragStep step = DragMove(event, systemEdges);
+    if (step == DragStep::None)
         return;
-    setGeometry(ResizeStep(geometry(), event->globalPosition().toPoint(), m_grab, edges));
+    if (step == DragStep::Own)
+        setGeometry(ResizeStep(geometry(), event->globalPosition().toPoint(), m_grab, edges));
     RelayoutPending = true;
 }
 
 void TFrmAvvio::ResizeUp()
 {
+    m_drag = Drag::None;
     if (RelayoutPending && !SideMenuOpen()) {
         BookFrame->Send(BookCmdRelayout);
         RelayoutPending = false;
@@ -225,12 +245,9 @@ bool TFrmAvvio::SideMenuOpen() const
 void TFrmAvvio::ConnectTitleBar()
 {
     pnlTitleCenter->OnDoubleClick = [this] { SetWindowArea(); };
-    pnlTitleCenter->OnMouseDown = [this](QMouseEvent *event) {
-        if (event->button() == Qt::LeftButton && SystemMovesWindows(this) && windowHandle()->startSystemMove())
-            return;
-        MouseDownWindows(event);
-    };
+    pnlTitleCenter->OnMouseDown = [this](QMouseEvent *event) { MouseDownWindows(event); };
     pnlTitleCenter->OnMouseMove = [this](QMouseEvent *event) { MouseMoveWindows(event); };
+    pnlTitleCenter->OnMouseUp = [this](QMouseEvent *) { m_drag = Drag::None; };
     const std::pair<ClickPanel *, std::function<void()>> buttons[] = {
         {pnlBtnTitleRight03, [this] { SetIconizeWindows(); }},
         {pnlBtnTitleRight04, [this] { SetWindowArea(); }},

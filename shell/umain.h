@@ -25,6 +25,7 @@ class QLabel;
 class QProgressBar;
 class QAction;
 class QElapsedTimer;
+class QWindow;
 class TBoock;
 class THome;
 class TApri;
@@ -166,6 +167,10 @@ public:
     static inline std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // The screen's work area; the screen's own when not set (tests set it).
     static inline std::function<QRect()> WorkArea;
+    // Hands a drag of the title bar (no edges) or of a resize handle (its
+    // edges) to the window system; false where it takes none, and the
+    // window then follows the pointer itself (tests set it).
+    static std::function<bool(QWindow *, Qt::Edges)> SystemMoveResize;
     // The update check, run when due at the first showing and when asked
     // for in the options dialog; an empty result means the user accepted an
     // update.
@@ -198,7 +203,9 @@ private:
     void ApplyLook();
     void MouseDownWindows(QMouseEvent *event);
     void MouseMoveWindows(QMouseEvent *event);
-    void ResizeMove(const QList<Edge> &edges, QMouseEvent *event);
+    enum class DragStep { None, System, Own };
+    DragStep DragMove(QMouseEvent *event, Qt::Edges systemEdges);
+    void ResizeMove(const QList<Edge> &edges, Qt::Edges systemEdges, QMouseEvent *event);
     void ResizeUp();
     void ConnectTitleBar();
     void OpenMainStage(const QString &cFile, QElapsedTimer &timer);
@@ -220,6 +227,10 @@ private:
 
     QProgressBar *m_progressBarOpen = nullptr;
     QPoint m_grab; // XX, YY: the pointer's offset from the window's corner
+    // A press of the title bar or a handle, and whether it became a drag
+    // that the window follows itself.
+    enum class Drag { None, Pressed, Own } m_drag = Drag::None;
+    QPoint m_pressAt;
     bool m_shown = false;
     bool m_settingArea = false; // SetWindowArea is at work
     bool m_closed = false;

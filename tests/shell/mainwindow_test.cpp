@@ -10,9 +10,12 @@
 #include "windowfixture.h"
 #include "zipfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -290,6 +293,85 @@ TEST_F(MainWindowTest, PlacementAndMaximise)
     window->SetWindowArea();
     EXPECT_EQ(window->geometry(), QRect(700, 330, 900, 700));
     EXPECT_FALSE(window->Maximised);
+}
+
+// A press on the title bar or a resize handle moves nothing until the
+// pointer moves with the button held; an instant click (a touchpad's tap)
+// and the next click anywhere leave the window where it is. The drag goes
+// to the window system where it takes drags, else the window follows the
+// pointer itself.
+TEST_F(MainWindowTest, APressBecomesADragOnlyOnceThePointerMoves)
+{
+    Start();
+    QList<Qt::Edges> handedOver;
+    bool systemTakes = false;
+    const QScopedValueRollback<std::function<bool(QWindow *, Qt::Edges)>> system(
+        TFrmAvvio::SystemMoveResize, [&](QWindow *, Qt::Edges edges) {
+            handedOver.append(edges);
+            return systemTakes;
+        });
+    const auto send = [](QWidget *widget, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    struct Case {
+        const char *surface;
+        Qt::Edges edges;
+        bool system;
+    };
+    const Case cases[] = {
+        {"title", {}, true},
+        {"title", {}, false},
+        {"pnlResizeRightClient", Qt::RightEdge, true},
+        {"pnlResizeRightClient", Qt::RightEdge, false},
+        {"pnlResizeTopLeft", Qt::TopEdge | Qt::LeftEdge, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.surface) + (c.system ? ", window system" : ", own"));
+        ClickPanel *surface = std::string(c.surface) == "title" ? window->pnlTitleCenter
+                                                                : window->findChild<ClickPanel *>(c.surface);
+        ASSERT_NE(surface, nullptr);
+        systemTakes = c.system;
+        handedOver.clear();
+        window->setGeometry(200, 100, 1000, 700);
+        const QRect before = window->geometry();
+        const QPoint at = surface->mapToGlobal(surface->rect().center());
+
+        // Clicks: on the surface, twice, then in the page.
+        for (int i = 0; i < 2; ++i) {
+            send(surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            send(surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        send(surface, QEvent::MouseMove, at + QPoint(60, 40), Qt::NoButton, Qt::NoButton);
+        QTest::mouseClick(window->pnlHome, Qt::LeftButton, {}, {300, 300});
+        EXPECT_EQ(window->geometry(), before);
+        EXPECT_TRUE(handedOver.isEmpty());
+
+        // A press that wobbles a pixel or two is still a click.
+        send(surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(surface, QEvent::MouseMove, at + QPoint(2, 1), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(window->geometry(), before);
+        EXPECT_TRUE(handedOver.isEmpty());
+
+        // A drag.
+        send(surface, QEvent::MouseMove, at + QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+        send(surface, QEvent::MouseMove, at + QPoint(60, 40), Qt::NoButton, Qt::LeftButton);
+        if (c.system) {
+            EXPECT_EQ(handedOver, QList<Qt::Edges>{c.edges}); // once, and the window system has it
+            EXPECT_EQ(window->geometry(), before);
+        } else if (!c.edges) {
+            EXPECT_EQ(window->geometry(), before.translated(60, 40));
+        } else {
+            EXPECT_EQ(window->geometry().topLeft(), before.topLeft());
+            EXPECT_NEAR(window->geometry().right(), before.right() + 60, 2); // the edge follows the pointer
+        }
+        send(surface, QEvent::MouseButtonRelease, at + QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+        const QRect dragged = window->geometry();
+        send(surface, QEvent::MouseMove, at + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(window->geometry(), dragged); // the release ended it
+    }
 }
 
 TEST(WindowArithmetic, ResizeSteps)
