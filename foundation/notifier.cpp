@@ -29,7 +29,7 @@ void QtNotifier::Message(const QString &title, const QString &text)
 
 int QtNotifier::Question(const QString &title, const QString &text, const QStringList &buttons, int defaultButton)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> added;
     for (const QString &caption : buttons)

@@ -14,7 +14,8 @@ public:
     virtual void Warning(const QString &title, const QString &text) = 0;
     // A plain message with an OK button.
     virtual void Message(const QString &title, const QString &text) = 0;
-    // A question with the given buttons, in order: the index of the button
+    // A question in an information box (the update check's notices) with
+    // the given buttons, in order: the index of the button
     // chosen, or -1 when the box was closed without choosing one. The
     // button defaultButton, when there is one, answers the Enter key.
     virtual int Question(const QString &title, const QString &text, const QStringList &buttons,

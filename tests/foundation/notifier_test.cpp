@@ -26,8 +26,10 @@ TEST(NotifierTest, QtQuestionGivesTheIndexOfTheButtonChosen)
 {
     QtNotifier qt;
     Qt::TextFormat format = Qt::AutoText;
-    whenShown([&format](QMessageBox *box) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenShown([&format, &icon](QMessageBox *box) {
         format = box->textFormat();
+        icon = box->icon();
         EXPECT_EQ(box->buttons().size(), 3);
         for (QAbstractButton *b : box->buttons())
             if (b->text() == "Annulla")
@@ -35,6 +37,7 @@ TEST(NotifierTest, QtQuestionGivesTheIndexOfTheButtonChosen)
     });
     EXPECT_EQ(qt.Question("Titolo", "<b>file</b>", {"Sì", "No", "Annulla"}), 2);
     EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, QMessageBox::Information); // the update check's questions are information boxes
 
     whenShown([](QMessageBox *box) { box->reject(); });
     EXPECT_EQ(qt.Question("Titolo", "testo", {"Sì", "No"}), -1);
