@@ -1,9 +1,57 @@
 #include "httpget.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkReply>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
+
+// The requests that HttpGet waits for.
+QList<HttpRequest *> waited;
+
+bool UserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Holds the user's input back from every window while it lives, except
+// from the controls marked LiveDuringWaits.
+class InputHold : public QObject {
+public:
+    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        // A window hands its input on to its widgets, where it is judged.
+        if (!UserInput(event->type()) || qobject_cast<QWindow *>(receiver))
+            return false;
+        const auto *widget = qobject_cast<QWidget *>(receiver);
+        return !(widget && widget->property(LiveDuringWaits).toBool());
+    }
+};
 
 bool WebAddress(const QUrl &url)
 {
@@ -57,6 +105,16 @@ HttpRequest::~HttpRequest()
         m_reply->disconnect(this);
 }
 
+void HttpRequest::Abort()
+{
+    if (m_done)
+        return;
+    if (!m_reply)
+        return Finish(false, QStringLiteral("la richiesta è stata interrotta."));
+    m_aborted = true;
+    m_reply->abort();
+}
+
 void HttpRequest::Read()
 {
     m_answer.body += m_reply->read(HttpBodyCap + 1 - m_answer.body.size());
@@ -69,12 +127,14 @@ void HttpRequest::Read()
 void HttpRequest::Replied()
 {
     m_limit.stop();
-    const bool replied = !m_timedOut && !m_tooLong && m_reply->error() == QNetworkReply::NoError;
+    const bool replied = !m_timedOut && !m_tooLong && !m_aborted && m_reply->error() == QNetworkReply::NoError;
     if (replied)
         Read(); // what is left of the body
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QString failure;
-    if (m_timedOut)
+    if (m_aborted)
+        failure = QStringLiteral("la richiesta è stata interrotta.");
+    else if (m_timedOut)
         failure = QStringLiteral("il server non ha risposto entro %1 secondi.")
                       .arg(std::chrono::duration<double>(HttpTimeLimit).count());
     else if (status.isValid() && status.toInt() != 200)
@@ -90,6 +150,8 @@ void HttpRequest::Replied()
 
 void HttpRequest::Finish(bool ok, const QString &failure)
 {
+    if (m_done)
+        return;
     m_answer.ok = ok;
     m_answer.failure = failure;
     if (!ok)
@@ -101,9 +163,19 @@ void HttpRequest::Finish(bool ok, const QString &failure)
 HttpAnswer HttpGet(const QNetworkRequest &request)
 {
     HttpRequest http(request);
+    const InputHold hold;
+    waited.append(&http);
     QEventLoop loop;
     QObject::connect(&http, &HttpRequest::finished, &loop, &QEventLoop::quit);
     if (!http.Done())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
+    waited.removeOne(&http);
+    http.Abort(); // the loop ended without the answer: the program is quitting
     return http.Answer();
+}
+
+void AbortHttpWaits()
+{
+    for (HttpRequest *http : QList(waited))
+        http->Abort();
 }

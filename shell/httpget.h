@@ -3,7 +3,8 @@
 // One HTTP GET of an http or https address, with a time limit and a cap on
 // the reply's body. Only a reply with status 200 is an answer; anything
 // else (no connection, the time limit, another status, a body over the
-// cap) is a failure with an Italian text that says which.
+// cap, a request given up) is a failure with an Italian text that says
+// which.
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -37,6 +38,8 @@ public:
 
     bool Done() const { return m_done; }
     const HttpAnswer &Answer() const { return m_answer; }
+    // Gives the request up: it finishes at once, as a failure.
+    void Abort();
 
 signals:
     void finished();
@@ -51,11 +54,19 @@ private:
     QTimer m_limit;
     bool m_timedOut = false;
     bool m_tooLong = false;
+    bool m_aborted = false;
     bool m_done = false;
     HttpAnswer m_answer;
 };
 
-// The request made and waited for in a local event loop that leaves the
-// user's input aside: the windows keep repainting and no command can start
-// until the answer or the failure comes.
+// The request made and waited for in a local event loop that holds the
+// user's input back: the windows keep repainting and no command can start
+// until the answer or the failure comes. Only the controls that carry the
+// property LiveDuringWaits (the window's close button) still take the
+// pointer.
 HttpAnswer HttpGet(const QNetworkRequest &request);
+inline constexpr char LiveDuringWaits[] = "liveDuringWaits";
+
+// Gives up every request that HttpGet waits for: each wait ends at once
+// (the program is closing).
+void AbortHttpWaits();

@@ -342,9 +342,12 @@ void TFrmAvvio::pnlBtnOpzioniClick()
     try {
         result = AggiornaApp(dialog.CBoxNotifica->currentIndex() != 0, Tag, 0);
     } catch (const AppError &e) {
-        notifier().Warning(NameApp, e.message());
+        if (!m_closed)
+            notifier().Warning(NameApp, e.message());
         return;
     }
+    if (m_closed)
+        return; // closed while the check waited
     QCoreApplication::processEvents();
     if (result == UpdTexts::NonAggiornare)
         return;

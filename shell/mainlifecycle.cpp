@@ -10,6 +10,7 @@
 #include "clickpanel.h"
 #include "dataarchives.h"
 #include "extend.h"
+#include "httpget.h"
 #include "notifier.h"
 #include "settings.h"
 #include "splashscreen.h"
@@ -102,8 +103,11 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
     try {
         accepted = AggiornaApp(ask, 0, 1).isEmpty();
     } catch (const AppError &e) {
-        notifier().Warning(NameApp, e.message());
+        if (!m_closed)
+            notifier().Warning(NameApp, e.message());
     }
+    if (m_closed)
+        return; // closed while the check waited: nothing more to tell
     QCoreApplication::processEvents();
     if (accepted) {
         MnuEsciExTag = 1;
@@ -125,6 +129,7 @@ void TFrmAvvio::closeEvent(QCloseEvent *event)
     }
     if (!m_closed) {
         m_closed = true;
+        AbortHttpWaits(); // an update check that waits for the service ends now
         FormCloseQuery();
         FormClose();
     }

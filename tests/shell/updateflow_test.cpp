@@ -7,15 +7,20 @@
 #include "fakelauncher.h"
 #include "fakenotifier.h"
 #include "generalupd.h"
+#include "httpget.h"
 #include "global.h"
 #include "httpserver.h"
+#include "settingsfile.h"
 #include "inifile.h"
 #include "umain.h"
 #include "uoptions.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -192,6 +197,59 @@ TEST_F(UpdateFlowTest, OptionsCommand)
     window->pnlBtnOpzioniClick();
     EXPECT_EQ(checks, 0);
     EXPECT_TRUE(window->isVisible());
+}
+
+// A close asked for while the update check waits for the service (the
+// title bar's close button still answers then) closes the window at once:
+// the wait ends with it and nothing more is shown. The rest of the user's
+// input is held back meanwhile.
+TEST_F(UpdateFlowTest, ACloseDuringTheWaitClosesAtOnce)
+{
+    const QScopedValueRollback<std::chrono::milliseconds> limit(HttpTimeLimit, std::chrono::seconds(10));
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "from the options");
+        WriteSettings(atStart ? "10/03/2024" : "13/12/2026", {});
+        server.Set("/updprg/index.php", {200, {}, true}); // no answer ever comes
+        notifier.shown.clear();
+        bool heldBack = false;
+        QElapsedTimer sinceClose;
+        // Once the service is asked: a click on "Apri", then on the close button.
+        const auto closeSoon = [&] {
+            QTimer::singleShot(300, [&] {
+                // Clicks as the window system gives them, through the window.
+                const auto click = [&](QWidget *widget) {
+                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                                      widget->mapTo(window.get(), widget->rect().center()));
+                };
+                click(window->pnlBtnApri);
+                heldBack = window->CurrentItem == 1;
+                sinceClose.start();
+                click(window->pnlBtnTitleRight05);
+            });
+        };
+        if (atStart)
+            closeSoon();
+        Start();
+        if (!atStart) {
+            TFrmAvvio::ShowOptions = [&closeSoon](TdlgOptions &dialog) {
+                dialog.show();
+                QSignalSpy answered(&dialog, &TdlgOptions::probeAnswered);
+                if (!dialog.ProbeAnswered()) {
+                    ASSERT_TRUE(answered.wait(5000));
+                }
+                QTest::mouseClick(dialog.btnAggiorna, Qt::LeftButton);
+                closeSoon();
+            };
+            window->pnlBtnOpzioni->OnClick();
+        }
+        ASSERT_TRUE(sinceClose.isValid());
+        EXPECT_LT(sinceClose.elapsed(), 5000); // not the time limit
+        EXPECT_TRUE(heldBack);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(notifier.shown.isEmpty());
+        EXPECT_TRUE(SettingsText().contains("[INTERFACCIA]")); // closed as the close button does
+        TFrmAvvio::ShowOptions = nullptr;
+    }
 }
 
 } // namespace
