@@ -2,9 +2,10 @@
 // died removed, the main window created (it shows its splash screen and
 // reads its settings) and the find dialog, a price-list file named on the
 // command line opened as the open command does, then the event loop until
-// the main window closes. A failure that no routine catches is shown by the
-// default handler.
+// the main window closes, by its close button or on a SIGTERM or SIGHUP. A
+// failure that no routine catches is shown by the default handler.
 
+#include "closesignals.h"
 #include "errorhandler.h"
 #include "generalupd.h"
 #include "global.h"
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
             QObject::connect(&window, &TFrmAvvio::FirstShowDone, &window,
                              [&window, file] { window.OpenChosenFile(file); }, Qt::QueuedConnection);
         }
+        const CloseSignals closeSignals([&window] { window.close(); });
         window.show();
         return app.exec();
     });

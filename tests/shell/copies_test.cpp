@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,13 @@ public:
     ~Program() { Kill(); }
     qint64 Pid() const { return m_process.processId(); }
     bool Running() const { return m_process.state() == QProcess::Running; }
+    void Signal(int number) { ::kill(pid_t(Pid()), number); }
+    // True when the program ended by itself, and well.
+    bool Ended()
+    {
+        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
     void Kill()
     {
         m_process.kill(); // SIGKILL: the copy leaves everything behind
@@ -119,26 +128,37 @@ qint64 LockHolder(const QString &folder)
     return pid;
 }
 
+// The work folder in temp where copy has opened a price list; empty while
+// there is none.
+QString FolderOf(const QString &temp, const Program &copy)
+{
+    for (const char *name : {"TRF1", "TRF2"})
+        if (LockHolder(temp + name) == copy.Pid() && QFile::exists(temp + name + "/Tariffa.trf"))
+            return temp + name;
+    return QString();
+}
+
+// A program in a data folder of its own, with no update check at start
+// (the copies ask nobody outside); list: a price list to open.
+void MakeDataFolder(const QTemporaryDir &data, const QString &list)
+{
+    ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/librenza", data.filePath("librenza")));
+    ASSERT_EQ(MakeSyntheticList(list, 20, 1, true), "");
+    LockedIniFile(data.filePath("Librenza.ini")).WriteString("AGGIORNAMENTO", "Frequenza", "0");
+}
+
 TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ASSERT_TRUE(QFile::copy(LIBRENZA_BIN_DIR "/librenza", data.filePath("librenza")));
     const QString list = data.filePath("list.elbz");
-    ASSERT_EQ(MakeSyntheticList(list, 20, 1, true), "");
-    // No update check at start: the copies ask nobody outside.
-    LockedIniFile(data.filePath("Librenza.ini")).WriteString("AGGIORNAMENTO", "Frequenza", "0");
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
 
     const QString temp = data.filePath("Temp/");
     Program live(data.path(), {list});
     Program killed(data.path(), {list});
     // Both have opened the list in folders of their own.
-    auto folderOf = [&](const Program &copy) {
-        for (const char *name : {"TRF1", "TRF2"})
-            if (LockHolder(temp + name) == copy.Pid() && QFile::exists(temp + name + "/Tariffa.trf"))
-                return temp + name;
-        return QString();
-    };
+    auto folderOf = [&](const Program &copy) { return FolderOf(temp, copy); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !folderOf(live).isEmpty() && !folderOf(killed).isEmpty(); }, 60000));
     const QString liveFolder = folderOf(live), deadFolder = folderOf(killed);
     killed.Kill();
@@ -153,6 +173,32 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     EXPECT_EQ(LockHolder(liveFolder), live.Pid());
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
               QStringList({QFileInfo(liveFolder).fileName(), QFileInfo(liveFolder).fileName() + ".lock"}));
+}
+
+// A SIGTERM or a SIGHUP (a logout, a shutdown, a kill) closes the program
+// as its close button does: the list it had open goes to the top of the
+// recent files, the look is written, and its work folder and the folder's
+// lock go.
+TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
+{
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        const QString list = data.filePath("list.elbz");
+        ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
+        Program program(data.path(), {list});
+        const QString temp = data.filePath("Temp/");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FolderOf(temp, program).isEmpty(); }, 60000));
+        const QString folder = FolderOf(temp, program);
+
+        program.Signal(number);
+        ASSERT_TRUE(program.Ended());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_FALSE(QFile::exists(folder + ".lock"));
+        EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
+        EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
+    }
 }
 
 } // namespace
