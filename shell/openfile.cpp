@@ -169,9 +169,26 @@ QString TitleFor(const QString &file)
     return ProductTitle() + QStringLiteral(" - [/.../%1]").arg(QFileInfo(file).fileName());
 }
 
+namespace {
+
+// Where the open dialog starts: the price-list folder, or, when it does not
+// exist, the folder of the last list opened (in this run, else the first of
+// the recent files).
+QString OpenStartFolder(const QString &priceFolder, const QString &openedFile)
+{
+    if (QFileInfo(priceFolder).isDir())
+        return priceFolder;
+    QString last = openedFile;
+    if (last.isEmpty())
+        last = QString::fromUtf8(Settings::Read(IniFile(SettingsPath()), Settings::TextRead{Settings::Recent(1), ""}));
+    return last.isEmpty() ? priceFolder : QFileInfo(last).absolutePath();
+}
+
+} // namespace
+
 void TFrmAvvio::MnuApriClick()
 {
-    OpenFileTariffa(cPathTariffe);
+    OpenFileTariffa(OpenStartFolder(cPathTariffe, OpenedFile));
 }
 
 void TFrmAvvio::OpenFileTariffa(const QString &startFolder)

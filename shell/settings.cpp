@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,12 @@ bool Read(const IniFile &ini, const BoolRead &r)
 TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today)
 {
     return ini.ReadDate(r.at.section, r.at.key, today + r.defDaysFromToday);
+}
+
+QByteArray Read(const IniFile &ini, const FolderRead &r)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return readText(ini, r.at, (documents + QString::fromUtf8(r.underDocuments)).toUtf8());
 }
 
 void WriteText(LockedIniFile &ini, const Key &k, QByteArrayView value)

@@ -57,6 +57,10 @@ struct DateRead {          // a value that is no date gives the default, today p
     Key at;
     int32_t defDaysFromToday;
 };
+struct FolderRead {        // a folder; the default lies in the user's documents folder
+    Key at;
+    const char *underDocuments;
+};
 
 // The value of a strict reader. A value that is present but cannot be
 // converted (empty text included) gives the reader's default, never an
@@ -75,6 +79,7 @@ Strict<TDateTime> Read(const IniFile &ini, const StrictDateRead &r, TDateTime to
 int32_t Read(const IniFile &ini, const LenientIntRead &r);
 bool Read(const IniFile &ini, const BoolRead &r);
 TDateTime Read(const IniFile &ini, const DateRead &r, TDateTime today);
+QByteArray Read(const IniFile &ini, const FolderRead &r);
 
 void WriteText(LockedIniFile &ini, const Key &k, QByteArrayView value);
 void WriteInt(LockedIniFile &ini, const Key &k, int32_t value);
@@ -196,7 +201,7 @@ inline constexpr StrictIntRead MostraRighe{Keys::MostraRighe, "3"};
 inline constexpr StrictIntRead MostraRigheCome{Keys::MostraRigheCome, "1"};
 inline constexpr TextRead Pacchetto{Keys::Pacchetto, "New"};
 inline constexpr StrictIntRead MostraCodiceCome{Keys::MostraCodiceCome, "1"};
-inline constexpr TextRead DirEditTariffe{Keys::DirEditTariffe, "/Calvenara/Tariffe/OOPP"};
+inline constexpr FolderRead DirEditTariffe{Keys::DirEditTariffe, "/Calvenara/Tariffe/OOPP"};
 } // namespace MainCreate
 
 // The main window's show: the update schedule, then two writes.
@@ -244,12 +249,12 @@ namespace OptionsDialog {
 inline constexpr TextRead MostraVoce{Keys::MostraVoce, "1"};
 inline constexpr StrictIntRead MostraRighe{Keys::MostraRighe, "4"};
 inline constexpr TextRead MostraRigheCome{Keys::MostraRigheCome, "1"};
-inline constexpr TextRead DirEditTariffe{Keys::DirEditTariffe, "/Library/Calvenara/Prezzari"};
-inline constexpr TextRead DirEditLavori{Keys::DirEditLavori, "/Library/Calvenara/Lavori/Marbeno"};
-inline constexpr TextRead DirEditSave{Keys::DirEditSave, "/Library/Calvenara/Lavori/Marbeno"};
-inline constexpr TextRead DirEditBackup{Keys::DirEditBackup, "/Library/Calvenara/Backup/Marbeno"};
-inline constexpr TextRead DirEditMedia{Keys::DirEditMedia, "/Library/Calvenara/MMedia/Marbeno"};
-inline constexpr TextRead DirEditFasi{Keys::DirEditFasi, "/Library/Calvenara/Fasi"};
+inline constexpr FolderRead DirEditTariffe{Keys::DirEditTariffe, "/Calvenara/Prezzari"};
+inline constexpr FolderRead DirEditLavori{Keys::DirEditLavori, "/Calvenara/Lavori/Marbeno"};
+inline constexpr FolderRead DirEditSave{Keys::DirEditSave, "/Calvenara/Lavori/Marbeno"};
+inline constexpr FolderRead DirEditBackup{Keys::DirEditBackup, "/Calvenara/Backup/Marbeno"};
+inline constexpr FolderRead DirEditMedia{Keys::DirEditMedia, "/Calvenara/MMedia/Marbeno"};
+inline constexpr FolderRead DirEditFasi{Keys::DirEditFasi, "/Calvenara/Fasi"};
 inline constexpr LenientIntRead Notifica{Keys::Notifica, 0};
 inline constexpr LenientIntRead Frequenza{Keys::Frequenza, 1};
 inline constexpr FlagRead AreaLavoro{Keys::AreaLavoro, "1"};

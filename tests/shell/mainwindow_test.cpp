@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings)
     EXPECT_EQ(nMostraRighe, 3);
     EXPECT_EQ(nMostraRigheCome, 1);
     EXPECT_EQ(nCodificaVoci, 1);
-    EXPECT_EQ(cPathTariffe, "/Calvenara/Tariffe/OOPP");
+    EXPECT_EQ(cPathTariffe, UnderDocuments("/Calvenara/Tariffe/OOPP"));
     EXPECT_EQ(window->lbBtnSoftware->text(), "New");
     EXPECT_EQ(window->lblBenvenuto->text(), "Buongiorno");
     EXPECT_EQ(window->CurrentItem, 1);

@@ -7,6 +7,7 @@
 #include "panel.h"
 #include "pricelistschema.h"
 #include "qtprint.h"
+#include "settingsfile.h"
 #include "smallfs.h"
 #include "sqlite/sqlitedb.h"
 #include "synthetic.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -549,12 +551,45 @@ TEST_F(OpenFileTest, WorkFolderCasesAndTheTestSwitch)
     ini.close();
     window->MnuApriClick();
     ASSERT_EQ(chooser.asked.size(), 1);
-    EXPECT_EQ(chooser.asked[0].start, cPathTariffe);
+    EXPECT_EQ(chooser.asked[0].start, data.path()); // no price-list folder: where the last list lies
     EXPECT_EQ(window->OpenedFile, data.filePath("debug.elbz"));
     // The dialog lists the files that the opening takes, in every case.
     for (const char *name : {"x.trf", "x.TRF", "x.Trf", "abctrf", "x.eLBZ", "x.elbz", "X.ELBZ", "x.ElBz", "x.trf.bak",
                              "x.zip", "x.elb", "trf.x"})
         EXPECT_EQ(Lists(chooser.asked[0].filter, name), IsPriceListName(name)) << name;
+}
+
+// The open dialog starts in the price-list folder; where that folder does
+// not exist, in the folder of the last list opened: in this run, else the
+// first of the recent files.
+TEST_F(OpenFileTest, TheOpenDialogStartsWhereTheListsAre)
+{
+    const QString prices = data.filePath("prezzari"), opened = data.filePath("aperti"),
+                  recent = data.filePath("recenti");
+    struct Case {
+        const char *name;
+        bool pricesExist;
+        QString openedFile; // in this run
+        QString start;
+    };
+    const Case cases[] = {
+        {"the price-list folder", true, opened + "/a.trf", prices},
+        {"the list opened in this run", false, opened + "/a.trf", opened},
+        {"the first recent file", false, {}, recent},
+    };
+    WriteSettings(("[RECENTI]\n01=" + recent + "/b.elbz\n02=" + prices + "/c.trf\n").toUtf8());
+    FakeChooser chooser;
+    const QScopedValueRollback<QString> keep(cPathTariffe);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.pricesExist ? QDir().mkpath(prices) : QDir(prices).removeRecursively());
+        cPathTariffe = prices;
+        window->OpenedFile = c.openedFile;
+        chooser.asked.clear();
+        window->MnuApriClick();
+        ASSERT_EQ(chooser.asked.size(), 1);
+        EXPECT_EQ(chooser.asked[0].start, c.start);
+    }
 }
 
 // The tables of the old-format list, unpacked, for archives of our own.

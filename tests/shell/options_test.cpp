@@ -96,7 +96,7 @@ TEST_F(OptionsTest, DefaultsWithoutSettings)
     EXPECT_TRUE(dialog->CkBoxRighe1->isChecked());
     EXPECT_FALSE(dialog->CkBoxRighe2->isChecked());
     EXPECT_FALSE(dialog->CkBoxPrefissoVoce->isChecked());
-    EXPECT_EQ(dialog->DirEditTariffe->text(), "/Library/Calvenara/Prezzari");
+    EXPECT_EQ(dialog->DirEditTariffe->text(), UnderDocuments("/Calvenara/Prezzari"));
     EXPECT_EQ(dialog->CBoxNotifica->currentText(), "Nessuna");
     EXPECT_EQ(dialog->CBoxFrequenza->currentText(), "Giornaliera");
     // Mode 1 stored in the form's own state: no handler ran, the line
@@ -104,7 +104,7 @@ TEST_F(OptionsTest, DefaultsWithoutSettings)
     EXPECT_TRUE(dialog->SEditRighe->isEnabled() && dialog->CkBoxRighe1->isEnabled() && dialog->CkBoxRighe2->isEnabled());
     // The running program keeps its own until OK.
     EXPECT_EQ(nMostraRighe, 3);
-    EXPECT_EQ(cPathTariffe, "/Calvenara/Tariffe/OOPP");
+    EXPECT_EQ(cPathTariffe, UnderDocuments("/Calvenara/Tariffe/OOPP"));
 }
 
 TEST_F(OptionsTest, StoredDisplayValuesAndTheEnabledStates)
@@ -227,21 +227,22 @@ TEST_F(OptionsTest, OkWritesEveryKey)
                                           "SaveAutoFile=3\n"
                                           "\n"
                                           "[PATH]\n"
-                                          "DirEditLavori=/Library/Calvenara/Lavori/Marbeno\n"
-                                          "DirEditTariffe=/Library/Calvenara/Prezzari\n"
-                                          "DirEditSave=/Library/Calvenara/Lavori/Marbeno\n"
-                                          "DirEditBackup=/Library/Calvenara/Backup/Marbeno\n"
-                                          "DirEditMedia=/Library/Calvenara/MMedia/Marbeno\n"
-                                          "DirEditFasi=/Library/Calvenara/Fasi\n";
-    const QStringList expected = Keys(golden), written = Keys(SettingsText());
+                                          "DirEditLavori=<documents>/Calvenara/Lavori/Marbeno\n"
+                                          "DirEditTariffe=<documents>/Calvenara/Prezzari\n"
+                                          "DirEditSave=<documents>/Calvenara/Lavori/Marbeno\n"
+                                          "DirEditBackup=<documents>/Calvenara/Backup/Marbeno\n"
+                                          "DirEditMedia=<documents>/Calvenara/MMedia/Marbeno\n"
+                                          "DirEditFasi=<documents>/Calvenara/Fasi\n";
+    const QStringList expected = Keys(QByteArray(golden).replace("<documents>", UnderDocuments("").toUtf8())),
+                      written = Keys(SettingsText());
     for (qsizetype i = 0; i < std::max(expected.size(), written.size()); ++i)
         EXPECT_EQ(written.value(i), expected.value(i)) << "line " << i;
     // The running program takes the values at once.
     EXPECT_EQ(nMostraVoce, 1);
     EXPECT_EQ(nMostraRighe, 4);
-    EXPECT_EQ(cPathTariffe, "/Library/Calvenara/Prezzari");
-    EXPECT_EQ(cPathLavori, "/Library/Calvenara/Lavori/Marbeno");
-    EXPECT_EQ(cPathFasi, "/Library/Calvenara/Fasi");
+    EXPECT_EQ(cPathTariffe, UnderDocuments("/Calvenara/Prezzari"));
+    EXPECT_EQ(cPathLavori, UnderDocuments("/Calvenara/Lavori/Marbeno"));
+    EXPECT_EQ(cPathFasi, UnderDocuments("/Calvenara/Fasi"));
 }
 
 TEST_F(OptionsTest, OkWritesTheChoicesAndTheHiddenValuesAsRead)
@@ -258,7 +259,7 @@ TEST_F(OptionsTest, OkWritesTheChoicesAndTheHiddenValuesAsRead)
     dialog->DirEditTariffeButton->click();
     ASSERT_EQ(chooser.asked.size(), 1);
     EXPECT_TRUE(chooser.asked[0].folder);
-    EXPECT_EQ(chooser.asked[0].start, "/Library/Calvenara/Prezzari");
+    EXPECT_EQ(chooser.asked[0].start, UnderDocuments("/Calvenara/Prezzari"));
     dialog->CBoxNotifica->setCurrentIndex(1);
     dialog->btnOk->click();
 

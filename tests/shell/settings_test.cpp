@@ -3,7 +3,9 @@
 #include "apperror.h"
 #include "extend.h"
 #include "fakenotifier.h"
+#include "settingsfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
@@ -76,7 +78,7 @@ TEST_F(SettingsTest, EveryReaderHasItsOwnDefaultWithoutAFile)
         {"creation MostraRigheCome", show(Read(ini, MainCreate::MostraRigheCome)), "1"},
         {"creation Pacchetto", show(Read(ini, MainCreate::Pacchetto)), "\"New\""},
         {"creation MostraCodiceCome", show(Read(ini, MainCreate::MostraCodiceCome)), "1"},
-        {"creation DirEditTariffe", show(Read(ini, MainCreate::DirEditTariffe)), "\"/Calvenara/Tariffe/OOPP\""},
+        {"creation DirEditTariffe", show(Read(ini, MainCreate::DirEditTariffe)), "\"<documents>/Calvenara/Tariffe/OOPP\""},
         {"show Update", showDate(Read(ini, MainShow::Update, Today)), "14/03/2024"},
         {"show Notifica", show(Read(ini, MainShow::Notifica)), "1"},
         {"show Frequenza", show(Read(ini, MainShow::Frequenza)), "1"},
@@ -87,12 +89,12 @@ TEST_F(SettingsTest, EveryReaderHasItsOwnDefaultWithoutAFile)
         {"options MostraVoce", show(Read(ini, O::MostraVoce)), "\"1\""},
         {"options MostraRighe", show(Read(ini, O::MostraRighe)), "4"},
         {"options MostraRigheCome", show(Read(ini, O::MostraRigheCome)), "\"1\""},
-        {"options DirEditTariffe", show(Read(ini, O::DirEditTariffe)), "\"/Library/Calvenara/Prezzari\""},
-        {"options DirEditLavori", show(Read(ini, O::DirEditLavori)), "\"/Library/Calvenara/Lavori/Marbeno\""},
-        {"options DirEditSave", show(Read(ini, O::DirEditSave)), "\"/Library/Calvenara/Lavori/Marbeno\""},
-        {"options DirEditBackup", show(Read(ini, O::DirEditBackup)), "\"/Library/Calvenara/Backup/Marbeno\""},
-        {"options DirEditMedia", show(Read(ini, O::DirEditMedia)), "\"/Library/Calvenara/MMedia/Marbeno\""},
-        {"options DirEditFasi", show(Read(ini, O::DirEditFasi)), "\"/Library/Calvenara/Fasi\""},
+        {"options DirEditTariffe", show(Read(ini, O::DirEditTariffe)), "\"<documents>/Calvenara/Prezzari\""},
+        {"options DirEditLavori", show(Read(ini, O::DirEditLavori)), "\"<documents>/Calvenara/Lavori/Marbeno\""},
+        {"options DirEditSave", show(Read(ini, O::DirEditSave)), "\"<documents>/Calvenara/Lavori/Marbeno\""},
+        {"options DirEditBackup", show(Read(ini, O::DirEditBackup)), "\"<documents>/Calvenara/Backup/Marbeno\""},
+        {"options DirEditMedia", show(Read(ini, O::DirEditMedia)), "\"<documents>/Calvenara/MMedia/Marbeno\""},
+        {"options DirEditFasi", show(Read(ini, O::DirEditFasi)), "\"<documents>/Calvenara/Fasi\""},
         {"options Notifica", show(Read(ini, O::Notifica)), "0"},
         {"options Frequenza", show(Read(ini, O::Frequenza)), "1"},
         {"options AreaLavoro", show(Read(ini, O::AreaLavoro)), "true"},
@@ -127,9 +129,37 @@ TEST_F(SettingsTest, EveryReaderHasItsOwnDefaultWithoutAFile)
         {"options CostoMOQualificata", showDecimal(Read(ini, O::CostoMOQualificata)), "25.02"},
         {"options CostoMOComune", showDecimal(Read(ini, O::CostoMOComune)), "22.53"},
     };
+    // The folders lie in the user's documents folder.
+    const QByteArray documents = UnderDocuments("").toUtf8();
     for (const Row &row : rows)
-        EXPECT_EQ(row.got, QByteArray(row.expected)) << row.reader;
+        EXPECT_EQ(row.got, QByteArray(row.expected).replace("<documents>", documents)) << row.reader;
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+// The folders' defaults lie in this platform's documents folder, under
+// whatever name the user gave it (XDG's user folders).
+TEST_F(SettingsTest, FolderDefaultsLieInTheDocumentsFolderTheUserNamed)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QFile dirs(config.filePath("user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti di prova\"\n");
+    dirs.close();
+    const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+
+    const IniFile ini(SettingsPath());
+    const QByteArray documents = (QDir::homePath() + "/Documenti di prova").toUtf8();
+    EXPECT_EQ(Read(ini, MainCreate::DirEditTariffe), documents + "/Calvenara/Tariffe/OOPP");
+    EXPECT_EQ(Read(ini, OptionsDialog::DirEditTariffe), documents + "/Calvenara/Prezzari");
+    EXPECT_EQ(Read(ini, OptionsDialog::DirEditFasi), documents + "/Calvenara/Fasi");
+
+    if (had)
+        qputenv("XDG_CONFIG_HOME", before);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(SettingsTest, StoredValuesAreConvertedByEachReader)
@@ -228,7 +258,7 @@ TEST_F(SettingsTest, FirstStartWritesTheScheduleAndTheLook)
 {
     Sfondo = StyleOffice = ColorOffice = 5;
     EXPECT_EQ(ReadMainSettings(), QByteArray("New"));
-    EXPECT_EQ(cPathTariffe, QString("/Calvenara/Tariffe/OOPP"));
+    EXPECT_EQ(cPathTariffe, UnderDocuments("/Calvenara/Tariffe/OOPP"));
     EXPECT_EQ(nMostraVoce, 1);
     EXPECT_EQ(nMostraRighe, 3);
     EXPECT_EQ(nMostraRigheCome, 1);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 // The file's whole text; empty when there is none.
@@ -22,4 +23,10 @@ inline void WriteSettings(const QByteArray &text)
     QFile file(SettingsPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// A default of the "PATH" keys: path below the user's documents folder.
+inline QString UnderDocuments(const char *path)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QString::fromUtf8(path);
 }
