@@ -4,6 +4,7 @@
 #include "clipunit.h"
 #include "global.h"
 #include "launcher.h"
+#include "notifier.h"
 #include "safefile.h"
 #include "unzip.h"
 
@@ -184,7 +185,20 @@ bool GoFeedback(const QString &address)
 
 bool GoFeedback(const QUrl &url)
 {
-    return url.isValid() && IsWebOrMail(url) && launcher().OpenUrl(url);
+    QString failure;
+    if (!url.isValid() || !IsWebOrMail(url))
+        failure = QStringLiteral("L'indirizzo \"%1\" non può essere aperto: sono ammessi solo indirizzi web e di "
+                                 "posta elettronica.")
+                      .arg(url.toDisplayString());
+    else if (launcher().OpenUrl(url))
+        return true;
+    else if (url.scheme() == QLatin1String("mailto"))
+        failure = QStringLiteral("Impossibile aprire il programma di posta elettronica per scrivere a %1.")
+                      .arg(url.path());
+    else
+        failure = QStringLiteral("Impossibile aprire la pagina %1 nel browser.").arg(url.toDisplayString());
+    notifier().Warning(NameApp, failure);
+    return false;
 }
 
 QUrl MailUrl(const QString &to, const QString &subject, const QString &body)

@@ -37,7 +37,8 @@ void AggiornamentoApp();
 // Opens a web page or a prepared e-mail with the user's browser or mail
 // client and returns at once. Only http, https (with a host) and mailto
 // addresses are opened; an address that starts with "www." is taken as
-// http. False when the address is refused or could not be handed over.
+// http. An address refused, or one that could not be handed over (no
+// browser or mail client), is told in a message box, and gives false.
 bool GoFeedback(const QString &address);
 bool GoFeedback(const QUrl &url);
 

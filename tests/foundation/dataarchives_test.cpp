@@ -1,6 +1,7 @@
 #include "dataarchives.h"
 
 #include "../fakelauncher.h"
+#include "../fakenotifier.h"
 #include "apperror.h"
 #include "global.h"
 #include "launcher.h"
@@ -386,22 +387,44 @@ TEST(GoFeedbackTest, OpensOnlyWebAndMailAddresses)
     };
     for (const auto &c : cases) {
         FakeLauncher fake;
+        FakeNotifier notifier;
         EXPECT_EQ(GoFeedback(QString::fromUtf8(c.address)), c.opened != nullptr) << c.address;
         if (c.opened) {
             ASSERT_EQ(fake.opened.size(), 1) << c.address;
             EXPECT_EQ(fake.opened[0].toString(QUrl::FullyEncoded), c.opened);
+            EXPECT_TRUE(notifier.shown.isEmpty()) << c.address;
         } else {
             EXPECT_TRUE(fake.opened.isEmpty()) << c.address;
+            ASSERT_EQ(notifier.shown.size(), 1) << c.address;
+            EXPECT_TRUE(notifier.shown[0].text.endsWith(
+                "non può essere aperto: sono ammessi solo indirizzi web e di posta elettronica."))
+                << notifier.shown[0].text.toStdString();
         }
     }
 }
 
-TEST(GoFeedbackTest, ReportsAnAddressThatCouldNotBeHandedOver)
+// No browser or mail client to hand the address to: the user is told.
+TEST(GoFeedbackTest, TellsAnAddressThatCouldNotBeHandedOver)
 {
-    FakeLauncher fake;
-    fake.result = false;
-    EXPECT_FALSE(GoFeedback(QStringLiteral("https://example.it")));
-    EXPECT_EQ(fake.opened.size(), 1);
+    const struct {
+        const char *address;
+        const char *told;
+    } cases[] = {
+        {"https://example.it/prezzari/", "Impossibile aprire la pagina https://example.it/prezzari/ nel browser."},
+        {"mailto:supporto@example.it?subject=Mi%20piace",
+         "Impossibile aprire il programma di posta elettronica per scrivere a supporto@example.it."},
+    };
+    for (const auto &c : cases) {
+        FakeLauncher fake;
+        fake.result = false;
+        FakeNotifier notifier;
+        EXPECT_FALSE(GoFeedback(QString::fromUtf8(c.address)));
+        EXPECT_EQ(fake.opened.size(), 1);
+        ASSERT_EQ(notifier.shown.size(), 1) << c.address;
+        EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Warning);
+        EXPECT_EQ(notifier.shown[0].title, "Librenza");
+        EXPECT_EQ(notifier.shown[0].text, c.told);
+    }
 }
 
 TEST(MailUrlTest, SubjectAndBodyArePercentEncoded)

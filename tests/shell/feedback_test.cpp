@@ -1,3 +1,4 @@
+#include "fakenotifier.h"
 #include "looks.h"
 #include "pagefixture.h"
 #include "pagewidgets.h"
@@ -48,6 +49,14 @@ TEST_F(FeedbackTest, EachButtonPreparesItsMessage)
     WriteSettings("[PRODOTTO]\nSupporto=aiuto@example.org\n");
     Click(page->Rows[0].btn->Client);
     EXPECT_TRUE(launcher.opened.last().toString().startsWith("mailto:aiuto@example.org?subject=Mi"));
+
+    // No mail client to hand the message to: the user is told.
+    FakeNotifier notifier;
+    launcher.result = false;
+    Click(page->Rows[2].btn->Client);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text,
+              "Impossibile aprire il programma di posta elettronica per scrivere a aiuto@example.org.");
 }
 
 TEST_F(FeedbackTest, ButtonsTakeTheStyle)

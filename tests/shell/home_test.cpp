@@ -1,3 +1,4 @@
+#include "fakenotifier.h"
 #include "looks.h"
 #include "pagefixture.h"
 #include "pagewidgets.h"
@@ -136,13 +137,24 @@ TEST_F(HomeTest, LinksOpenTheMakersPages)
                            QUrl("https://www.calvenara.it/prezzari/"), QUrl("https://www.calvenara.it/prezzari/")}));
     EXPECT_EQ(Tile(1)->toolTip(), "Documento vuoto");
 
-    // The site is a setting; only web addresses are opened.
+    // The site is a setting; only web addresses are opened, and a refusal
+    // is told.
+    FakeNotifier notifier;
     launcher.opened.clear();
     WriteSettings("[PRODOTTO]\nSitoWeb=http://prezzi.example.org/\n");
     Click(Tile(1));
     WriteSettings("[PRODOTTO]\nSitoWeb=file:///etc\n");
     Click(Tile(1));
     EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl("http://prezzi.example.org/prezzari/bonus-fiscali")});
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.startsWith("L'indirizzo \"file:///etc/prezzari/bonus-fiscali\" non può"));
+
+    // No browser to hand the page to: the user is told.
+    WriteSettings("[PRODOTTO]\nSitoWeb=http://prezzi.example.org/\n");
+    launcher.result = false;
+    Click(home->lblLibrenzaAvanti);
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown[1].text, "Impossibile aprire la pagina http://prezzi.example.org/prezzari/ nel browser.");
 
     // The link underlines under the pointer.
     Hover(home->lblRecentiAvanti);
