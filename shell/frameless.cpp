@@ -172,6 +172,16 @@ QRect TFrmAvvio::ScreenArea() const
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
+QRect TFrmAvvio::WholeScreen() const
+{
+    if (ScreenRect)
+        return ScreenRect();
+    if (WorkArea)
+        return WorkArea();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1280, 800);
+}
+
 void TFrmAvvio::SetWindowArea()
 {
     {

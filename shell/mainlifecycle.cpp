@@ -73,11 +73,13 @@ void TFrmAvvio::showEvent(QShowEvent *event)
 
 void TFrmAvvio::FormShow()
 {
-    const Placement placement = InitialPlacement(ScreenArea().size());
+    // The screen's size decides; the window is then kept in the work area.
+    const QRect screen = WholeScreen();
+    const Placement placement = InitialPlacement(screen.size());
     if (placement.maximised)
         SetWindowArea();
     else
-        setGeometry(placement.bounds.translated(ScreenArea().topLeft()));
+        setGeometry(ClampToArea(placement.bounds.translated(screen.topLeft()), ScreenArea()));
     UnselectObjAvvio();
 
     const QDate date = Now().date();

@@ -167,6 +167,9 @@ public:
     static inline std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // The screen's work area; the screen's own when not set (tests set it).
     static inline std::function<QRect()> WorkArea;
+    // The whole screen; the screen's own when not set, or the work area
+    // when only that is set (tests set it).
+    static inline std::function<QRect()> ScreenRect;
     // Hands a drag of the title bar (no edges) or of a resize handle (its
     // edges) to the window system; false where it takes none, and the
     // window then follows the pointer itself (tests set it).
@@ -219,6 +222,7 @@ private:
     bool SideMenuOpen() const;
     Panel *PageHostOf(int n) const;
     QRect ScreenArea() const;
+    QRect WholeScreen() const;
     // The window system maximises, restores and resizes the window without
     // its buttons too (a window manager, a tiling one): Maximised, the
     // saved bounds and the maximise button's picture follow what the window

@@ -295,6 +295,39 @@ TEST_F(MainWindowTest, PlacementAndMaximise)
     EXPECT_FALSE(window->Maximised);
 }
 
+// The first showing: the size of the whole screen decides between
+// maximised and 75% x 85% centred; the window is then kept in the work
+// area (the screen less its panels).
+TEST_F(MainWindowTest, FirstPlacementByTheScreenWithinTheWorkArea)
+{
+    struct Case {
+        const char *name;
+        QRect screen, workArea;
+        bool maximised;
+        QRect bounds;
+    };
+    const Case cases[] = {
+        {"large screen, bottom panel", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, false, {240, 81, 1440, 918}},
+        {"screen over 1024 high, work area under it", {0, 0, 1300, 1100}, {0, 0, 1300, 1000}, false,
+         {162, 65, 975, 935}},
+        {"left panel", {0, 0, 1920, 1080}, {300, 0, 1620, 1080}, false, {300, 81, 1440, 918}},
+        {"second screen", {1920, 0, 1920, 1200}, {1920, 0, 1920, 1170}, false, {2160, 90, 1440, 1020}},
+        {"small screen", {0, 0, 1280, 1100}, {0, 30, 1280, 1070}, true, {0, 30, 1280, 1070}},
+    };
+    const QScopedValueRollback<std::function<QRect()>> keep(TFrmAvvio::ScreenRect);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrmAvvio::ScreenRect = [&c] { return c.screen; };
+        TFrmAvvio::WorkArea = [&c] { return c.workArea; };
+        window = std::make_unique<TFrmAvvio>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->Maximised, c.maximised);
+        EXPECT_EQ(window->geometry(), c.bounds);
+        window->close();
+    }
+}
+
 // A press on the title bar or a resize handle moves nothing until the
 // pointer moves with the button held; an instant click (a touchpad's tap)
 // and the next click anywhere leave the window where it is. The drag goes
