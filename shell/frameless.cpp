@@ -46,6 +46,12 @@ const Handle Handles[4][3] = {
      {"pnlResizeRightBottom", 12, Qt::SizeFDiagCursor, {Edge::Right, Edge::Bottom}, Qt::BottomEdge | Qt::RightEdge}},
 };
 
+// The screen the window is on; the first one before it is shown.
+const QScreen *ShownOn(const QWidget *window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 std::function<bool(QWindow *, Qt::Edges)> TFrmAvvio::SystemMoveResize = [](QWindow *window, Qt::Edges edges) {
@@ -168,7 +174,7 @@ QRect TFrmAvvio::ScreenArea() const
 {
     if (WorkArea)
         return WorkArea();
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = ShownOn(this);
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
@@ -178,7 +184,7 @@ QRect TFrmAvvio::WholeScreen() const
         return ScreenRect();
     if (WorkArea)
         return WorkArea();
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = ShownOn(this);
     return screen ? screen->geometry() : QRect(0, 0, 1280, 800);
 }
 

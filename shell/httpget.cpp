@@ -170,7 +170,8 @@ HttpAnswer HttpGet(const QNetworkRequest &request)
     if (!http.Done())
         loop.exec();
     waited.removeOne(&http);
-    http.Abort(); // the loop ended without the answer: the program is quitting
+    if (!http.Done())
+        http.Abort(); // the loop ended without the answer: the program is quitting
     return http.Answer();
 }
 
