@@ -8,6 +8,7 @@
 #include "tboock.h"
 
 #include "bracketcode.h"
+#include "clipunit.h"
 #include "rowsieve.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
@@ -67,10 +68,24 @@ struct Findings {
 
 using F = ItemSource;
 
+// The codes in brackets of the items with sub-items, by item key: a
+// sub-item without a letter of its own shows its item's.
+QHash<QByteArray, QList<QByteArray>> ItemBrackets(SqliteDb &db)
+{
+    QHash<QByteArray, QList<QByteArray>> brackets;
+    F::ScanBracketHeadings(db, [&](const F::Fields &item) {
+        const QByteArray bracket = ItemBracket(item[F::IArticolo], item[F::IRigaEdit]);
+        if (!bracket.isEmpty() && StoredFlag(item[F::ITipoArt]))
+            brackets[F::ItemKey(item[F::ICategoria], item[F::IArticolo])].append(bracket);
+    });
+    return brackets;
+}
+
 Findings SiftSubItems(const QString &path, RowSieve sieve)
 {
     SqliteDb db;
     db.Open(path);
+    const QHash<QByteArray, QList<QByteArray>> brackets = ItemBrackets(db);
     Findings sifted;
     const bool shared = sieve.SearchesStoredText();
     F::ScanSubItems(db, [&](const F::Fields &sub) {
@@ -78,15 +93,19 @@ Findings SiftSubItems(const QString &path, RowSieve sieve)
         const bool banner = IsBannerUnit(um);
         const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
         const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
-        const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], banner ? BannerShows(code) : Shows::Cleaned,
-                                       !banner);
+        const QByteArray itemKey = F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]);
+        const Shows shows = banner ? BannerShows(code) : Shows::Cleaned;
+        bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], shows, !banner);
+        if (!hit && Empty(sub[F::SSottoart])) {
+            for (const QByteArray &bracket : brackets.value(itemKey))
+                hit = hit || sieve.MayHold(code, bracket, sub[F::SDescrizione], shows, !banner);
+        }
         if (shared)
             ++sifted.pairs[CodePair(code, sub[F::SSottoart])];
         if (hit)
-            sifted.subItemHits.insert(F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]));
+            sifted.subItemHits.insert(itemKey);
         else if (shared && !banner)
-            sifted.unsureSubItems.append(
-                {CodePair(code, sub[F::SSottoart]), F::ItemKey(sub[F::SCategoria], sub[F::SArticolo])});
+            sifted.unsureSubItems.append({CodePair(code, sub[F::SSottoart]), itemKey});
     });
     return sifted;
 }
@@ -108,7 +127,7 @@ Findings SiftItems(const QString &path, RowSieve sieve, int64_t first, int64_t l
                 ++sifted.pairs[CodePair(code, {})];
             hit = sieve.MayHold(code, {}, record[F::IDescrizione], BannerShows(code), false);
         } else {
-            const QByteArray bracket = articolo.startsWith("TOS") ? QByteArray() : UfcCodiceDei(record[F::IRigaEdit]);
+            const QByteArray bracket = ItemBracket(articolo, record[F::IRigaEdit]);
             if (shared)
                 ++sifted.pairs[CodePair(articolo, {})];
             hit = sieve.MayHold(articolo, bracket, record[F::IDescrizione], Shows::Cleaned, true);

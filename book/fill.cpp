@@ -89,8 +89,12 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         const int count = RowLineCount(lines, UnitLines(row, W, PageMeasurer()));
         const int from = j == page.firstRow ? std::min(page.firstLine, count - 1) : 0;
         const int to = j == page.lastRow ? std::clamp(page.lastLine, from, count - 1) : count - 1;
-        Grid->SetCell(BookCell::Voce, i, JoinedLines(lines, from, to));
-        if (to - from + 1 < count)
+        // A row the page holds whole keeps its whole cleaned text, the
+        // lines that the display settings hide included: the search finds
+        // them.
+        const bool whole = to - from + 1 == count;
+        Grid->SetCell(BookCell::Voce, i, whole ? RowText(row) : JoinedLines(lines, from, to));
+        if (!whole)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});
         Grid->SetRowHeight(i, (to - from + 1) * LineHeight);

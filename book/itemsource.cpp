@@ -372,3 +372,10 @@ void ItemSource::ScanSubItems(SqliteDb &db, const std::function<void(const Field
     SqliteStatement st(db, "SELECT " + ScannedSubColumns + " FROM SottoVoci");
     Scan(st, visit);
 }
+
+void ItemSource::ScanBracketHeadings(SqliteDb &db, const std::function<void(const Fields &)> &visit)
+{
+    SqliteStatement st(db, "SELECT CATEGORIA, ARTICOLO, RIGA_EDIT, '', TIPO_ART FROM Voci "
+                           "WHERE substr(RIGA_EDIT, 1, 1) = '['");
+    Scan(st, visit);
+}

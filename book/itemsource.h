@@ -80,6 +80,10 @@ public:
     using Fields = QList<QByteArrayView>;
     static void ScanItems(SqliteDb &db, int64_t first, int64_t last, const std::function<void(const Fields &)> &visit);
     static void ScanSubItems(SqliteDb &db, const std::function<void(const Fields &)> &visit);
+    // The items whose heading begins with "[", in table order, their fields
+    // up to ITipoArt read as ScanItems reads them but for the description,
+    // which is left empty.
+    static void ScanBracketHeadings(SqliteDb &db, const std::function<void(const Fields &)> &visit);
 
     // The padded key of an item: CATEGORIA to 8 characters, ARTICOLO to 20.
     static QByteArray ItemKey(QByteArrayView categoria, QByteArrayView articolo);

@@ -252,8 +252,7 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Vo
     const QByteArray &categoria = Item[F::ICategoria];
     const QByteArray &articolo = Item[F::IArticolo];
     const bool hasSubItems = StoredFlag(Item[F::ITipoArt]);
-    if (!articolo.startsWith("TOS"))
-        row[BookCell::Bracket] = UfcCodiceDei(Item[F::IRigaEdit]);
+    row[BookCell::Bracket] = ItemBracket(articolo, Item[F::IRigaEdit]);
     row[BookCell::Categoria] = categoria;
     row[BookCell::Articolo] = articolo;
     row[BookCell::Voce] = Item[F::IDescrizione];
