@@ -418,8 +418,6 @@ bool TBoock::UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const Q
     // Tag goes back to idle however the search ends, so that the main
     // window's next Esc acts again.
     const auto idle = qScopeGuard([this] { Tag = BookCmdActivate; });
-    if (Ope != "Mostra" && (Text.isEmpty() || Needle(Text, Options).isEmpty()))
-        return false; // nothing to look for
     const bool found = SearchOnce(Ope, Text, Options);
     // A re-layout asked for while the walk ran (the window was resized)
     // is done now that it has stopped.
@@ -486,7 +484,10 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
                     found = SearchCodice(StringGridLibroRight, row, Text);
             }
         } else if (walk) {
-            found = Walk(*this, Ope == "Avanti", m_hitsGiven).Run();
+            // A text that leaves nothing to compare is in no row: no page
+            // is turned for it.
+            if (!Needle(Text, Options).isEmpty())
+                found = Walk(*this, Ope == "Avanti", m_hitsGiven).Run();
             // A walk that gives no new hit leaves the reader where it began;
             // one that Esc stops leaves the pages where it stopped.
             if (!found && Tag != BookStateSearchCancelled)

@@ -108,9 +108,10 @@ void TdlgTrova::CBoxTrovaChange()
     BitBtnPrecedente->setEnabled(enabled);
 }
 
+// Enter searches whatever the text, also an empty one.
 void TdlgTrova::CBoxTrovaKeyDown()
 {
-    if (BookSearching() || CBoxTrova->text().isEmpty())
+    if (BookSearching())
         return;
     Send(BookCmdEndFind);
     Search("Avanti");
@@ -128,12 +129,19 @@ void TdlgTrova::BitBtnPrecedenteClick()
 
 void TdlgTrova::Search(const QByteArray &operation)
 {
-    if (BookSearching() || CBoxTrova->text().isEmpty())
+    if (BookSearching())
         return;
+    const bool active = isActiveWindow();
     cOpeSearch = operation;
     cTxtSearch = CBoxTrova->text().toUtf8();
     cPrmSearch = GetParametri();
     Send(BookCmdFind);
+    // The search's message box hands the keyboard to the main window when
+    // it closes: the text box takes it back, so Enter searches again.
+    if (active && isVisible()) {
+        activateWindow();
+        CBoxTrova->setFocus();
+    }
 }
 
 // The options menu, just under the left end of the text field, with the

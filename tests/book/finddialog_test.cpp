@@ -85,14 +85,15 @@ TEST_F(FindDialogTest, ButtonsAndEnterSendTheSearch)
                                                 "Avanti|muro|0100", "Avanti|muro|0100"}));
 }
 
-TEST_F(FindDialogTest, EnterWithoutATextStartsNothing)
+// The buttons are off for an empty or one-byte text, but Enter searches.
+TEST_F(FindDialogTest, EnterSearchesWhateverTheText)
 {
     QTest::keyClick(dialog->CBoxTrova, Qt::Key_Return);
-    EXPECT_TRUE(book.codes.isEmpty());
-    // One character: the buttons are off, but Enter searches.
     dialog->CBoxTrova->setText("a");
     QTest::keyClick(dialog->CBoxTrova, Qt::Key_Enter);
-    EXPECT_EQ(book.codes, (QList<int>{BookCmdEndFind, BookCmdFind}));
+    EXPECT_EQ(book.codes, (QList<int>{BookCmdEndFind, BookCmdFind, BookCmdEndFind, BookCmdFind}));
+    EXPECT_EQ(book.requests[1], "Avanti||0000");
+    EXPECT_EQ(book.requests[3], "Avanti|a|0000");
 }
 
 // While a walk runs the book's Tag says so: nothing is sent to it.

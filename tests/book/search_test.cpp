@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
@@ -297,18 +298,29 @@ TEST_F(SearchWalkTest, TheNextSearchTakesTheOldMarkOff)
     }
 }
 
-TEST_F(SearchWalkTest, AnEmptyTextStartsNoSearch)
+// A text that leaves nothing to compare is searched for and found nowhere,
+// with the message, the reader left where it was; with whole words an empty
+// text is two blanks, which a row with no code in brackets holds.
+TEST_F(SearchWalkTest, AnEmptyTextIsSearchedFor)
 {
     const int page = book->CurPage;
-    for (const auto &[text, options] : {std::pair<QByteArray, QByteArray>{"", "0000"}, {"", "0100"}, {"...", "0010"},
-                                        {"   ", "0001"}}) {
-        book->Tag = BookCmdFind;
+    for (const auto &[text, options] :
+         {std::pair<QByteArray, QByteArray>{"", "0000"}, {"...", "0010"}, {"   ", "0001"}, {" ", "0101"}}) {
+        Command(BookCmdEndFind);
+        notifier.shown.clear();
         EXPECT_FALSE(book->UfcTrovaVoci("Avanti", text, options)) << text.constData();
+        ASSERT_EQ(notifier.shown.size(), 1) << text.constData();
+        EXPECT_EQ(notifier.shown[0].text, NoMatch);
         EXPECT_EQ(book->Tag, BookCmdActivate);
+        EXPECT_EQ(book->CurPage, page);
+        EXPECT_EQ(book->LastCode, "");
     }
+    Command(BookCmdEndFind);
+    notifier.shown.clear();
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "", "0100"));
+    EXPECT_EQ(Current(), "001");
+    EXPECT_EQ(book->ActiveGrid()->Cell(3, book->ActiveGrid()->Row()), "  ");
     EXPECT_TRUE(notifier.shown.isEmpty());
-    EXPECT_EQ(book->CurPage, page);
-    EXPECT_EQ(book->LastCode, "");
 }
 
 // Esc reaches the main window while the walk lets the event loop run: it
@@ -465,6 +477,37 @@ TEST_F(SearchWalkTest, TheFindDialogDrivesTheSearch)
     EXPECT_NE(book->LastCode, "003"); // stopped before the book's end
     EXPECT_TRUE(QTest::qWaitFor([&] { return book->Tag == BookCmdEndFind; }));
     dlgTrova = nullptr;
+}
+
+// Enter on an empty text: the message box says nothing was found; once it
+// is closed the text box has the keyboard again, so typing and Enter
+// search on.
+TEST_F(SearchWalkTest, AfterTheMessageTheFindDialogHasTheKeyboard)
+{
+    SetNotifier(nullptr); // real message boxes
+    const auto fake = qScopeGuard([&] { SetNotifier(&notifier); });
+    TdlgTrova dialog(*book, book.get());
+    dlgTrova = &dialog;
+    const auto forget = qScopeGuard([] { dlgTrova = nullptr; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(dialog.CBoxTrova, Qt::Key_Return);
+    EXPECT_EQ(shown, NoMatch);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.CBoxTrova; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QTest::keyClicks(QApplication::focusWidget(), "zebra");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Current(), "001.01");
 }
 
 // ---- walks that pass over chapters ----
