@@ -23,6 +23,30 @@ QCache<QByteArray, QByteArray> &RowTextMemo()
     return memo;
 }
 
+// A text this long spans many pages, and each of them is filled and drawn
+// from the row's lines: its layout is kept and found again by the row's
+// own text, the same bytes in memory, not by comparing or hashing it, which
+// would cost each page as much as laying the text out again. A kept copy
+// shares the row's bytes and keeps them from being freed or changed.
+constexpr qsizetype LongText = 64 * 1024;
+constexpr qsizetype KeptLongLayouts = 4;
+
+struct LongLayout {
+    QByteArray text;
+    int width = 0;
+    QByteArray font;
+    bool all = false;
+    ShowSettings settings;
+    JustLines lines;
+};
+
+// The long texts laid out last, the latest first.
+QList<LongLayout> &LongLayouts()
+{
+    static QList<LongLayout> kept;
+    return kept;
+}
+
 } // namespace
 
 int ItemColumnWidth(int col, int W)
@@ -60,11 +84,29 @@ QByteArray RowText(const BookRow &row)
 void ForgetRowTexts()
 {
     RowTextMemo().clear();
+    LongLayouts().clear();
 }
 
 JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll, const ShowSettings &settings)
 {
-    return JustText(RowText(row), {}, RowTextWidth(row, W), measurer, 0, lAll, settings);
+    const QByteArray &text = row[BookCell::Voce];
+    const int width = RowTextWidth(row, W);
+    if (text.size() < LongText)
+        return JustText(RowText(row), {}, width, measurer, 0, lAll, settings);
+    QList<LongLayout> &kept = LongLayouts();
+    const QByteArray font = measurer.FontKey();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const LongLayout &k = kept[i];
+        if (k.text.constData() == text.constData() && k.text.size() == text.size() && k.width == width &&
+            k.font == font && k.all == lAll && k.settings == settings) {
+            kept.move(i, 0);
+            return kept.first().lines;
+        }
+    }
+    kept.prepend({text, width, font, lAll, settings, JustText(RowText(row), {}, width, measurer, 0, lAll, settings)});
+    if (kept.size() > KeptLongLayouts)
+        kept.removeLast();
+    return kept.first().lines;
 }
 
 JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer)

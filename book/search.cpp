@@ -15,6 +15,7 @@
 #include "pagegrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -26,6 +27,9 @@
 QWidget *dlgTrova = nullptr;
 
 namespace {
+
+// How long a walk runs before the window's events are let in.
+constexpr qint64 EventsEveryMs = 50;
 
 const QByteArray NoMatch = "Calvenara Librenza ha completato la ricerca all'intero documento. "
                            "Non è stata trovata alcuna corrispondenza.\n\r\n\r";
@@ -110,6 +114,7 @@ public:
     // current, marked row.
     bool Run()
     {
+        m_sinceEvents.start();
         const PageGrid *active = m_book.ActiveGrid();
         m_start = Ordinal(RowPlace::Of(active, active->Row()));
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
@@ -125,6 +130,7 @@ public:
         // Esc is seen at the start of a round: that round is the last.
         bool last = false;
         while (!Over() && !last) {
+            LetEventsIn();
             last = Cancelled();
             if (!AtChapterEnd()) {
                 Turn();
@@ -138,6 +144,17 @@ public:
 
 private:
     bool Over() const { return m_found || m_over; }
+
+    // A walk that goes on over many pages lets the window repaint, and Esc
+    // and a close request in, every so often between them.
+    void LetEventsIn()
+    {
+        if (m_sinceEvents.elapsed() < EventsEveryMs)
+            return;
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
+
     bool Cancelled() const { return m_book.Tag == BookStateSearchCancelled; }
     int Step() const { return m_forwards ? 1 : -1; }
     int First(const PageGrid *grid) const { return m_forwards ? 1 : grid->RowCount() - 1; }
@@ -308,6 +325,7 @@ private:
     QSet<QByteArray> &m_given;
     QHash<QByteArray, int> m_chapters;
     std::pair<int, int> m_start;
+    QElapsedTimer m_sinceEvents;
     bool m_wrapped = false;
     bool m_found = false;
     bool m_over = false;
@@ -417,7 +435,10 @@ bool TBoock::UfcTrovaVoci(const QByteArray &Ope, const QByteArray &Text, const Q
         return false;
     // Tag goes back to idle however the search ends, so that the main
     // window's next Esc acts again.
-    const auto idle = qScopeGuard([this] { Tag = BookCmdActivate; });
+    const auto idle = qScopeGuard([this] {
+        Tag = BookCmdActivate;
+        emit SearchEnded();
+    });
     const bool found = SearchOnce(Ope, Text, Options);
     // A re-layout asked for while the walk ran (the window was resized)
     // is done now that it has stopped.

@@ -256,6 +256,10 @@ public:
 
     BookHost &Host() { return m_host; }
 
+signals:
+    // A search has ended: a close asked for while its walk ran can be done.
+    void SearchEnded();
+
 private:
     void BuildComponents();
     void ConnectHandlers();

@@ -435,6 +435,15 @@ JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const 
                    bool lAll, const ShowSettings &settings)
 {
     nWidth = qMax(nWidth, 10);
+    const auto laidOut = [&] {
+        const Layout layout = layOut(Text, Text2, nWidth, canvas);
+        return keptLines(layout.lines, layout.start2, lAll ? 1 : settings.nMostraVoce, nOffset, settings, nWidth,
+                         canvas);
+    };
+    // A text too long to be kept is laid out without a look-up, which
+    // would cost a copy and two hashings of it.
+    if (2 * (Text.size() + Text2.size()) >= MemoBytes)
+        return laidOut();
     // The look-up borrows the texts; only a key that is stored owns them.
     const auto borrowed = [](QByteArrayView v) { return QByteArray::fromRawData(v.data(), v.size()); };
     QCache<MemoKey, JustLines> &cache = memo();
@@ -442,10 +451,7 @@ JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const 
             cache.object({borrowed(Text), borrowed(Text2), canvas.FontKey(), nWidth, nOffset, lAll, settings}))
         return *hit;
     MemoKey key{Text.toByteArray(), Text2.toByteArray(), canvas.FontKey(), nWidth, nOffset, lAll, settings};
-
-    const Layout layout = layOut(Text, Text2, nWidth, canvas);
-    const int mode = lAll ? 1 : settings.nMostraVoce;
-    JustLines lines = keptLines(layout.lines, layout.start2, mode, nOffset, settings, nWidth, canvas);
+    JustLines lines = laidOut();
     const qsizetype cost = memoCost(key, lines);
     cache.insert(std::move(key), new JustLines(lines), cost);
     return lines;

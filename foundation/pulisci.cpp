@@ -46,6 +46,12 @@ QByteArray replaceNoCase(const QByteArray &s, QByteArrayView find, QByteArrayVie
     return r;
 }
 
+bool containsNoCase(QByteArrayView s, QByteArrayView find)
+{
+    const auto same = [](char a, char b) { return lowerAscii(a) == lowerAscii(b); };
+    return std::search(s.begin(), s.end(), find.begin(), find.end(), same) != s.end();
+}
+
 bool isBlankOrControl(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -59,15 +65,22 @@ QByteArray PulisciVoce(QByteArrayView Text, bool lPunto)
     const qsizetype nul = Text.indexOf('\0');
     if (nul >= 0)
         Text = Text.first(nul);
-    const QByteArray decoded = UfcTranChr(1, Text);
+    // A text without an entity or the word Euro is not copied to be
+    // decoded: the words below leave out its trailing blanks anyway.
+    QByteArray decoded;
+    QByteArrayView words = Text;
+    if (Text.contains('&') || containsNoCase(Text, "euro")) {
+        decoded = UfcTranChr(1, Text);
+        words = decoded;
+    }
 
     // The words, one blank between them: line feeds and carriage returns
     // part words, end-of-file marks (character 26) go.
-    QByteArray r(decoded.size() + 1, Qt::Uninitialized);
+    QByteArray r(words.size() + 1, Qt::Uninitialized);
     char *out = r.data();
     qsizetype n = 0;
     bool blank = false;
-    for (char c : decoded) {
+    for (char c : words) {
         if (c == 26)
             continue;
         if (c == ' ' || c == '\n' || c == '\r') {

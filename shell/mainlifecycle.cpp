@@ -122,10 +122,12 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
 
 void TFrmAvvio::closeEvent(QCloseEvent *event)
 {
-    // The opening under way ends first (an unzip under way stops), then
-    // the window closes.
-    if (Opening) {
+    // The opening under way ends first (an unzip under way stops), as does
+    // a search walk (asked to stop as Esc asks it); then the window closes.
+    if (Opening || BookFrame->Searching) {
         CloseWanted = true;
+        if (BookFrame->Searching)
+            BookFrame->Tag = BookStateSearchCancelled;
         event->ignore();
         return;
     }

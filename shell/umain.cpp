@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -256,6 +257,10 @@ void TFrmAvvio::BuildFrames()
     host(pnlHome, HomeFrame);
     BookFrame = new TBoock(*this, pnlBoock);
     host(pnlBoock, BookFrame);
+    connect(BookFrame, &TBoock::SearchEnded, this, [this] {
+        if (CloseWanted)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     ApriFrame = new TApri(*this, pnlApri);
     host(pnlApri, ApriFrame);
     ApriFrame->Send(3);

@@ -700,6 +700,8 @@ TEST(mkprice, FailuresLeaveNoFile)
         {"--csv", dir.filePath("manca.csv"), "--out", out},
         {"--csv", wide, "--out", out, "--old-layout"},
         {"--csv", csv, "--out", out, "--elbz", "--dbase"},
+        {"--synthetic", "5", "--long-description", "0", "--out", out},
+        {"--csv", csv, "--long-description", "1000", "--out", out},
     };
     for (const QStringList &arguments : commandLines) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -796,6 +798,41 @@ TEST(mkprice, SyntheticListIsTheSameForASeedAndHasTheWholeMix)
 
 // The old layout holds the same book in 570 chapter rows and letter codes:
 // the migration must turn it into the current layout's list.
+// One item of a synthetic list with a description of a given size, for
+// the cases of a text thousands of pages long.
+TEST(mkprice, ALongDescription)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath("plain.elbz"), lengthened = dir.filePath("long.elbz");
+    ASSERT_EQ(RunMkprice({"--synthetic", "200", "--seed", "4", "--out", plain, "--elbz"}).exitCode, 0);
+    const Result run =
+        RunMkprice({"--synthetic", "200", "--seed", "4", "--long-description", "3000000", "--out", lengthened, "--elbz"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(Count(run.counts, "items"), 200);
+
+    // The rows are those of the list without the option, but one that
+    // begins as it did and ends in the word, which stands nowhere else.
+    const auto descriptions = [](const QString &path) {
+        SqliteDb db;
+        db.Open(path);
+        return Column(db, "SELECT DESCRIZIONE FROM Voci ORDER BY ID");
+    };
+    const QList<QByteArray> before = descriptions(plain), after = descriptions(lengthened);
+    ASSERT_EQ(after.size(), before.size());
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i])
+            changed.append(i);
+        EXPECT_EQ(after[i].contains("lunghissima"), after[i] != before[i]) << i;
+    }
+    ASSERT_EQ(changed.size(), 1);
+    const QByteArray &text = after[changed[0]];
+    EXPECT_GE(text.size(), 3000000);
+    EXPECT_TRUE(text.startsWith(before[changed[0]]));
+    EXPECT_TRUE(text.endsWith(" lunghissima."));
+}
+
 TEST(mkprice, OldLayoutMigratesToTheCurrentLayout)
 {
     QTemporaryDir dir;

@@ -4,6 +4,8 @@
 //   mkprice --csv IN.csv --out OUT.trf
 //   mkprice --synthetic N --seed S --out OUT.trf
 //   options: --old-layout (chapters in the old 570-row layout)
+//            --long-description BYTES (a synthetic list's middle item gets
+//            a description of that many bytes, ending in "lunghissima")
 //            --elbz (the bare database instead of a zip archive)
 //            --dbase (the old format: dBase tables in a zip archive)
 //
@@ -28,6 +30,7 @@ struct Options {
     QString csv;
     int synthetic = 0;
     uint64_t seed = 1;
+    qsizetype longDescription = 0;
     QString out;
     ChapterLayout layout = ChapterLayout::Current;
     OutputKind kind = OutputKind::Packed;
@@ -37,7 +40,8 @@ struct Options {
 {
     std::fprintf(stderr, "mkprice: %s\n"
                          "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz | --dbase]\n"
-                         "     mkprice --synthetic N --seed S --out OUT.trf [--old-layout] [--elbz | --dbase]\n",
+                         "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
+                         "[--elbz | --dbase]\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -52,6 +56,8 @@ Options ReadOptions(const QCoreApplication &app)
         {QStringLiteral("synthetic"), QStringLiteral("Numero di voci di un prezzario sintetico."), QStringLiteral("N")},
         {QStringLiteral("seed"), QStringLiteral("Seme del prezzario sintetico (1 se omesso)."), QStringLiteral("S")},
         {QStringLiteral("out"), QStringLiteral("File da scrivere."), QStringLiteral("file")},
+        {QStringLiteral("long-description"),
+         QStringLiteral("Byte della descrizione della voce di mezzo di un prezzario sintetico."), QStringLiteral("N")},
         {QStringLiteral("old-layout"), QStringLiteral("Capitoli nel formato vecchio (570 righe, codici a lettere).")},
         {QStringLiteral("elbz"), QStringLiteral("Scrive il database senza archivio zip.")},
         {QStringLiteral("dbase"), QStringLiteral("Scrive il prezzario nel formato vecchio (tabelle dBase in un zip).")},
@@ -74,6 +80,12 @@ Options ReadOptions(const QCoreApplication &app)
         options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
             Usage(QStringLiteral("--seed vuole un numero intero non negativo"));
+    }
+    if (parser.isSet(QStringLiteral("long-description"))) {
+        bool ok = false;
+        options.longDescription = parser.value(QStringLiteral("long-description")).toLongLong(&ok);
+        if (!ok || options.longDescription < 1 || options.synthetic == 0)
+            Usage(QStringLiteral("--long-description vuole un numero di byte maggiore di zero e --synthetic"));
     }
     if (options.csv.isEmpty() == (options.synthetic == 0))
         Usage(QStringLiteral("serve una sola sorgente: --csv oppure --synthetic"));
@@ -107,7 +119,7 @@ int Run(const Options &options)
         list = std::move(import.list);
         pricedRows = import.pricedRows;
     } else {
-        list = MakeSyntheticList(options.synthetic, options.seed);
+        list = MakeSyntheticList(options.synthetic, options.seed, options.longDescription);
     }
     const int repaired = AssignSortKeys(list);
 

@@ -448,7 +448,26 @@ std::vector<CostLine> Generator::MakeAnalysis(const Row &item)
 
 } // namespace
 
-PriceList MakeSyntheticList(int items, uint64_t seed)
+PriceList MakeSyntheticList(int items, uint64_t seed, qsizetype longDescription)
 {
-    return Generator(items, seed).Make();
+    PriceList list = Generator(items, seed).Make();
+    if (longDescription <= 0)
+        return list;
+    std::vector<Row *> made;
+    for (Chapter &chapter : list.chapters) {
+        for (Row &row : chapter.rows) {
+            if (row.kind == RowKind::Item)
+                made.push_back(&row);
+        }
+    }
+    if (made.empty())
+        return list;
+    Row &middle = *made[made.size() / 2];
+    Rng rng(seed);
+    QByteArray text = middle.description;
+    text.reserve(longDescription + 256);
+    while (text.size() < longDescription)
+        text += ' ' + ItemText(rng);
+    middle.description = text + " Fine della descrizione lunghissima.";
+    return list;
 }

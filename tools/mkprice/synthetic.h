@@ -11,4 +11,7 @@
 
 #include <cstdint>
 
-PriceList MakeSyntheticList(int items, uint64_t seed);
+// longDescription, when above 0: the middle item's description runs to at
+// least that many bytes and ends in the word "lunghissima", which no other
+// text of the list holds.
+PriceList MakeSyntheticList(int items, uint64_t seed, qsizetype longDescription = 0);
