@@ -85,28 +85,49 @@ Findings SiftSubItems(const QString &path, RowSieve sieve)
 {
     SqliteDb db;
     db.Open(path);
-    const QHash<QByteArray, QList<QByteArray>> brackets = ItemBrackets(db);
     Findings sifted;
     const bool shared = sieve.SearchesStoredText();
+    const auto record = [&](bool hit, const QByteArray &pair, QByteArrayView categoria, QByteArrayView articolo,
+                            bool banner) {
+        if (hit)
+            sifted.subItemHits.insert(F::ItemKey(categoria, articolo));
+        else if (shared && !banner)
+            sifted.unsureSubItems.append({pair, F::ItemKey(categoria, articolo)});
+    };
+    // A sub-item without a letter of its own shows its item's code in
+    // brackets: one that does not hold the text without it is tested again
+    // with its item's, read only when there is such a sub-item.
+    struct WithoutLetter {
+        QByteArray code, description, pair, categoria, articolo;
+        Shows shows;
+        bool banner;
+    };
+    QList<WithoutLetter> withoutLetter;
     F::ScanSubItems(db, [&](const F::Fields &sub) {
         const QByteArrayView um = sub[F::SUm];
         const bool banner = IsBannerUnit(um);
         const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
         const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
-        const QByteArray itemKey = F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]);
         const Shows shows = banner ? BannerShows(code) : Shows::Cleaned;
-        bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], shows, !banner);
-        if (!hit && Empty(sub[F::SSottoart])) {
-            for (const QByteArray &bracket : brackets.value(itemKey))
-                hit = hit || sieve.MayHold(code, bracket, sub[F::SDescrizione], shows, !banner);
-        }
+        const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], shows, !banner);
+        const QByteArray pair = shared ? CodePair(code, sub[F::SSottoart]) : QByteArray();
         if (shared)
-            ++sifted.pairs[CodePair(code, sub[F::SSottoart])];
-        if (hit)
-            sifted.subItemHits.insert(itemKey);
-        else if (shared && !banner)
-            sifted.unsureSubItems.append({CodePair(code, sub[F::SSottoart]), itemKey});
+            ++sifted.pairs[pair];
+        if (!hit && Empty(sub[F::SSottoart]))
+            withoutLetter.append({code.toByteArray(), sub[F::SDescrizione].toByteArray(), pair,
+                                  sub[F::SCategoria].toByteArray(), sub[F::SArticolo].toByteArray(), shows, banner});
+        else
+            record(hit, pair, sub[F::SCategoria], sub[F::SArticolo], banner);
     });
+    if (withoutLetter.isEmpty())
+        return sifted;
+    const QHash<QByteArray, QList<QByteArray>> brackets = ItemBrackets(db);
+    for (const WithoutLetter &sub : std::as_const(withoutLetter)) {
+        bool hit = false;
+        for (const QByteArray &bracket : brackets.value(F::ItemKey(sub.categoria, sub.articolo)))
+            hit = hit || sieve.MayHold(sub.code, bracket, sub.description, sub.shows, !sub.banner);
+        record(hit, sub.pair, sub.categoria, sub.articolo, sub.banner);
+    }
     return sifted;
 }
 
