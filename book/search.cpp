@@ -524,8 +524,9 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
 }
 
 // The text test of one row: the article code, the code in brackets and the
-// text the page shows; a row that goes on over the next page is searched
-// with the stored texts of its item.
+// row's text on this page (all of it, the lines the settings hide included,
+// when the page holds the whole row); a row that goes on over the next page
+// is searched with the stored texts of its item.
 bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
 {
     QByteArray haystack = Trim(Grid->Cell(BookCell::Articolo, Row)) + ' ' + Grid->Cell(BookCell::Bracket, Row) + ' ' +
