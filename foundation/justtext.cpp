@@ -230,9 +230,37 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
         const bool overflow = w > nWidth;
         const QByteArrayView taken = buffer.sliced(start, end - start);
 
+        // When the first word fits and the second does not, the second is
+        // cut where the width runs out: its start that fits stays on the
+        // line (none may fit, and then the word goes whole to the next). A
+        // blank that starts the line is no first word.
+        qsizetype secondCut = 0;
+        int secondCutW = 0;
+        QByteArrayView second;
+        if (words == 2 && overflow && buffer[start] != ' ') {
+            second = buffer.sliced(before, end - before);
+            const QByteArrayView letters = second.endsWith(' ') ? second.chopped(1) : second;
+            if (!letters.isEmpty()) {
+                secondCutW = longCutW;
+                secondCut = longCut >= 0 ? std::min(longCut, letters.size())
+                                         : fittingPrefix(letters, nWidth - wBefore, canvas, &secondCutW);
+            }
+        }
+
         QByteArray line;
-        if (words >= 2) {
-            // The word that did not fit goes whole to the next line.
+        if (secondCut > 0) {
+            line = AllTrim(buffer.sliced(start, before - start + secondCut));
+            w = wBefore + secondCutW;
+            if (second.endsWith(' ')) {
+                // The rest of the word goes on; a word that fits but for its
+                // blank stays whole.
+                rest.pos = secondCut == second.size() - 1 ? end : before + secondCut;
+            } else {
+                cutRest = second.sliced(secondCut).toByteArray() + ' ';
+                rest.Reset(cutRest);
+            }
+        } else if (words >= 2) {
+            // The line's last word that did not fit goes whole to the next.
             int lineW = w;
             if (overflow) {
                 end = before;

@@ -4,6 +4,7 @@
 #include "fixedmeasurer.h"
 
 #include <QFontMetrics>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -29,12 +30,13 @@ std::string Show(const JustLines &lines)
     return s;
 }
 
-// "riga0001" to "riga00NN": at width 10 each word is a line of 8 pixels.
+// "riga00001" to "riga000NN": at width 10 each word fills a line with its
+// blank, so not one character of the next word fits after it.
 QByteArray Righe(int count, const char *stem = "riga")
 {
     QByteArray text;
     for (int i = 1; i <= count; ++i)
-        text += (i > 1 ? " " : "") + QByteArray(stem) + QByteArray::number(i).rightJustified(8 - qstrlen(stem), '0');
+        text += (i > 1 ? " " : "") + QByteArray(stem) + QByteArray::number(i).rightJustified(9 - qstrlen(stem), '0');
     return text;
 }
 
@@ -65,11 +67,24 @@ TEST_F(JustTextTest, BreaksWordsAndCutsWordsWiderThanTheLine)
         {"second text on a new line", "aa bb", "cc", 10, &OnePixel, {"aa bb", "cc"}},
         {"a word wider than the line in pieces", "abcdefghijklmnopqrstuvwxy", "", 10, &OnePixel,
          {"abcdefghij", "klmnopqrst", "uvwxy"}},
-        {"the second word goes whole to the next line", "abc defghijklmnop", "", 10, &OnePixel,
-         {"abc", "defghijklm", "nop"}},
+        // The first word fits and the second does not: the second is cut
+        // where the width runs out.
+        {"the second word cut where the width runs out", "abc defghijklmnop", "", 10, &OnePixel,
+         {"abc defghi", "jklmnop"}},
+        {"the second word cut between UTF-8 characters", "ab " + E.repeated(10), "", 10, &OnePixel,
+         {"ab" + QByteArray(" ") + E.repeated(7), E.repeated(3)}},
+        {"a second word that fits but for its blank stays whole", "abcd efghi jk", "", 10, &OnePixel,
+         {"abcd efghi", "jk"}},
+        {"a blank that starts a line is no first word", "abcdefgh  ijklmnop", "", 10, &OnePixel,
+         {"abcdefgh", "ijklmnop"}},
+        {"not one character of the second word fits: it goes whole", "abcdefghi jk", "", 10, &OnePixel,
+         {"abcdefghi", "jk"}},
+        {"a third word that does not fit goes whole", "ab cd efghijklmno", "", 10, &OnePixel,
+         {"ab cd", "efghijklmn", "o"}},
         {"a fitting second word stays", "abc defgh ij", "", 10, &OnePixel, {"abc  defgh", "ij"}},
         // The rest of a cut word goes on with one blank after it.
-        {"cut word in the middle", "ab abcdefghijklmno cd", "", 10, &OnePixel, {"ab", "abcdefghij", "klmno cd"}},
+        {"cut word in the middle", "ab abcdefghijklmno cd", "", 10, &OnePixel,
+         {"ab abcdefg", "hijklmno c", "d"}},
         {"a character wider than the line stays alone", "ab", "", 10, &wide, {"a", "b"}},
         {"wide UTF-8 characters alone", E + Euro + " " + E, "", 10, &wide, {E, Euro, E}},
         {"a blank wider than the line", "ab cd", "", 10, &wideBlank, {"ab", "cd"}},
@@ -179,7 +194,7 @@ TEST_F(JustTextTest, StretchesFullLinesFromTheLeft)
         {"ending with ?", "aaaaaa bbbbbb cccc? dddddddddd", 20, "aaaaaa bbbbbb cccc?"},
         {"ending with ,", "aaaaaa bbbbbb cccc, dddddddddd", 20, "aaaaaa  bbbbbb cccc,"},
         {"exactly three fifths: not stretched", "aaaaa bbbbbb ccccccccccccc", 20, "aaaaa bbbbbb"},
-        {"narrower: not stretched", "aaaa bbbbbbbbbbbbbbbbb", 20, "aaaa"},
+        {"narrower: not stretched", "aaaa bbb ccccccccccccccccc", 20, "aaaa bbb"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,30 +224,30 @@ TEST_F(JustTextTest, KeepsTheLinesTheSettingsAllow)
         bool lAll;
         JustLines expected;
     };
-    const JustLines all{"riga0001", "riga0002", "riga0003", "riga0004", "riga0005",
-                        "riga0006", "riga0007", "riga0008", "riga0009", "riga0010"};
+    const JustLines all{"riga00001", "riga00002", "riga00003", "riga00004", "riga00005",
+                        "riga00006", "riga00007", "riga00008", "riga00009", "riga00010"};
     const Case cases[] = {
         {"mode 3, first lines", ten, "", {3, 6, 1}, 0, false,
-         {"riga0001", "riga0002", "riga0003", "riga0004", "riga0005", "riga00... "}},
+         {"riga00001", "riga00002", "riga00003", "riga00004", "riga00005", "riga00... "}},
         {"mode 3, first and last lines", ten, "", {3, 6, 2}, 0, false,
-         {"riga0001", "riga0002", "riga0003", "riga00... ", "riga0009", "riga0010"}},
+         {"riga00001", "riga00002", "riga00003", "riga00... ", "riga00009", "riga00010"}},
         {"mode 3, exactly the limit", Righe(6), "", {3, 6, 1}, 0, false,
-         {"riga0001", "riga0002", "riga0003", "riga0004", "riga0005", "riga0006"}},
+         {"riga00001", "riga00002", "riga00003", "riga00004", "riga00005", "riga00006"}},
         {"mode 3, limit 0, first lines", ten, "", {3, 0, 1}, 0, false, {}},
         {"mode 3, limit 0, first and last", ten, "", {3, 0, 2}, 0, false, {}},
         {"mode 3, another way", ten, "", {3, 2, 3}, 0, false, {}},
         {"mode 3, offset, first lines", ten, "", {3, 6, 1}, 1, false,
-         {"riga0001", "riga0002", "riga0003", "riga0004", "riga00... "}},
+         {"riga00001", "riga00002", "riga00003", "riga00004", "riga00... "}},
         {"mode 3, offset, first and last", ten, "", {3, 6, 2}, 1, false,
-         {"riga0001", "riga00... ", "riga0008", "riga0009", "riga0010"}},
+         {"riga00001", "riga00... ", "riga00008", "riga00009", "riga00010"}},
         {"mode 2, item head and sub-item", three, two, {2, 1, 1}, 0, false,
-         {"riga0001", "riga00... ", "sub00001", "sub00002"}},
-        {"mode 2, one-line item", Righe(1), two, {2, 1, 1}, 0, false, {"riga0001", "sub00001", "sub00002"}},
-        {"mode 2 without a sub-item acts as 3", ten, "", {2, 2, 1}, 0, false, {"riga0001", "riga00... "}},
-        {"mode 2 with a blank item acts as 3", "", ten, {2, 2, 1}, 0, false, {"riga0001", "riga00... "}},
+         {"riga00001", "riga00... ", "sub000001", "sub000002"}},
+        {"mode 2, one-line item", Righe(1), two, {2, 1, 1}, 0, false, {"riga00001", "sub000001", "sub000002"}},
+        {"mode 2 without a sub-item acts as 3", ten, "", {2, 2, 1}, 0, false, {"riga00001", "riga00... "}},
+        {"mode 2 with a blank item acts as 3", "", ten, {2, 2, 1}, 0, false, {"riga00001", "riga00... "}},
         {"lAll with mode 3", ten, "", {3, 2, 1}, 0, true, all},
         {"lAll with mode 2", three, two, {2, 1, 1}, 0, true,
-         {"riga0001", "riga0002", "riga0003", "sub00001", "sub00002"}},
+         {"riga00001", "riga00002", "riga00003", "sub000001", "sub000002"}},
         {"mode 1", ten, "", {1, 2, 1}, 0, false, all},
         {"mode 0 shows all", ten, "", {0, 2, 1}, 0, false, all},
         {"mode 4 shows all", ten, "", {4, 2, 2}, 0, false, all},
@@ -271,7 +286,7 @@ TEST_F(JustTextTest, EllipsisFitsTheWidth)
         QByteArray expected;
     };
     const Case cases[] = {
-        {"riga0006", 10, "riga00... "},
+        {"riga00006", 10, "riga00... "},
         {"riga06", 10, "riga06... "},
         {"abc" + E, 7, "abc... "},
         {"ab" + E + Euro, 7, "ab" + E + "... "},
@@ -315,8 +330,8 @@ TEST_F(JustTextTest, MemoKeepsCallsWithDifferentArgumentsApart)
     EXPECT_EQ(Lay(ten, 10, {3, 3, 1}).size(), 3);
     EXPECT_EQ(Lay(ten, 10, {3, 2, 1}, {}, OnePixel, 1).size(), 1);
     EXPECT_EQ(Lay(ten, 10, {3, 2, 1}, {}, OnePixel, 0, true).size(), 10);
-    EXPECT_EQ(Lay(ten, 30, {1, 0, 1}).size(), 4);
-    EXPECT_EQ(Lay(ten, 30, {1, 0, 1}, {}, twoPixels).size(), 10);
+    EXPECT_EQ(Lay(ten, 20, {1, 0, 1}).size(), 5);
+    EXPECT_EQ(Lay(ten, 20, {1, 0, 1}, {}, twoPixels).size(), 10);
     EXPECT_EQ(Show(Lay("aab", 10, ShowAll, "b")), Show({"aab", "b"}));
     EXPECT_EQ(Show(Lay("aa", 10, ShowAll, "bb")), Show({"aa", "bb"}));
     ClearJustTextCache();
@@ -477,20 +492,31 @@ TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
         // Every word is a token of a line, or, when wider than the line, the
         // pieces that start successive lines, each alone but the last.
         qsizetype li = 0, ti = 0;
+        QSet<qsizetype> cutLines; // lines that end with a piece of a cut word
         for (qsizetype wi = 0; wi < words.size(); ++wi) {
             const QByteArray &word = words[wi];
             ASSERT_LT(li, lineTokens.size());
             if (lineTokens[li][ti] != word) {
-                ASSERT_EQ(ti, 0) << "a cut word starts its line: " << word.toStdString();
-                ASSERT_GT(canvas.TextWidth(word), width - (wi + 1 == words.size() ? 0 : spW)) << word.toStdString();
-                QByteArray joined;
+                // A word cut at the start of its line is wider than the
+                // line; one cut after the line's first word is wider than
+                // what that word leaves. Its first piece ends the line.
+                const int room = width - (wi + 1 == words.size() ? 0 : spW);
+                ASSERT_LE(ti, 1) << "a cut word starts its line or follows its first word: " << word.toStdString();
+                if (ti == 0)
+                    ASSERT_GT(canvas.TextWidth(word), room) << word.toStdString();
+                else
+                    ASSERT_GT(canvas.TextWidth(lineTokens[li][0] + ' ') + canvas.TextWidth(word), room)
+                        << word.toStdString();
+                QByteArray joined = lineTokens[li][ti];
+                ASSERT_EQ(lineTokens[li].size(), ti + 1) << "the first piece ends its line";
+                cutLines.insert(li++);
+                ti = 0;
                 while (joined.size() < word.size()) {
                     ASSERT_LT(li, lineTokens.size());
-                    ASSERT_EQ(ti, 0);
                     joined += lineTokens[li][0];
                     if (joined.size() < word.size()) {
                         ASSERT_EQ(lineTokens[li].size(), 1) << "a piece alone on its line";
-                        ++li;
+                        cutLines.insert(li++);
                     }
                 }
                 ASSERT_EQ(joined, word);
@@ -502,10 +528,13 @@ TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
         }
         ASSERT_EQ(li, lineTokens.size());
 
-        // With single blanks and no cut, a line ends only where its next
-        // word (with its blank, unless it is the last) did not fit.
+        // With single blanks, a line that ends with a whole word ends only
+        // where its next word (with its blank, unless it is the last) did
+        // not fit.
         if (plain) {
             for (qsizetype i = 0; i + 1 < lineTokens.size(); ++i) {
+                if (cutLines.contains(i))
+                    continue;
                 const QByteArray next = lineTokens[i + 1].first();
                 const bool lastWord = i + 2 == lineTokens.size() && lineTokens[i + 1].size() == 1;
                 const int w = canvas.TextWidth(lineTokens[i].join(' ') + ' ' + next) + (lastWord ? 0 : spW);
