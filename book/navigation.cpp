@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int ClosedIndexWidth = 24; // the chapter panel closed to its strip
-
 // Cell 14 of a grid's first row: the chapter its page begins in.
 QByteArray FirstRowChapter(const PageGrid *grid)
 {
@@ -69,6 +67,11 @@ int TBoock::ChapterIndex(const QByteArray &Code) const
             return i;
     }
     return -1;
+}
+
+QByteArray TBoock::ChapterCode(int index) const
+{
+    return index >= 0 && index < ChapterList.size() ? ChapterList[index].Code() : QByteArray();
 }
 
 int TBoock::NodeIndex(const QTreeWidgetItem *node)
@@ -195,7 +198,7 @@ void TBoock::LoadNextCapitolo()
 
 void TBoock::OpenChapterAt(int idx, bool hasChildren, bool nearEnd)
 {
-    const QByteArray chosen = idx >= 0 && idx < ChapterList.size() ? ChapterList[idx].Code() : QByteArray();
+    const QByteArray chosen = ChapterCode(idx);
     RowCounter = 0;
     BookPages.clear();
     BookRows.clear();
@@ -239,19 +242,18 @@ void TBoock::JumpCloseToEnd()
     }
 }
 
+void TBoock::OpenSelectedChapter(bool nearEnd)
+{
+    QTreeWidgetItem *node = TreeViewCapitoli->currentItem();
+    OpenChapterAt(NodeIndex(node), node && node->childCount() > 0, nearEnd);
+}
+
 void TBoock::TreeViewCapitoliDblClick()
 {
     if (Searching)
         return;
-    QTreeWidgetItem *node = TreeViewCapitoli->currentItem();
-    OpenChapterAt(NodeIndex(node), node && node->childCount() > 0, false);
+    OpenSelectedChapter(false);
     HitCount = 0;
-}
-
-void TBoock::ReloadChapterOnScreen()
-{
-    // The chapter is laid out again as it was shown: as an index when it was one.
-    OpenChapterAt(ChapterIndex(LastCode), LastMode == 99, false);
 }
 
 void TBoock::ShowCurrentItemAgain()
@@ -259,24 +261,26 @@ void TBoock::ShowCurrentItemAgain()
     PageGrid *grid = ActiveGrid();
     const int row = grid->Row();
     QByteArray key;
-    // The chapter comes back with its rows in the same order: the current
-    // row is found by its place among them, since rows can share a key
-    // (the pages of full-page sponsors all have "S4"). A row of the page
-    // kept from before is found by its key.
+    // A chapter that comes back with its rows in the same order (the one
+    // loaded last) has the current row found by its place among them,
+    // since rows can share a key (the pages of full-page sponsors all have
+    // "S4"). A row of the page kept from before, or of another chapter, is
+    // found by its key.
+    const bool sameRows = ChapterCode(NodeIndex(TreeViewCapitoli->currentItem())) == LastCode;
     int place = -1;
     if (row >= 1 && row < grid->RowCount()) {
         key = PadR(grid->Cell(BookCell::Articolo, row), 20) + grid->Cell(BookCell::Sottoart, row);
-        place = grid->RowLines(row).bookRow - m_loadedFrom;
+        if (sameRows)
+            place = grid->RowLines(row).bookRow - m_loadedFrom;
     }
-    ReloadChapterOnScreen();
+    OpenSelectedChapter(false);
     const QScopedValueRollback shown(m_shownRow, place >= 0 ? m_loadedFrom + place : -1);
     UfcTrovaVoci("Mostra", key, LastSearchOptions);
 }
 
 void TBoock::VaiAInizioCapitolo()
 {
-    QTreeWidgetItem *node = TreeViewCapitoli->currentItem();
-    OpenChapterAt(NodeIndex(node), node && node->childCount() > 0, true);
+    OpenSelectedChapter(true);
 }
 
 void TBoock::VaiAFineCapitolo()
@@ -371,13 +375,19 @@ void TBoock::sBtnIndiceClick()
 {
     if (Searching)
         return;
+    // Closed, the panel is its strip: the button alone.
+    const bool opening = TreeViewCapitoli->isHidden();
+    ShowChapterTree(opening);
     QList<int> sizes = SplitterCerca->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int open = int(RoundToInt(width() * 0.1736842105263158));
-    const bool opening = sizes[0] <= ClosedIndexWidth;
-    sizes[0] = opening ? open : ClosedIndexWidth;
+    sizes[0] = opening ? int(RoundToInt(width() * 0.1736842105263158)) : sBtnIndice->sizeHint().width();
     sizes[1] = total - sizes[0];
     SplitterCerca->setSizes(sizes);
-    sBtnIndice->setIcon(QIcon(opening ? QStringLiteral(":/forms/indexclose.png") : QStringLiteral(":/forms/indexopen.png")));
     RidimensionaLibro();
+}
+
+void TBoock::ShowChapterTree(bool shown)
+{
+    TreeViewCapitoli->setVisible(shown);
+    sBtnIndice->setIcon(QIcon(shown ? QStringLiteral(":/forms/indexclose.png") : QStringLiteral(":/forms/indexopen.png")));
 }

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The chapter caption while no chapter is shown.
+const QString ChapterCaption = QStringLiteral("Capitoli");
+
 QToolButton *NavButton(QWidget *parent, const QString &text, const QString &hint)
 {
     auto *button = new QToolButton(parent);
@@ -74,6 +77,11 @@ void TBoock::ConnectHandlers()
     connect(TreeViewCapitoli, &QTreeWidget::itemActivated, this, &TBoock::TreeViewCapitoliDblClick);
     connect(TreeViewCapitoli, &QTreeWidget::currentItemChanged, this, &TBoock::TreeViewCapitoliSelectionChanged);
     connect(sBtnIndice, &QToolButton::clicked, this, &TBoock::sBtnIndiceClick);
+    // A closed chapter panel dragged wider than its strip opens.
+    connect(SplitterCerca, &QSplitter::splitterMoved, this, [this] {
+        if (TreeViewCapitoli->isHidden() && pnlIndice->width() > sBtnIndice->sizeHint().width())
+            ShowChapterTree(true);
+    });
     connect(TrackBarFont, &QSlider::valueChanged, this, &TBoock::TrackBarFontClick);
     connect(sBtnMinus, &QToolButton::clicked, this, &TBoock::sBtnMinusClick);
     connect(sBtnPlus, &QToolButton::clicked, this, &TBoock::sBtnPlusClick);
@@ -114,7 +122,7 @@ void TBoock::BuildComponents()
     bookLayout->setSpacing(2);
 
     auto *top = new QHBoxLayout;
-    lblCapitolo = new QLabel(QStringLiteral("Capitoli"), bookArea);
+    lblCapitolo = new QLabel(ChapterCaption, bookArea);
     lblCapitolo->setTextFormat(Qt::PlainText);
     QFont caption = BookFonts::Page(10);
     caption.setBold(true);
@@ -307,6 +315,7 @@ void TBoock::Update()
         ProcessMessages();
         HitCount = HitRow = HitSide = 0;
         lActivateCerca = true;
+        TreeViewCapitoliSelectionChanged(); // the caption names the book start
         break;
     case BookCmdClear:
         m_codesAhead = {}; // an opening begins
@@ -412,6 +421,8 @@ void TBoock::ForgetPriceList()
     NodeData.clear();
     TreeViewCapitoli->clear();
     SetChapterProgress(-1);
+    lblCapitolo->setText(ChapterCaption);
+    sTextTrova->clear();
 }
 
 void TBoock::SetChapterProgress(int position)

@@ -201,6 +201,8 @@ public:
     // The ChapterList index of a chapter code; -1 when no chapter has it
     // (the empty code names none).
     int ChapterIndex(const QByteArray &Code) const;
+    // The code of a chapter of ChapterList; empty for -1, the book start.
+    QByteArray ChapterCode(int index) const;
     // The ChapterList index a tree node stands for (-1 for the root and for
     // no node), and the node that stands for an index (-1: the root; null
     // when no node does).
@@ -273,11 +275,14 @@ private:
     // that precedes it in the book on its left (the chapter tree's double
     // click does this for the selected node).
     void OpenChapterAt(int idx, bool hasChildren, bool nearEnd);
-    // Lays out again the chapter on screen, after a change of sizes.
-    void ReloadChapterOnScreen();
-    // Lays the chapter on screen out again and finds in it the item that
-    // was current (after a change of sizes or of how items are shown).
+    // Opens the chapter selected in the tree (the book start for the root).
+    void OpenSelectedChapter(bool nearEnd);
+    // Lays the chapter selected in the tree out again and finds in it the
+    // item that was current (after a change of sizes or of how items are
+    // shown).
     void ShowCurrentItemAgain();
+    // Shows or hides the chapter tree under the chapter panel's button.
+    void ShowChapterTree(bool shown);
     void TurnToLastPage();
     // Moves the counter close to the last page (to the third last) at once,
     // without the page turns in between.

@@ -5,7 +5,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QTest>
+#include <QToolButton>
+#include <QMenu>
+#include <cmath>
+#include <functional>
 #include <QTreeWidget>
 
 namespace {
@@ -154,6 +159,97 @@ TEST_F(NavigationTest, ZoomKeepsTheItemUnderTheCursor)
     EXPECT_EQ(book->LastCode, "002");
     EXPECT_EQ(book->HitCount, 3);
     EXPECT_EQ(book->Tag, BookCmdActivate);
+}
+
+// A zoom step, a resize and "Mostra voce completa" lay out again the
+// chapter selected in the tree: after a step back onto the page before a
+// chapter, that is the chapter of that page, which stays on screen with
+// the tree and the caption on it.
+TEST_F(NavigationTest, RelayoutAfterASteppingBackLoadsTheChapterSelected)
+{
+    struct Case {
+        const char *opened, *stepBackTo;
+    };
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"zoom", [this] { book->sBtnPlusClick(); }},
+        {"resize",
+         [this] {
+             book->resize(book->width() + 40, book->height());
+             Command(BookCmdRelayout);
+         }},
+        {"whole items",
+         [this] {
+             book->MnuMostraVoce->setChecked(!book->MnuMostraVoce->isChecked());
+             book->MnuMostraVoceClick();
+         }},
+    };
+    for (const Case &c : {Case{"002", "001002"}, Case{"001001", "001"}}) {
+        for (const auto &[what, action] : actions) {
+            SCOPED_TRACE(testing::Message() << c.opened << ", " << what);
+            Open(c.opened);
+            book->sbtnIndietroClick(true);
+            ASSERT_EQ(book->ActiveSide, 1);
+            ASSERT_EQ(Selected(), c.stepBackTo);
+            const QByteArray shown = Chapter(book->StringGridLibroLeft);
+            action();
+            EXPECT_EQ(Selected(), c.stepBackTo);
+            EXPECT_EQ(book->LastCode, c.stepBackTo);
+            EXPECT_EQ(book->lblCapitolo->text(), Node(c.stepBackTo)->text(0));
+            EXPECT_EQ(Chapter(book->ActiveGrid()), shown);
+            // Paging on from there reaches the chapter opened once, after
+            // the page before it.
+            int turns = 0;
+            while (book->LastCode != c.opened && turns++ < 100)
+                book->sbtnAvantiClick(true);
+            EXPECT_EQ(Chapter(book->StringGridLibroLeft), shown);
+            EXPECT_EQ(Chapter(book->StringGridLibroRight), c.opened);
+            EXPECT_EQ(Selected(), c.opened);
+        }
+    }
+}
+
+// The caption names the chapter shown: a list closed takes its caption
+// with it, and the next one shows its book start under the root's name.
+TEST_F(NavigationTest, CaptionAfterClosingAndOpeningAList)
+{
+    Open("002");
+    ASSERT_EQ(book->lblCapitolo->text(), Node("002")->text(0));
+    Command(BookCmdCloseDatabase);
+    EXPECT_EQ(book->lblCapitolo->text(), "Capitoli");
+    EXPECT_EQ(book->sTextTrova->text(), "");
+
+    // The shell's opening of a list, then the book page shown.
+    lActivateCerca = false;
+    for (int code : {BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema, BookCmdCloseDatabase,
+                     BookCmdOpenDatabase, BookCmdBuildChapters, BookCmdActivate})
+        Command(code);
+    EXPECT_EQ(book->lblCapitolo->text(), "CAPITOLI");
+    EXPECT_EQ(book->sTextTrova->text(), "0%");
+    EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Tipo, 1), "1"); // the book start's index
+}
+
+// The chapter panel's button closes the panel to its strip and opens it
+// again, press after press.
+TEST_F(NavigationTest, ChapterPanelButtonClosesAndOpensThePanel)
+{
+    const int strip = book->sBtnIndice->sizeHint().width();
+    const int open = int(std::lround(book->width() * 33.0 / 190));
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const int bookWidth = book->PnlResize->width();
+        QTest::mouseClick(book->sBtnIndice, Qt::LeftButton);
+        const bool closed = press % 2 == 1;
+        EXPECT_EQ(book->TreeViewCapitoli->isVisible(), !closed);
+        EXPECT_EQ(book->pnlIndice->width(), closed ? strip : open);
+        if (closed)
+            EXPECT_GT(book->PnlResize->width(), bookWidth);
+        else
+            EXPECT_LT(book->PnlResize->width(), bookWidth);
+    }
+    // Closed, the panel dragged wider shows its tree again.
+    book->SplitterCerca->setSizes({200, book->SplitterCerca->sizes().value(1) - 200});
+    emit book->SplitterCerca->splitterMoved(200, 1);
+    EXPECT_TRUE(book->TreeViewCapitoli->isVisible());
 }
 
 // Pages of full-page sponsors all carry the key "S4": a zoom or a resize
