@@ -332,10 +332,15 @@ void TFrmAvvio::pnlBtnOpzioniClick()
     pnlBtnViewClick();
     TdlgOptions dialog(this);
     dialog.PageCtrlOpzioni->setCurrentWidget(dialog.TbVisualizza);
+    const ShowSettings shown = ShowSettings::Current();
     if (ShowOptions)
         ShowOptions(dialog);
     else
         dialog.exec();
+    // Items shown another way take other heights: the pages are laid out
+    // again, so that no row keeps the height of lines it no longer shows.
+    if (ShowSettings::Current() != shown)
+        BookFrame->Send(BookCmdRelayout);
     if (dialog.btnAggiornaTag != 1 || !AggiornaApp)
         return;
     QString result;
