@@ -4,6 +4,7 @@
 #include "pulisci.h"
 
 #include <QCache>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -47,17 +48,95 @@ QList<LongLayout> &LongLayouts()
     return kept;
 }
 
+// The widest of the figures (prices or labour shares) of a price list.
+// They are digits in a few patterns ("0.000,00", "00,00", "---"): in a font
+// whose digits are all as wide, as the book's are, the figures of one
+// pattern are as wide, and each pattern is measured once.
+class WidestFigure {
+public:
+    explicit WidestFigure(const TextMeasurer &measurer) : m_measurer(measurer)
+    {
+        const int zero = measurer.TextWidth(QByteArray(64, '0'));
+        for (char d = '1'; d <= '9' && m_sameDigits; ++d)
+            m_sameDigits = measurer.TextWidth(QByteArray(64, d)) == zero;
+    }
+
+    void Add(const QByteArray &figure)
+    {
+        if (!m_sameDigits || figure.size() > 32) {
+            m_figures.insert(figure);
+            return;
+        }
+        char pattern[32];
+        for (qsizetype i = 0; i < figure.size(); ++i)
+            pattern[i] = figure[i] >= '0' && figure[i] <= '9' ? '0' : figure[i];
+        const QByteArray borrowed = QByteArray::fromRawData(pattern, figure.size());
+        if (!m_figures.contains(borrowed))
+            m_figures.insert(QByteArray(pattern, figure.size()));
+    }
+
+    int Width() const
+    {
+        int widest = 0;
+        for (const QByteArray &figure : m_figures)
+            widest = std::max(widest, m_measurer.TextWidth(figure));
+        return widest;
+    }
+
+private:
+    const TextMeasurer &m_measurer;
+    bool m_sameDigits = true;
+    QSet<QByteArray> m_figures;
+};
+
 } // namespace
 
-int ItemColumnWidth(int col, int W)
+PageColumns ShareColumns(int W)
 {
     static constexpr int percent[] = {0, 0, 12, 64, 6, 10, 8};
-    return col >= 2 && col <= 6 ? int(RoundToInt(W * percent[col] / 100.0)) : 0;
+    PageColumns columns;
+    columns.W = W;
+    for (int col = 2; col <= 6; ++col)
+        columns.width[col] = int(RoundToInt(W * percent[col] / 100.0));
+    return columns;
 }
 
-int ItemTextWidth(int W)
+PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold)
 {
-    return W * 64 / 100 - 10;
+    PageColumns columns = ShareColumns(W);
+    QSet<QByteArray> units;
+    WidestFigure prices(bold), shares(regular);
+    for (const BookRow &row : rows) {
+        if (IsSponsor(row) || IsTextRow(row))
+            continue;
+        const QByteArray &um = row[BookCell::Um], &prezzo = row[BookCell::Prezzo], &mo = row[BookCell::Mo];
+        if (!um.isEmpty())
+            units.insert(um);
+        if (!prezzo.isEmpty())
+            prices.Add(prezzo);
+        if (!mo.isEmpty() && (!um.isEmpty() || !prezzo.isEmpty()))
+            shares.Add(mo);
+    }
+    std::array<int, 7> need{};
+    for (const QByteArray &um : std::as_const(units))
+        need[4] = std::max(need[4], WidestPiece(um, regular) + 2 * UnitMargin);
+    need[5] = prices.Width() + 2 * CellMargin;
+    need[6] = shares.Width() + 2 * CellMargin;
+    // The price first: it is the figure the reader came for.
+    int room = columns.width[3] - columns.width[3] / 5;
+    for (const int col : {5, 4, 6}) {
+        const int more = std::clamp(need[col] - columns.width[col], 0, room);
+        columns.width[col] += more;
+        columns.taken += more;
+        room -= more;
+    }
+    columns.width[3] -= columns.taken;
+    return columns;
+}
+
+int ItemTextWidth(const PageColumns &columns)
+{
+    return columns.W * 64 / 100 - 10 - columns.taken;
 }
 
 int TextRowWidth(int W)
@@ -65,9 +144,9 @@ int TextRowWidth(int W)
     return W - W / 10;
 }
 
-int RowTextWidth(const BookRow &row, int W)
+int RowTextWidth(const BookRow &row, const PageColumns &columns)
 {
-    return IsTextRow(row) ? TextRowWidth(W) : ItemTextWidth(W);
+    return IsTextRow(row) ? TextRowWidth(columns.W) : ItemTextWidth(columns);
 }
 
 QByteArray RowText(const BookRow &row)
@@ -87,10 +166,11 @@ void ForgetRowTexts()
     LongLayouts().clear();
 }
 
-JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool lAll, const ShowSettings &settings)
+JustLines RowLines(const BookRow &row, const PageColumns &columns, const TextMeasurer &measurer, bool lAll,
+                   const ShowSettings &settings)
 {
     const QByteArray &text = row[BookCell::Voce];
-    const int width = RowTextWidth(row, W);
+    const int width = RowTextWidth(row, columns);
     if (text.size() < LongText)
         return JustText(RowText(row), {}, width, measurer, 0, lAll, settings);
     QList<LongLayout> &kept = LongLayouts();
@@ -109,11 +189,11 @@ JustLines RowLines(const BookRow &row, int W, const TextMeasurer &measurer, bool
     return kept.first().lines;
 }
 
-JustLines UnitLines(const BookRow &row, int W, const TextMeasurer &measurer)
+JustLines UnitLines(const BookRow &row, const PageColumns &columns, const TextMeasurer &measurer)
 {
     if (IsTextRow(row))
         return {};
-    return BreakLines(row[BookCell::Um], ItemColumnWidth(4, W) - 2 * UnitMargin, MaxUnitLines, measurer);
+    return BreakLines(row[BookCell::Um], columns.width[4] - 2 * UnitMargin, MaxUnitLines, measurer);
 }
 
 int RowLineCount(const JustLines &lines, const JustLines &unit)

@@ -12,9 +12,6 @@ namespace {
 const QColor PlaceholderFill(235, 235, 235);
 const QColor PlaceholderBorder(190, 190, 190);
 
-// The room a code, a price or a share keeps from either side of its cell.
-constexpr int CellMargin = 3;
-
 // The banner of the row's own record: a sub-item's when the row has a
 // sub-article code.
 PictureRef RecordPicture(const BookRow &row)

@@ -61,11 +61,11 @@ JustLines TBoock::GridRowLines(const PageGrid &Grid, int Row)
 {
     const PageGrid::Lines &shown = Grid.RowLines(Row);
     if (shown.bookRow >= 0 && shown.bookRow < BookRows.size()) {
-        const JustLines lines = RowLines(BookRows[shown.bookRow], PageWidth(), PageMeasurer(), FullItemFlag);
+        const JustLines lines = RowLines(BookRows[shown.bookRow], Columns, PageMeasurer(), FullItemFlag);
         return lines.mid(shown.first, shown.last - shown.first + 1);
     }
     const BookRow &cells = Grid.Cells(Row);
-    return JustText(cells[BookCell::Voce], {}, RowTextWidth(cells, PageWidth()), PageMeasurer(), 0, FullItemFlag);
+    return JustText(cells[BookCell::Voce], {}, RowTextWidth(cells, Columns), PageMeasurer(), 0, FullItemFlag);
 }
 
 void TBoock::DrawRow(QPainter &Canvas, PageGrid &Grid, int ARow, const QRect &RowRect)
@@ -107,7 +107,7 @@ CellPlan TBoock::GridCellPlan(const PageGrid &Grid, int ACol, int ARow, const QR
     if ((ACol == 1 && IsTextRow(cells)) || (ACol == 3 && !IsInlineBanner(cells) && !IsTextRow(cells)))
         in.lines = GridRowLines(Grid, ARow);
     if (ACol == 4)
-        in.unit = UnitLines(cells, PageWidth(), PageMeasurer());
+        in.unit = UnitLines(cells, Columns, PageMeasurer());
     in.lineHeight = LineHeight;
     in.codificaVoci = nCodificaVoci;
     in.background = Background;

@@ -64,7 +64,6 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         return;
     }
 
-    const int W = PageWidth();
     int i = 0;
     for (int j = page.firstRow; j <= page.lastRow; ++j) {
         const BookRow &row = BookRows[j];
@@ -85,8 +84,8 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue;
         }
         // The lines of the row's layout that this page holds.
-        const JustLines lines = RowLines(row, W, PageMeasurer(), FullItemFlag);
-        const int count = RowLineCount(lines, UnitLines(row, W, PageMeasurer()));
+        const JustLines lines = RowLines(row, Columns, PageMeasurer(), FullItemFlag);
+        const int count = RowLineCount(lines, UnitLines(row, Columns, PageMeasurer()));
         const int from = j == page.firstRow ? std::min(page.firstLine, count - 1) : 0;
         const int to = j == page.lastRow ? std::clamp(page.lastLine, from, count - 1) : count - 1;
         // A row the page holds whole keeps its whole cleaned text, the

@@ -194,7 +194,7 @@ QByteArray TBoock::ShownText(const BookRow &row, int first, int last)
 {
     if (IsSponsor(row) || IsPageBreak(row))
         return row[BookCell::Voce];
-    const JustLines lines = RowLines(row, PageWidth(), PageMeasurer(), FullItemFlag);
+    const JustLines lines = RowLines(row, Columns, PageMeasurer(), FullItemFlag);
     if (last < 0 || last >= lines.size())
         last = int(lines.size()) - 1;
     if (first == 0 && last == lines.size() - 1)
@@ -323,8 +323,14 @@ void TBoock::DisplayPage(const QByteArray &Side)
     } else {
         if (Side == "L")
             CurPage = int(BookPages.size()) - 1;
-        else if (Side == "R" || Side == "C")
+        else if (Side == "R" || Side == "C") {
+            // The first page of the rows this load brought. The page kept
+            // from before comes before it, on two pages when its rows take
+            // more lines at the columns of this load.
             CurPage = 1;
+            while (CurPage + 1 < BookPages.size() && BookPages[CurPage].firstRow < m_loadedFrom)
+                ++CurPage;
+        }
         CurPage = std::max(0, CurPage - 1);
         UfcLoadPagina(StringGridLibroLeft);
         ++CurPage;

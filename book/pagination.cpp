@@ -1,7 +1,5 @@
 #include "pagination.h"
 
-#include "booklayout.h"
-
 #include <algorithm>
 
 namespace {
@@ -91,8 +89,8 @@ BookPageList Paginator::Run(const BookRowList &rows, int *rowsPlaced)
             }
             firstSponsor = toggled = false;
         }
-        const JustLines unit = UnitLines(row, m_g.width, m_measurer);
-        const int lines = RowLineCount(RowLines(row, m_g.width, m_measurer, m_g.lAll, m_g.settings), unit);
+        const JustLines unit = UnitLines(row, m_g.columns, m_measurer);
+        const int lines = RowLineCount(RowLines(row, m_g.columns, m_measurer, m_g.lAll, m_g.settings), unit);
         // A unit of several lines is not split: its lines, the row's last,
         // go together onto the next page when they do not fit this one.
         const int unitFrom = unit.size() > 1 ? lines - int(unit.size()) : -1;

@@ -2,11 +2,10 @@
 
 // Breaking the book's rows into pages that fit a page grid.
 
-#include "bookstate.h"
-#include "justtext.h"
+#include "booklayout.h"
 
 struct PageGeometry {
-    int width = 0;      // W: the page grid's client width
+    PageColumns columns; // the widths the rows are laid out at
     int height = 0;     // the page grid's client height
     int lineHeight = 1; // LineHeight
     bool lAll = false;  // every row shown whole

@@ -341,6 +341,7 @@ public:
     explicit ReaderState(TBoock &book)
         : m_rows(book.BookRows)
         , m_pages(book.BookPages)
+        , m_columns(book.Columns)
         , m_index{book.IndexRows1, book.IndexRows2, book.IndexRows3}
         , m_pictures(book.iSponsorA4)
         , m_counter(book.TrackBarPagine)
@@ -364,6 +365,7 @@ public:
     {
         book.BookRows = m_rows;
         book.BookPages = m_pages;
+        book.UseColumns(m_columns);
         book.IndexRows1 = m_index[0];
         book.IndexRows2 = m_index[1];
         book.IndexRows3 = m_index[2];
@@ -391,6 +393,7 @@ public:
 private:
     BookRowList m_rows;
     BookPageList m_pages;
+    PageColumns m_columns;
     BookRowList m_index[3];
     ImageList m_pictures;
     PageCounter m_counter;

@@ -463,12 +463,22 @@ int TBoock::PageWidth() const
 
 void TBoock::UfcCalcoloPagine()
 {
+    UseColumns(FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer()));
     PageGeometry geometry;
-    geometry.width = PageWidth();
+    geometry.columns = Columns;
     geometry.height = StringGridLibroLeft->ClientHeight();
     geometry.lineHeight = LineHeight;
     geometry.lAll = FullItemFlag;
     geometry.settings = ShowSettings::Current();
     BookPages = ::UfcCalcoloPagine(BookRows, geometry, PageMeasurer(), &RowCounter);
     TrackBarPagine.SetMax(int(BookPages.size()) - 1);
+}
+
+void TBoock::UseColumns(const PageColumns &columns)
+{
+    Columns = columns;
+    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+        for (int col = 2; col <= 6; ++col)
+            grid->SetColWidth(col, columns.width[col]);
+    }
 }

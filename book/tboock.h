@@ -3,6 +3,7 @@
 // The book frame: the open price list shown as a two-page book beside its
 // chapter tree. The shell drives it only through Tag and Update.
 
+#include "booklayout.h"
 #include "bookstate.h"
 #include "cellplan.h"
 #include "frame.h"
@@ -117,6 +118,9 @@ public:
     // ---- state ----
     BookRowList BookRows;
     BookPageList BookPages;
+    // The widths the rows of BookRows are laid out at, which the page
+    // grids' item columns have.
+    PageColumns Columns;
     ChapterRowList ChapterList;
     BookRowList IndexRows1, IndexRows2, IndexRows3;
     QList<QByteArray> SponsorCodes;
@@ -158,6 +162,8 @@ public:
     // false when it is not a picture that can be shown.
     bool UfcAddImmagini();
     void UfcCalcoloPagine();
+    // The widths the rows are laid out at, given to both page grids.
+    void UseColumns(const PageColumns &columns);
     void UfcLoadPagina(PageGrid *Grid);
     void RidimensionaLibro();
     void SetZoomFontEP(bool AutoFit);

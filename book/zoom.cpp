@@ -66,11 +66,9 @@ void TBoock::RidimensionaLibro()
     const int left = (PnlResize->width() - pnlLibroCenter->width()) / 2;
     pnlLibroLeft->setFixedWidth(std::max(0, left));
     const int W = left - 26; // the page edge of 20 and the grid's spacing of 6
-    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight}) {
+    for (PageGrid *grid : {StringGridLibroLeft, StringGridLibroRight})
         grid->SetColWidth(1, W);
-        for (int col = 2; col <= 6; ++col)
-            grid->SetColWidth(col, ItemColumnWidth(col, W));
-    }
+    UseColumns(ShareColumns(W)); // until the rows are laid out at the new sizes
     if (QLayout *pages = PnlResize->layout())
         pages->activate();
     SetZoomFontEP(true);

@@ -4,6 +4,7 @@
 #include "extend.h"
 
 #include <QCache>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -96,6 +97,15 @@ qsizetype fittingPrefix(QByteArrayView word, int room, const TextMeasurer &canva
 // Words longer than this are measured only as far as they fit a line.
 constexpr qsizetype LongWord = 64;
 
+// The end of the piece of a unit that starts at byte i: a piece runs to a
+// blank or up to and including a "/".
+qsizetype unitPieceEnd(QByteArrayView text, qsizetype i)
+{
+    while (i < text.size() && text[i] != ' ' && text[i] != '/')
+        ++i;
+    return i < text.size() && text[i] == '/' ? i + 1 : i;
+}
+
 bool endsSentence(char c)
 {
     return QByteArrayView(".:;>)!?\n").contains(c);
@@ -103,33 +113,54 @@ bool endsSentence(char c)
 
 // Widens the gaps of `line` by nSp blanks in passes from the left: each
 // pass widens every gap it reaches by one blank, and stops at the length
-// the line had when it began. Stretching ends when only blanks stand
-// between the current position and the line's last character.
+// the line had when it began (so a pass that widened gaps does not reach
+// the line's end). Stretching ends when a pass reaches the line's end, or
+// once it has widened the gap before a last word of one character. The
+// passes are counted gap by gap, and the line is built once.
 void stretch(QByteArray &line, int nSp)
 {
-    bool gap = false;
-    while (nSp != 0) {
-        const qsizetype passLength = line.size();
-        // Position (from 1) of the last non-blank before the last character.
-        qsizetype lastWord = line.size() - 1;
-        while (lastWord > 0 && line[lastWord - 1] == ' ')
-            --lastWord;
-        for (qsizetype j = 1; j <= passLength && nSp != 0; ++j) {
-            if (line[j - 1] == ' ') {
-                if (!gap) {
-                    gap = true;
-                    line.insert(j, ' ');
-                    --nSp;
-                    if (lastWord > j)
-                        ++lastWord;
-                }
-            } else {
-                gap = false;
-            }
-            if (j > lastWord)
+    // The line (trimmed) as words and the runs of blanks between them.
+    QVarLengthArray<QByteArrayView, 32> words;
+    QVarLengthArray<qsizetype, 32> gaps;
+    for (qsizetype i = 0; i < line.size();) {
+        qsizetype end = i;
+        while (end < line.size() && line[end] != ' ')
+            ++end;
+        words.append(QByteArrayView(line).sliced(i, end - i));
+        i = end;
+        while (end < line.size() && line[end] == ' ')
+            ++end;
+        if (end > i)
+            gaps.append(end - i);
+        i = end;
+    }
+    if (gaps.isEmpty())
+        return; // the first pass reaches the end
+    const bool shortLast = words.last().size() == 1;
+    qsizetype length = line.size();
+    while (nSp > 0) {
+        const qsizetype passLength = length;
+        qsizetype at = 0; // where the gap begins, shifted by this pass's blanks
+        for (qsizetype g = 0; g < gaps.size() && nSp > 0; ++g) {
+            at += words[g].size();
+            if (at >= passLength)
+                break;
+            ++gaps[g];
+            ++length;
+            --nSp;
+            if (shortLast && g == gaps.size() - 1)
                 nSp = 0;
+            at += gaps[g];
         }
     }
+    QByteArray out;
+    out.reserve(length);
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        out += words[w];
+        if (w < gaps.size())
+            out.append(gaps[w], ' ');
+    }
+    line = std::move(out);
 }
 
 struct Layout {
@@ -548,12 +579,7 @@ JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMe
         }
         if (i >= text.size())
             break;
-        // A piece runs to a blank or up to and including a "/".
-        qsizetype end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '/')
-            ++end;
-        if (end < text.size() && text[end] == '/')
-            ++end;
+        const qsizetype end = unitPieceEnd(text, i);
         const QByteArrayView piece = text.sliced(i, end - i);
         if (!line.isEmpty()) {
             // A long piece never joins a line: it starts one, where only as
@@ -596,4 +622,20 @@ JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMe
         last.append(UnitEllipsis);
     }
     return lines;
+}
+
+int WidestPiece(QByteArrayView text, const TextMeasurer &canvas)
+{
+    int widest = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const qsizetype end = unitPieceEnd(text, i);
+        if (end - i <= LongWord)
+            widest = std::max(widest, canvas.TextWidth(text.sliced(i, end - i)));
+        i = end;
+    }
+    return widest;
 }

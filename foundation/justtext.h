@@ -97,3 +97,8 @@ int FitPercent(QByteArrayView text, int nWidth, const TextMeasurer &canvas);
 // character a line. Blanks at the ends of lines go. A text that needs more
 // lines ends its last line in an ellipsis ("…").
 JustLines BreakLines(QByteArrayView text, int nWidth, int maxLines, const TextMeasurer &canvas);
+
+// The width of the widest piece BreakLines makes of a text, the pieces
+// longer than any unit (which it cuts) aside: lines as wide hold every
+// piece whole.
+int WidestPiece(QByteArrayView text, const TextMeasurer &canvas);

@@ -46,6 +46,9 @@ protected:
         // Out of the frame's layout, so that painting keeps the page's size.
         book->pnlLibroLeft->layout()->removeWidget(&grid);
         grid.resize(432, 600);
+        // The rows are laid out at the shares of the page's width, as a
+        // pagination without prices wider than their column gives.
+        book->Columns = ShareColumns(432);
         grid.SetRowCount(rows + 1);
         grid.SetRowHeight(0, itemHeader ? 30 : 0);
         grid.SetColVisible(1, !itemHeader);
@@ -249,7 +252,7 @@ TEST_F(DrawingTest, RowLinesAreTheLinesTheBookPaginated)
     PageGrid &grid = Page(1, true);
     BookRow row = Item("A.01", QByteArray("Fornitura e posa in opera di tubazioni ").repeated(12));
     book->BookRows = {row};
-    const JustLines all = RowLines(row, book->PageWidth(), book->PageMeasurer(), book->FullItemFlag);
+    const JustLines all = RowLines(row, book->Columns, book->PageMeasurer(), book->FullItemFlag);
     ASSERT_GT(all.size(), 3);
     grid.SetCells(1, row);
     grid.SetRowLines(1, {0, 1, 2});

@@ -130,7 +130,7 @@ protected:
         if (IsSponsor(cells) || IsTextRow(cells) || cells[BookCell::Categoria] == "VOCEPART1" ||
             Empty(cells[BookCell::Um]) || grid.RowHeight(row) <= 0)
             return;
-        const JustLines unit = UnitLines(cells, book->PageWidth(), book->PageMeasurer());
+        const JustLines unit = UnitLines(cells, book->Columns, book->PageMeasurer());
         if (unit.size() > 1)
             ++unitsOnSeveralLines;
         const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
@@ -205,13 +205,13 @@ TEST_F(LineFitTest, EveryLineOfTheSampleListIsPaintedInsideItsCellAtEveryZoomSte
 {
     QStringList faults;
     EXPECT_GT(CheckEveryZoomStep(faults), 2000);
-    EXPECT_GT(textsDrawnSmaller, 0); // the largest prices at the largest sizes
+    EXPECT_GT(textsDrawnSmaller, 0); // the longest codes at the largest sizes
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " lines cut, the first: " << faults.value(0).toStdString();
 }
 
 // The safety costs' list has the longest units: "lavoratore/ anno",
-// "al m² di invaso", "cad/giorno", "pro capite"; at the smallest sizes
-// "lavoratore/" and "giorno" are drawn smaller, never cut.
+// "al m² di invaso", "cad/giorno", "pro capite": they break into lines in
+// a column as wide as their widest piece, never cut.
 class SafetyListFitTest : public LineFitTest {
 protected:
     void SetUp() override

@@ -286,6 +286,44 @@ TEST_F(BookFixture, ZoomAndResizeKeepTheSponsorPageThatWasCurrent)
     }
 }
 
+// The page kept before a chapter is laid out at that chapter's columns:
+// where a wider price there leaves the descriptions less room, the kept
+// page may take two pages, and the chapter still opens on the right with
+// the end of what came before on the left.
+TEST_F(BookFixture, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
+{
+    list->AddNumberedCapitoli(2997);
+    // Descriptions of many short words, which take more lines at any
+    // narrower width.
+    QList<FixtureItem> items = LongChapters({"001"}, 30);
+    for (FixtureItem &item : items)
+        item.descrizione = QByteArray("posa di ").repeated(40);
+    FixtureItem wide{"002", "A", "002.001"};
+    wide.prezzo = 98765432.1;
+    items.append(wide);
+    list->AddVoci(items);
+    OpenBook();
+    ShowBook();
+    const auto chapter = [](const PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; };
+    int spills = 0;
+    // The page kept fills more or less of its page at each height.
+    for (int height = 500; height <= 800; height += 10) {
+        SCOPED_TRACE(height);
+        book->resize(book->width(), height);
+        Command(BookCmdRelayout);
+        OpenChapter("002");
+        int keptPages = 0;
+        for (const BookPage &page : std::as_const(book->BookPages))
+            keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == "001" ? 1 : 0;
+        spills += keptPages > 1 ? 1 : 0;
+        EXPECT_EQ(book->ActiveSide, 2);
+        EXPECT_EQ(chapter(book->StringGridLibroRight), "002");
+        EXPECT_EQ(chapter(book->StringGridLibroLeft), "001");
+        EXPECT_EQ(book->CurPage, keptPages);
+    }
+    EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+}
+
 class ZoomTest : public BookFixture {
 protected:
     void SetUp() override

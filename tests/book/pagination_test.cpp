@@ -12,11 +12,12 @@ namespace {
 // character, lines 10 high.
 constexpr int W = 200;
 constexpr int LineH = 10;
+const PageColumns Shares = ShareColumns(W);
 
 PageGeometry Lines(int linesPerPage)
 {
     PageGeometry g;
-    g.width = W;
+    g.columns = Shares;
     g.height = 35 + linesPerPage * LineH;
     g.lineHeight = LineH;
     g.settings = {1, 0, 1};
@@ -31,7 +32,7 @@ BookRow Item(int lines, const QByteArray &code = "1")
     row[BookCell::Tipo] = "0";
     QByteArray text;
     for (int i = 0; i < lines; ++i)
-        text += QByteArray(ItemTextWidth(W) - 1, char('a' + i % 26)) + ' ';
+        text += QByteArray(ItemTextWidth(Shares) - 1, char('a' + i % 26)) + ' ';
     row[BookCell::Voce] = text;
     return row;
 }
@@ -83,10 +84,80 @@ QString Pages(const BookPageList &pages)
 
 TEST(Pagination, Widths)
 {
-    EXPECT_EQ(ItemTextWidth(389), 238);
+    EXPECT_EQ(ItemTextWidth(ShareColumns(389)), 238);
     EXPECT_EQ(TextRowWidth(389), 351);
-    EXPECT_EQ(ItemTextWidth(400), 246);
+    EXPECT_EQ(ItemTextWidth(ShareColumns(400)), 246);
     EXPECT_EQ(TextRowWidth(400), 360);
+}
+
+// Pages 200 wide: the shares are code 24, description 128, unit 12, price
+// 20 and labour share 16. Prices are bold, here 2 pixels a character.
+TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
+{
+    const FixedMeasurer regular, bold(2);
+    const auto item = [](const QByteArray &um, const QByteArray &prezzo, const QByteArray &mo) {
+        BookRow row = Item(1);
+        row[BookCell::Um] = um;
+        row[BookCell::Prezzo] = prezzo;
+        row[BookCell::Mo] = mo;
+        return row;
+    };
+    BookRow sponsor = Sponsor(), banner = Sponsor("S1");
+    sponsor[BookCell::Prezzo] = "1234567890123"; // a picture's index
+    sponsor[BookCell::Mo] = banner[BookCell::Mo] = "123456789012345"; // a record's ID
+    BookRow text = Text(1);
+    text[BookCell::Prezzo] = "1234567890123";
+    struct Case {
+        const char *what;
+        BookRowList rows;
+        int unit, price, share;
+    };
+    const Case cases[] = {
+        {"the shares hold them", {item("cad", "12,00", "---")}, 12, 20, 16},
+        {"a price wider than its share (8 figures, 16 pixels, and the margins)",
+         {item("cad", "12,00", "---"), item("cad", "1.824,39", "---")}, 12, 22, 16},
+        {"the widest piece of a unit, which breaks after its slash", {item("lavoratore/ anno", "", "")}, 15, 20, 16},
+        {"a wider share", {item("", "1,00", "123456789,50")}, 12, 20, 18},
+        {"a share without unit or price is not drawn", {item("", "", "123456789,50")}, 12, 20, 16},
+        {"pictures, records and text rows hold no figures", {sponsor, banner, text}, 12, 20, 16},
+        // The price takes what it needs first; the description keeps a
+        // fifth of its share, 25 pixels.
+        {"the description keeps a fifth",
+         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 12, 123, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PageColumns columns = FitColumns(W, c.rows, regular, bold);
+        EXPECT_EQ(columns.width[2], Shares.width[2]);
+        EXPECT_EQ(columns.width[4], c.unit);
+        EXPECT_EQ(columns.width[5], c.price);
+        EXPECT_EQ(columns.width[6], c.share);
+        const int taken = c.unit - 12 + c.price - 20 + c.share - 16;
+        EXPECT_EQ(columns.taken, taken);
+        EXPECT_EQ(columns.width[3], 128 - taken);
+        EXPECT_EQ(ItemTextWidth(columns), ItemTextWidth(Shares) - taken);
+    }
+
+    // In a font whose digits are not all as wide, each figure is measured:
+    // here a 9 is 3 pixels wide, "9.999,99" 20.
+    class WideNines : public FixedMeasurer {
+    public:
+        int TextWidth(QByteArrayView utf8) const override
+        {
+            return FixedMeasurer::TextWidth(utf8) + 2 * int(std::count(utf8.begin(), utf8.end(), '9'));
+        }
+        QByteArray FontKey() const override { return "wide nines"; }
+    } wideNines;
+    EXPECT_EQ(FitColumns(W, {item("", "1.111,11", ""), item("", "9.999,99", "")}, regular, wideNines).width[5], 26);
+
+    // The pagination lays the descriptions out at what is left: a line of
+    // the shares' width takes two.
+    BookRow wide = item("cad", "1.824,39", "---");
+    wide[BookCell::Voce] = QByteArray(ItemTextWidth(Shares), 'a');
+    PageGeometry g = Lines(10);
+    EXPECT_EQ(Pages(UfcCalcoloPagine({wide}, g, regular)), "1:0.0-0.0");
+    g.columns = FitColumns(W, {wide}, regular, bold);
+    EXPECT_EQ(Pages(UfcCalcoloPagine({wide}, g, regular)), "1:0.0-0.1");
 }
 
 TEST(Pagination, JoinedLinesKeepTheWordsWithOneBlankBetween)
@@ -150,7 +221,7 @@ TEST(Pagination, PageBreaksBannersAndSponsors)
 TEST(Pagination, UnitOfSeveralLinesIsNeverSplit)
 {
     const FixedMeasurer m;
-    ASSERT_EQ(UnitLines(ItemWithLongUnit(1), W, m), (JustLines{"ogni 150", "al", "giorno"}));
+    ASSERT_EQ(UnitLines(ItemWithLongUnit(1), Shares, m), (JustLines{"ogni 150", "al", "giorno"}));
     struct Case {
         const char *name;
         BookRowList rows;
@@ -180,7 +251,7 @@ TEST(Pagination, RowsAreMeasuredAtTheWidthOfTheirKind)
     BookRow text = Text(0);
     text[BookCell::Voce] = QByteArray(150, 't');
     EXPECT_EQ(Pages(UfcCalcoloPagine({text}, Lines(10), m)), "1:0.0-0.0");
-    EXPECT_EQ(RowLines(text, W, m, false, {1, 0, 1}).size(), 1);
+    EXPECT_EQ(RowLines(text, Shares, m, false, {1, 0, 1}).size(), 1);
     // The same text in an item takes two lines.
     BookRow item = Item(0);
     item[BookCell::Voce] = text[BookCell::Voce];
@@ -232,13 +303,13 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
                     ++linesShown[r];
                     continue;
                 }
-                const int n = RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m));
+                const int n = RowLineCount(RowLines(row, Shares, m, false, g.settings), UnitLines(row, Shares, m));
                 const int first = r == page.firstRow ? page.firstLine : 0;
                 const int last = r == page.lastRow ? page.lastLine : n - 1;
                 EXPECT_LE(first, last);
                 EXPECT_EQ(first, linesShown[r]) << "row " << r << " continues where it stopped";
                 if (last == n - 1) {
-                    EXPECT_LE(first, n - UnitLines(row, W, m).size()) << "row " << r << " keeps its unit whole";
+                    EXPECT_LE(first, n - UnitLines(row, Shares, m).size()) << "row " << r << " keeps its unit whole";
                 }
                 linesShown[r] = last + 1;
                 height += (last - first + 1) * LineH;
@@ -254,7 +325,7 @@ TEST(Pagination, EveryRowIsPlacedOnceAndNoPageOverflows)
             else if (IsSponsor(row))
                 EXPECT_EQ(linesShown[r], 1) << "banner row " << r;
             else
-                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, W, m, false, g.settings), UnitLines(row, W, m)))
+                EXPECT_EQ(linesShown[r], RowLineCount(RowLines(row, Shares, m, false, g.settings), UnitLines(row, Shares, m)))
                     << "row " << r;
         }
     }

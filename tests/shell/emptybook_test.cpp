@@ -61,7 +61,7 @@ protected:
         for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
             const int W = book->PageWidth();
             for (int col = 2; col <= 6; ++col) {
-                if (grid->ColWidth(col) != ItemColumnWidth(col, W))
+                if (grid->ColWidth(col) != ShareColumns(W).width[col])
                     faults << QStringLiteral("column %1 is %2 wide on a page %3 wide")
                                   .arg(col)
                                   .arg(grid->ColWidth(col))

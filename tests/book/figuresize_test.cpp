@@ -1,0 +1,180 @@
+// Units, prices and labour shares are painted at the page's font size and
+// whole, at every zoom step from 60% to 200% and in windows from 960 to
+// 1600 pixels wide: where a column's share of the page is too narrow for
+// them, the column takes the room from the description.
+
+#include "booklayout.h"
+#include "cellplan.h"
+#include "pagegrid.h"
+#include "samplelist.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+bool Inked(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+
+// The box of the ink in an area of an image; empty without ink.
+QRect InkBox(const QImage &image, const QRect &area)
+{
+    QRect box;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (Inked(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+class FigureSizeTest : public SampleListTest {
+protected:
+    // The box of the ink of a text painted alone, in a font of the page at
+    // its full size.
+    QSize FullSize(const QByteArray &text, const QFont &font)
+    {
+        const QString key = font.toString() + QLatin1Char('\n') + QString::fromUtf8(text);
+        const auto known = m_full.constFind(key);
+        if (known != m_full.constEnd())
+            return *known;
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(QString::fromUtf8(text)) + 20, metrics.height() + 20,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, 10 + metrics.ascent()), QString::fromUtf8(text));
+        }
+        return m_full[key] = InkBox(image, image.rect()).size();
+    }
+
+    // The leaf chapters whose rows hold the widest unit, price and share
+    // at the page's fonts.
+    QList<QTreeWidgetItem *> WidestFigureChapters()
+    {
+        QTreeWidgetItem *widest[3] = {};
+        int widestWidth[3] = {};
+        for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
+            const int index = TBoock::NodeIndex(*it);
+            if (index < 0 || (*it)->childCount() > 0)
+                continue;
+            book->LoadeBook(book->ChapterList[index].Code(), "R", 0);
+            for (const BookRow &row : std::as_const(book->BookRows)) {
+                if (IsSponsor(row) || IsTextRow(row))
+                    continue;
+                const int widths[3] = {book->PageMeasurer().TextWidth(row[BookCell::Um]),
+                                       book->BoldMeasurer().TextWidth(row[BookCell::Prezzo]),
+                                       book->PageMeasurer().TextWidth(row[BookCell::Mo])};
+                for (int k = 0; k < 3; ++k) {
+                    if (widths[k] > widestWidth[k]) {
+                        widestWidth[k] = widths[k];
+                        widest[k] = *it;
+                    }
+                }
+            }
+        }
+        QList<QTreeWidgetItem *> chapters;
+        for (QTreeWidgetItem *chapter : widest) {
+            if (chapter && !chapters.contains(chapter))
+                chapters.append(chapter);
+        }
+        return chapters;
+    }
+
+    // Every unit line, price and share that the pages of what is loaded
+    // show, painted on the left page and measured there: whole inside its
+    // cell, and at full size. Only a unit or a share may be smaller, when
+    // the description has given its columns all it may.
+    void CheckLoadedPages(const QString &where, QStringList &faults)
+    {
+        PageGrid &grid = *book->StringGridLibroLeft;
+        const bool descriptionGaveAll = book->Columns.width[3] == ShareColumns(book->Columns.W).width[3] / 5;
+        for (int page = 0; page < book->BookPages.size(); ++page) {
+            book->CurPage = page;
+            book->UfcLoadPagina(&grid);
+            QImage image(grid.size(), QImage::Format_RGB32);
+            grid.render(&image);
+            for (int row = 1; row < grid.RowCount(); ++row) {
+                const BookRow &cells = grid.Cells(row);
+                if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
+                    continue;
+                const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
+                for (const int col : {4, 5, 6}) {
+                    const QRect cell = grid.ColumnRect(col, rowRect);
+                    for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
+                        if (step.kind != PaintStep::Text)
+                            continue;
+                        ++figures;
+                        const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
+                        if (!image.rect().contains(band))
+                            continue; // below the page's edge
+                        const QRect box = InkBox(image, band);
+                        const QSize painted = box.size();
+                        const QSize full =
+                            FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
+                        const bool inside = box.left() > cell.left() && box.right() < cell.right();
+                        const bool whole = painted.height() >= full.height() && painted.width() >= full.width() - 1;
+                        if (!inside || (!whole && (col == 5 || !descriptionGaveAll)))
+                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted, %7x%8 in full")
+                                          .arg(where)
+                                          .arg(page)
+                                          .arg(col)
+                                          .arg(QString::fromUtf8(step.text))
+                                          .arg(painted.width())
+                                          .arg(painted.height())
+                                          .arg(full.width())
+                                          .arg(full.height());
+                    }
+                }
+            }
+        }
+    }
+
+    int figures = 0;
+
+private:
+    QHash<QString, QSize> m_full;
+};
+
+TEST_F(FigureSizeTest, FiguresArePaintedAtThePageFontSizeAndWhole)
+{
+    const QList<QTreeWidgetItem *> chapters = WidestFigureChapters();
+    ASSERT_FALSE(chapters.isEmpty());
+    QStringList faults;
+    for (const QSize window : {QSize(960, 674), QSize(1043, 674), QSize(1280, 800), QSize(1600, 1000)}) {
+        book->resize(window);
+        book->Send(BookCmdRelayout);
+        for (int step = 1; step <= 10; ++step) { // 60% to 200%
+            book->TrackBarFont->setValue(step);
+            book->TrackBarFontClick();
+            ASSERT_EQ(book->BaseFontSize, step + 4);
+            // Each chapter opened from the tree, with the page before it.
+            for (QTreeWidgetItem *chapter : chapters) {
+                book->TreeViewCapitoli->setCurrentItem(chapter);
+                book->TreeViewCapitoliDblClick();
+                CheckLoadedPages(QStringLiteral("%1x%2 at %3pt, %4")
+                                     .arg(window.width())
+                                     .arg(window.height())
+                                     .arg(step + 4)
+                                     .arg(chapter->text(0)),
+                                 faults);
+            }
+        }
+    }
+    EXPECT_GT(figures, 1000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures smaller or cut, the first: "
+                                  << faults.value(0).toStdString();
+}
+
+} // namespace
