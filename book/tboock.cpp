@@ -224,6 +224,7 @@ QWidget *TBoock::BuildIndexPanel()
     TreeViewCapitoli->setHeaderHidden(true);
     TreeViewCapitoli->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(TreeViewCapitoli, 1);
+    layout->addStretch(); // the button stays at the top of the closed panel's strip
     pnlIndice->resize(268, pnlIndice->height());
     return pnlIndice;
 }
