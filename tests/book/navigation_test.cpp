@@ -241,6 +241,7 @@ TEST_F(NavigationTest, ChapterPanelButtonClosesAndOpensThePanel)
         const bool closed = press % 2 == 1;
         EXPECT_EQ(book->TreeViewCapitoli->isVisible(), !closed);
         EXPECT_EQ(book->pnlIndice->width(), closed ? strip : open);
+        EXPECT_EQ(book->sBtnIndice->y(), 0) << "the button stays at the top";
         if (closed)
             EXPECT_GT(book->PnlResize->width(), bookWidth);
         else
