@@ -502,11 +502,12 @@ TEST_F(JustTextProperty, LinesFitAndKeepEveryWord)
                 // what that word leaves. Its first piece ends the line.
                 const int room = width - (wi + 1 == words.size() ? 0 : spW);
                 ASSERT_LE(ti, 1) << "a cut word starts its line or follows its first word: " << word.toStdString();
-                if (ti == 0)
+                if (ti == 0) {
                     ASSERT_GT(canvas.TextWidth(word), room) << word.toStdString();
-                else
+                } else {
                     ASSERT_GT(canvas.TextWidth(lineTokens[li][0] + ' ') + canvas.TextWidth(word), room)
                         << word.toStdString();
+                }
                 QByteArray joined = lineTokens[li][ti];
                 ASSERT_EQ(lineTokens[li].size(), ti + 1) << "the first piece ends its line";
                 cutLines.insert(li++);

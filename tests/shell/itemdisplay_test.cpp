@@ -116,8 +116,9 @@ TEST_F(ItemDisplayTest, RowsTakeTheHeightTheyAreDrawnWithAfterTheDisplayModeChan
                 // The chapter's last page: a page break or nothing follows it.
                 const int next = grid->RowLines(grid->RowCount() - 1).bookRow + 1;
                 const bool lastPage = next >= book->BookRows.size() || IsPageBreak(book->BookRows[next]);
-                if (!lastPage)
+                if (!lastPage) {
                     EXPECT_LE(blank.below, 35 + 2 * book->LineHeight) << "a page that ends early";
+                }
             }
             book->sbtnAvantiClick(true);
         }
