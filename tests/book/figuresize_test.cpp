@@ -100,11 +100,7 @@ protected:
     {
         PageGrid &grid = *book->StringGridLibroLeft;
         const bool descriptionGaveAll = book->Columns.width[3] == ShareColumns(book->Columns.W).width[3] / 5;
-        for (int page = 0; page < book->BookPages.size(); ++page) {
-            book->CurPage = page;
-            book->UfcLoadPagina(&grid);
-            QImage image(grid.size(), QImage::Format_RGB32);
-            grid.render(&image);
+        PaintEveryPage([&](int page, const QImage &image) {
             for (int row = 1; row < grid.RowCount(); ++row) {
                 const BookRow &cells = grid.Cells(row);
                 if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
@@ -138,7 +134,7 @@ protected:
                     }
                 }
             }
-        }
+        });
     }
 
     int figures = 0;

@@ -75,18 +75,14 @@ protected:
     void CheckLoadedPages(QStringList &faults)
     {
         PageGrid &grid = *book->StringGridLibroLeft;
-        for (int page = 0; page < book->BookPages.size(); ++page) {
-            book->CurPage = page;
-            book->UfcLoadPagina(&grid);
-            QImage image(grid.size(), QImage::Format_RGB32);
-            grid.render(&image);
+        PaintEveryPage([&](int, const QImage &image) {
             for (int row = 1; row < grid.RowCount(); ++row) {
                 CheckRow(grid, image, row, faults);
                 CheckUnit(grid, image, row, faults);
                 for (const int col : {2, 4, 5, 6})
                     CheckFigures(grid, col, row, faults);
             }
-        }
+        });
     }
 
     QString Where(int row) const

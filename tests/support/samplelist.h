@@ -7,15 +7,18 @@
 #include "extend.h"
 #include "fakebookhost.h"
 #include "global.h"
+#include "pagegrid.h"
 #include "pricelistdb.h"
 #include "tboock.h"
 #include "unzip.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 class SampleListTest : public ::testing::Test {
@@ -47,6 +50,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
         book->Send(BookCmdRelayout);
         book->Send(BookCmdActivate);
+    }
+
+    // Fills the left page grid with each page of what is loaded in turn,
+    // paints it and hands the picture on: (page, picture).
+    void PaintEveryPage(const std::function<void(int, const QImage &)> &check)
+    {
+        PageGrid &grid = *book->StringGridLibroLeft;
+        for (int page = 0; page < book->BookPages.size(); ++page) {
+            book->CurPage = page;
+            book->UfcLoadPagina(&grid);
+            QImage image(grid.size(), QImage::Format_RGB32);
+            grid.render(&image);
+            check(page, image);
+        }
     }
 
     QTemporaryDir data;
