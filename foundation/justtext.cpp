@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -116,17 +117,18 @@ bool endsSentence(char c)
 // the line had when it began (so a pass that widened gaps does not reach
 // the line's end). Stretching ends when a pass reaches the line's end, or
 // once it has widened the gap before a last word of one character. The
-// passes are counted gap by gap, and the line is built once.
+// passes are counted gap by gap, and the line is widened once.
 void stretch(QByteArray &line, int nSp)
 {
-    // The line (trimmed) as words and the runs of blanks between them.
-    QVarLengthArray<QByteArrayView, 32> words;
+    // The line (trimmed) as words (where each begins, how long it is) and
+    // the runs of blanks between them.
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> words;
     QVarLengthArray<qsizetype, 32> gaps;
     for (qsizetype i = 0; i < line.size();) {
         qsizetype end = i;
         while (end < line.size() && line[end] != ' ')
             ++end;
-        words.append(QByteArrayView(line).sliced(i, end - i));
+        words.append({i, end - i});
         i = end;
         while (end < line.size() && line[end] == ' ')
             ++end;
@@ -136,13 +138,13 @@ void stretch(QByteArray &line, int nSp)
     }
     if (gaps.isEmpty())
         return; // the first pass reaches the end
-    const bool shortLast = words.last().size() == 1;
+    const bool shortLast = words.last().second == 1;
     qsizetype length = line.size();
     while (nSp > 0) {
         const qsizetype passLength = length;
         qsizetype at = 0; // where the gap begins, shifted by this pass's blanks
         for (qsizetype g = 0; g < gaps.size() && nSp > 0; ++g) {
-            at += words[g].size();
+            at += words[g].second;
             if (at >= passLength)
                 break;
             ++gaps[g];
@@ -153,14 +155,18 @@ void stretch(QByteArray &line, int nSp)
             at += gaps[g];
         }
     }
-    QByteArray out;
-    out.reserve(length);
-    for (qsizetype w = 0; w < words.size(); ++w) {
-        out += words[w];
-        if (w < gaps.size())
-            out.append(gaps[w], ' ');
+    // The words move to their places from the last on, so that none is
+    // overwritten before it has moved.
+    line.resize(length);
+    char *data = line.data();
+    for (qsizetype w = words.size() - 1, to = length; w >= 0; --w) {
+        to -= words[w].second;
+        std::memmove(data + to, data + words[w].first, size_t(words[w].second));
+        if (w > 0) {
+            to -= gaps[w - 1];
+            std::memset(data + to, ' ', size_t(gaps[w - 1]));
+        }
     }
-    line = std::move(out);
 }
 
 struct Layout {
