@@ -67,8 +67,9 @@ void FillEmptyCapitoli(Sqlite3Dataset &capitoli)
 }
 
 // The title that each row of the current layout will hold, indexed by the
-// new row (0 to 2,996). An old list moves its titles from 190 slots a
-// level to the same slot of the same level; any other keeps them in place.
+// new row (0 to 2,996). An old list moves the titles of its first 570 rows
+// from 190 slots a level to the same slot of the same level; any other
+// keeps them in place.
 std::vector<Title> NewTitles(Sqlite3Dataset &capitoli, bool oldLayout)
 {
     const int desManu = capitoli.FieldNo("DES_MANU");
@@ -164,7 +165,9 @@ constexpr const char *VociColumns =
 void Rebuild(PriceListDb &db)
 {
     SqliteDb &conn = db.SQL3CTariffa;
-    const bool oldLayout = db.TbF2M.RecordCount() <= OldRows && !VociInDigitCodes(db.TbF2A);
+    // Items coded by letters are of the old layout, whatever the length of
+    // Capitoli: its first 570 rows hold their titles.
+    const bool oldLayout = !VociInDigitCodes(db.TbF2A);
     const std::vector<Title> titles = NewTitles(db.TbF2M, oldLayout);
 
     SqliteTransaction tx(conn);

@@ -137,26 +137,46 @@ TEST_F(UpdateTrfTest, ShortOldTableGivesEmptyTitlesBeyondItsEnd)
 
 TEST_F(UpdateTrfTest, TablesOfTheCurrentCodesKeepTheirRowsInPlace)
 {
-    struct Case {
-        const char *name;
-        int rows;
-        QByteArray code;
-    };
-    // A table longer than the old layout, and a short one whose items are
-    // already coded by digits, are filled up, not rebuilt from 570 rows.
-    for (const Case &c : {Case{"long", 1200, "AB"}, Case{"digits", 300, "001002"}}) {
-        SCOPED_TRACE(c.name);
+    // Tables short of 2,997 rows whose items are already coded by digits
+    // are filled up, not rebuilt from 570 rows.
+    for (int rows : {300, 1200}) {
+        SCOPED_TRACE(rows);
         fixture = std::make_unique<PriceListFixture>(PriceListDb::TariffaPath(1));
-        fixture->AddNumberedCapitoli(c.rows);
-        fixture->AddVoci({{c.code, "A", "1"}, {"001", "A", "2"}});
+        fixture->AddNumberedCapitoli(rows);
+        fixture->AddVoci({{"001002", "A", "1"}, {"001", "A", "2"}});
         Migrate();
         ASSERT_EQ(db.TbF2M.RecordCount(), 2997);
         EXPECT_EQ(Title(1), "T1");
-        EXPECT_EQ(Title(c.rows), "T" + QByteArray::number(c.rows));
-        EXPECT_EQ(Title(c.rows + 1), "");
-        db.TbF2M.SetRecNo(c.rows);
-        EXPECT_EQ(db.TbF2M.AsString(db.TbF2M.FieldNo("N_ORDINE")), QByteArray::number(c.rows).rightJustified(4, '0'));
+        EXPECT_EQ(Title(rows), "T" + QByteArray::number(rows));
+        EXPECT_EQ(Title(rows + 1), "");
+        db.TbF2M.SetRecNo(rows);
+        EXPECT_EQ(db.TbF2M.AsString(db.TbF2M.FieldNo("N_ORDINE")), QByteArray::number(rows).rightJustified(4, '0'));
         EXPECT_EQ(Codes(), "2=001 1=001002 ");
+        db.TbCloseTariffa();
+    }
+}
+
+TEST_F(UpdateTrfTest, ALongTableOfLetterCodedItemsIsRebuiltFromItsFirst570Rows)
+{
+    // 600 and 2,996 rows: the titles of the old layout's slots are those of
+    // the first 570 rows; the rows past them are overwritten.
+    for (int rows : {600, 2996}) {
+        SCOPED_TRACE(rows);
+        fixture = std::make_unique<PriceListFixture>(PriceListDb::TariffaPath(1));
+        fixture->AddNumberedCapitoli(rows);
+        fixture->AddVoci({{"AB", "A", "1"}, {"B", "A", "2"}, {"C\xBE\x80", "A", "3"}});
+        fixture->db.Exec("UPDATE Voci SET MANUFATTO = CAST(x'43BE80' AS TEXT) WHERE ARTICOLO = '3'");
+        Migrate();
+        ASSERT_EQ(db.TbF2M.RecordCount(), 2997);
+        EXPECT_EQ(Codes(), "1=001002 2=002 3=003126064 ");
+        EXPECT_EQ(Title(1), "T1");                 // level 1, slot 1
+        EXPECT_EQ(Title(2), "T2");
+        EXPECT_EQ(Title(3), "T3");
+        EXPECT_EQ(Title(1000 + 1), "T192");        // level 2, slot 2: old row 192
+        EXPECT_EQ(Title(1998 + 126), "T506");      // level 3, slot 126: old row 506
+        EXPECT_EQ(Title(1998 + 64), "T444");       // level 3, slot 64
+        EXPECT_EQ(Title(191), "");                 // past the old slots
+        EXPECT_EQ(Title(1998 + 191), "");
         db.TbCloseTariffa();
     }
 }
