@@ -114,7 +114,9 @@ void DbfTable::ReadHeader()
     m_recordCount = qFromLittleEndian<quint32>(head + 4);
     m_headerLength = qFromLittleEndian<quint16>(head + 8);
     m_recordLength = qFromLittleEndian<quint16>(head + 10);
-    m_codePage = &DbfCodePage::ForDriver(uint8_t(head[29]));
+    m_codePage = DbfCodePage::ForDriver(uint8_t(head[29]));
+    if (!m_codePage)
+        Raise(QStringLiteral("codifica dei caratteri non supportata (%1)").arg(DbfCodePage::Describe(uint8_t(head[29]))));
     m_memoBlockSize = version == DBase3WithMemo ? DBase3MemoBlock : 0;
     if (m_headerLength < HeaderSize + 1 || m_headerLength > file.size() || m_recordLength < 1)
         Raise(QStringLiteral("intestazione non valida"));
@@ -225,16 +227,23 @@ QByteArrayView DbfTable::Cell(int field) const
     return Slice(m_record, f.offset, f.length);
 }
 
-QByteArray DbfTable::AsString(int field) const
+QByteArrayView DbfTable::Text(int field) const
 {
     switch (CheckedField(field).type) {
-    case 'M':
-        return m_codePage->ToUtf8(Memo(field));
-    case 'C':
-        return m_codePage->ToUtf8(TrimmedEnd(Cell(field)));
-    default:
-        return m_codePage->ToUtf8(TrimmedBoth(Cell(field)));
+    case 'M': return Memo(field);
+    case 'C': return TrimmedEnd(Cell(field));
+    default: return TrimmedBoth(Cell(field));
     }
+}
+
+QByteArray DbfTable::AsString(int field) const
+{
+    return m_codePage->ToUtf8(Text(field));
+}
+
+QByteArray DbfTable::AsBytes(int field) const
+{
+    return Text(field).toByteArray();
 }
 
 double DbfTable::AsFloat(int field) const

@@ -5,7 +5,8 @@
 // with deleted ones skipped, fields by name without regard to case, typed
 // reads of C, N, F, D, L and M fields, and the memo files of dBase IV
 // (blocks with a header and a length) and of dBase III (texts ended by
-// 1A 1A). Texts come out as UTF-8, decoded by the table's language driver.
+// 1A 1A). Texts come out as UTF-8, decoded by the table's language driver;
+// a table whose driver names no code page that can be decoded is refused.
 //
 // The files may come from anywhere: every offset, length and block number
 // is checked against the file's size, and a damaged table raises AppError
@@ -59,6 +60,9 @@ public:
     // field's whole text, a number's digits, a date as YYYYMMDD, a flag as
     // its letter.
     QByteArray AsString(int field) const;
+    // The same text as the table's own bytes, not decoded: a code whose
+    // characters stand for their byte values.
+    QByteArray AsBytes(int field) const;
     // A number field's value, 0 when blank; a text that is no number
     // raises AppError. Other fields are read from their text the same way.
     double AsFloat(int field) const;
@@ -70,6 +74,7 @@ public:
 
     // By name: a missing field raises AppError.
     QByteArray AsString(QByteArrayView name) const { return AsString(FieldNo(name)); }
+    QByteArray AsBytes(QByteArrayView name) const { return AsBytes(FieldNo(name)); }
     double AsFloat(QByteArrayView name) const { return AsFloat(FieldNo(name)); }
     int32_t AsInteger(QByteArrayView name) const { return AsInteger(FieldNo(name)); }
     bool AsBoolean(QByteArrayView name) const { return AsBoolean(FieldNo(name)); }
@@ -83,6 +88,8 @@ private:
     // Reads records from the current one on until one is not deleted.
     void SkipDeleted();
     QByteArrayView Cell(int field) const;
+    // A field's text as the table holds it, trimmed as AsString trims it.
+    QByteArrayView Text(int field) const;
     QByteArrayView Memo(int field) const;
     // The part of data from offset on of that length; raises when data is
     // shorter. Every read of the files goes through it.

@@ -34,13 +34,15 @@ namespace {
 // How an old field becomes a value of the new table.
 enum class Kind {
     Text,
+    Code,      // the old table's bytes, undecoded: a character's code is its byte
+
     Cleaned,   // text cleaned as item texts are, closed by a punctuation mark
     Heading,   // the first 254 characters, cleaned
     Float,
     Integer,
     Flag,
     Date,
-    Category,  // 8 blanks for a blank text
+    Category,  // a code, 8 blanks when blank
     SubCode,   // 3 blanks for a blank text
     Nothing,   // an empty text, whatever the old table holds
 };
@@ -89,26 +91,26 @@ constexpr Group Dati[] = {
 };
 
 constexpr Copy CapitoliFields[] = {
-    {"N_ORDINE", "N_ORDINE", Kind::Text},
-    {"COD_MANU", "COD_MANU", Kind::Text},
+    {"N_ORDINE", "N_ORDINE", Kind::Code},
+    {"COD_MANU", "COD_MANU", Kind::Code},
     {"DES_MANU", "DES_MANU", Kind::Text},
     {"CORPO", "CORPO", Kind::Flag},
 };
 constexpr Group Capitoli[] = {{nullptr, CapitoliFields}};
 
 constexpr Copy CategorieFields[] = {
-    {"CATEGORIA", "CATEGORIA", Kind::Text},
+    {"CATEGORIA", "CATEGORIA", Kind::Code},
     {"DESCRIZIONE", "DESCRIZIO0", Kind::Text},
 };
 constexpr Copy CategorieChapters[] = {
-    {"MANUFATTO", "MANUFATTO", Kind::Text},
+    {"MANUFATTO", "MANUFATTO", Kind::Code},
     {"CAPITOLO", "CAPITOLO", Kind::Text},
     {"FASE", "FASE", Kind::Integer},
 };
 constexpr Group Categorie[] = {{nullptr, CategorieFields}, {"MANUFATTO", CategorieChapters}};
 
 // Shared by items and sub-items.
-constexpr Copy Manufatto[] = {{"MANUFATTO", "MANUFATTO", Kind::Text}};
+constexpr Copy Manufatto[] = {{"MANUFATTO", "MANUFATTO", Kind::Code}};
 constexpr Copy Fase[] = {{"FASE", "FASE", Kind::Integer}};
 constexpr Copy Prices[] = {
     {"PREZZOA", "PREZZOA", Kind::Float},
@@ -208,6 +210,7 @@ void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &st
     for (const Step &s : steps) {
         switch (s.kind) {
         case Kind::Text: target.SetString(s.target, old.AsString(s.old)); break;
+        case Kind::Code: target.SetString(s.target, old.AsBytes(s.old)); break;
         case Kind::Cleaned: target.SetString(s.target, PulisciVoce(old.AsString(s.old), true)); break;
         case Kind::Heading:
             target.SetString(s.target, PulisciVoce(FirstChars(old.AsString(s.old), HeadingLength), true));
@@ -219,7 +222,7 @@ void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &st
             if (const QDate date = old.AsDate(s.old); date.isValid())
                 target.SetString(s.target, date.toString(Qt::ISODate).toUtf8());
             break;
-        case Kind::Category: target.SetString(s.target, BlankAs(old.AsString(s.old), 8)); break;
+        case Kind::Category: target.SetString(s.target, BlankAs(old.AsBytes(s.old), 8)); break;
         case Kind::SubCode: target.SetString(s.target, BlankAs(old.AsString(s.old), 3)); break;
         case Kind::Nothing: target.SetString(s.target, QByteArrayView("")); break;
         }

@@ -120,18 +120,59 @@ TEST(DbfTable, ReadsEveryKindOfFieldInBothMemoStylesAndThreeCodePages)
     }
 }
 
-TEST(DbfTable, AnUnknownLanguageDriverReadsAsWindows1252)
+TEST(DbfTable, TheLanguageDriverChoosesTheCodePageOrTheTableIsRefused)
 {
     QTemporaryDir dir;
-    DbfWriter writer({{"TESTO", 'C'}}, DbfWindows1252);
-    writer.AddRecord({QByteArray("Città — «prezzo» 5 €")});
-    QByteArray bytes = writer.Table();
-    bytes[29] = char(0x7F);
-    Save(dir.filePath("T.DBF"), bytes);
+    struct Case {
+        uint8_t driver;
+        QByteArray text;
+    };
+    // DOS 852 by its two drivers, letters Windows 1252 lacks; the ANSI
+    // driver and no driver at all read as Windows 1252.
+    for (const Case &c : {Case{DbfDos852, "Łódź, Plzeň, Győr"}, Case{0x1F, "Łódź"}, Case{0x57, "Città — 5 €"},
+                          Case{0x00, "Città — 5 €"}}) {
+        SCOPED_TRACE(c.driver);
+        DbfWriter writer({{"TESTO", 'C'}}, c.driver);
+        writer.AddRecord({c.text});
+        EXPECT_EQ(writer.Replaced(), 0);
+        Save(dir.filePath("T.DBF"), writer.Table());
+        DbfTable table;
+        table.FilePath = dir.path();
+        table.Open("T.DBF");
+        EXPECT_EQ(table.AsString("TESTO"), c.text);
+    }
+
+    // A driver whose code page nothing here decodes, and one that names
+    // none: the table is refused, never read as another code page.
+    for (const auto &[driver, why] : {std::pair{0x68, "driver di lingua 0x68, code page 895"},
+                                      std::pair{0x5A, "driver di lingua 0x5A"}}) {
+        DbfWriter writer({{"TESTO", 'C'}}, uint8_t(driver));
+        writer.AddRecord({QByteArray("testo")});
+        Save(dir.filePath("T.DBF"), writer.Table());
+        DbfTable table;
+        table.FilePath = dir.path();
+        try {
+            table.Open("T.DBF");
+            ADD_FAILURE() << "no error for driver " << driver;
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Errore del database T.DBF: codifica dei caratteri non supportata (%1)").arg(why));
+        }
+        EXPECT_FALSE(table.Active());
+    }
+}
+
+TEST(DbfTable, CodesComeAsTheTablesBytes)
+{
+    QTemporaryDir dir;
+    DbfWriter writer({{"CODICE", 'C', 0, 0, true}});
+    writer.AddRecord({QByteArray("A\xC0\x86  ")});
+    Save(dir.filePath("T.DBF"), writer.Table());
     DbfTable table;
     table.FilePath = dir.path();
     table.Open("T.DBF");
-    EXPECT_EQ(table.AsString("TESTO"), "Città — «prezzo» 5 €");
+    EXPECT_EQ(table.AsBytes("CODICE"), "A\xC0\x86");       // trailing blanks gone, bytes as they stand
+    EXPECT_EQ(table.AsString("CODICE"), "AÀ†"); // the same bytes decoded
 }
 
 TEST(DbfTable, AMissingFieldRaisesTheErrorWithTheTablesName)

@@ -34,7 +34,7 @@ QByteArray In1252(const QByteArray &text)
     static const QSet<char32_t> known = [] {
         QSet<char32_t> chars;
         for (int b = 0; b < 256; ++b)
-            chars.insert(DbfCodePage::ForDriver(DbfWindows1252).Char(uint8_t(b)));
+            chars.insert(DbfCodePage::ForDriver(DbfWindows1252)->Char(uint8_t(b)));
         return chars;
     }();
     QString out;
@@ -160,6 +160,48 @@ TEST_F(OldFormatListsTest, EachSampleListOpensAsTheSameBookInTheOldFormat)
         for (const char *folder : {"unpacked1", "unpacked2"})
             QDir(data.filePath(folder)).removeRecursively();
     }
+}
+
+// Chapters past the 62 letters "A" to "~" of the old layout are coded by
+// the bytes 0x7F to 0xFE: 190 chapters on level 1, 70 sub-chapters under
+// the last. Converted and migrated, they are the chapters of the same list
+// written in the current layout.
+TEST_F(OldFormatListsTest, HighByteChapterCodesConvertIntoTheirOwnChapters)
+{
+    const QString csv = data.filePath("wide.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 190; ++n)
+            file.write(QStringLiteral(";%1;CAPITOLO %1;;\nA;%1.01.1.;Voce %1;m;€ 1,00\n").arg(n).toUtf8());
+        for (int k = 1; k <= 70; ++k)
+            file.write(QStringLiteral("A;190.%1;SOTTOCAPITOLO %2;;\nA;190.%1.1.;Voce 190 %2;m;€ 2,00\n")
+                           .arg(k, 2, 10, QLatin1Char('0'))
+                           .arg(k)
+                           .toUtf8());
+    }
+    const QString trf = data.filePath("list.trf"), old = data.filePath("old.trf");
+    ASSERT_EQ(Mkprice({"--csv", csv, "--out", trf}), "");
+    ASSERT_EQ(Mkprice({"--csv", csv, "--old-layout", "--dbase", "--out", old}), "");
+
+    FakeBookHost hostTrf, hostOld;
+    const auto fromTrf = Open(trf, 1, hostTrf);
+    const auto fromOld = Open(old, 2, hostOld);
+    const auto chapters = [](const TBoock &book) {
+        QList<QByteArray> rows;
+        for (const ChapterRow &row : book.ChapterList)
+            rows.append(row.key + " " + row.title);
+        return rows;
+    };
+    const QList<QByteArray> expected = chapters(*fromTrf);
+    EXPECT_TRUE(expected.contains("1190 CAPITOLO 190"));
+    EXPECT_TRUE(expected.contains("1063 CAPITOLO 63"));
+    EXPECT_TRUE(expected.contains("1190071 SOTTOCAPITOLO 70"));
+    EXPECT_EQ(chapters(*fromOld), expected);
+    const QList<const char *> itemCodes = {"MANUFATTO", "CATEGORIA", "ARTICOLO"};
+    EXPECT_EQ(Rows(fromOld->Db.TbF2A, itemCodes, false), Rows(fromTrf->Db.TbF2A, itemCodes, true));
+    for (TBoock *book : {fromTrf.get(), fromOld.get()})
+        book->Send(BookCmdCloseDatabase);
 }
 
 } // namespace

@@ -679,14 +679,14 @@ TEST(mkprice, FailuresLeaveNoFile)
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath("x.trf");
     const QString csv = CsvFolder + QStringLiteral("parte-s-sicurezza.csv");
-    // More level-1 chapters than the 62 letters of the old layout.
+    // More level-1 chapters than the 190 slots of the old layout.
     QTemporaryDir inputs;
     ASSERT_TRUE(inputs.isValid());
     const QString wide = inputs.filePath("wide.csv");
     {
         QFile file(wide);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int chapter = 1; chapter <= 63; ++chapter)
+        for (int chapter = 1; chapter <= 191; ++chapter)
             file.write(QStringLiteral(";%1;CAPITOLO %1;;\nA;%1.01.1.;Voce;m;€ 1,00\n").arg(chapter).toUtf8());
     }
     const QList<QStringList> commandLines = {

@@ -41,13 +41,15 @@ void Write(const QString &path, const QByteArray &data)
 DbfWriter::DbfWriter(std::vector<DbfColumn> columns, uint8_t languageDriver, DbfMemoStyle memoStyle)
     : m_columns(std::move(columns)), m_languageDriver(languageDriver), m_memoStyle(memoStyle)
 {
-    const DbfCodePage &page = DbfCodePage::ForDriver(languageDriver);
-    for (int b = 255; b >= 0; --b) // the lowest byte of a character wins
-        m_inverse.insert(page.Char(uint8_t(b)), char(b));
+    const DbfCodePage *page = DbfCodePage::ForDriver(languageDriver);
+    for (int b = 255; page && b >= 0; --b) // the lowest byte of a character wins
+        m_inverse.insert(page->Char(uint8_t(b)), char(b));
 }
 
 QByteArray DbfWriter::Encode(const QByteArray &utf8)
 {
+    if (m_inverse.isEmpty())
+        return utf8;
     QByteArray out;
     for (const char32_t c : QString::fromUtf8(utf8).toUcs4()) {
         const auto it = m_inverse.constFind(c);
@@ -68,7 +70,7 @@ void DbfWriter::AddRecord(const std::vector<DbfValue> &values, bool deleted)
         const DbfValue &value = values[c];
         QByteArray &cell = record.cells[c];
         if (const auto *text = std::get_if<QByteArray>(&value))
-            cell = Encode(*text);
+            cell = m_columns[c].bytes ? *text : Encode(*text);
         else if (const auto *number = std::get_if<double>(&value))
             cell = NumberText(*number);
         else if (const auto *flag = std::get_if<bool>(&value))

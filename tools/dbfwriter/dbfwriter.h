@@ -3,7 +3,8 @@
 // Writes dBase III and IV tables with their memo files, as price lists of
 // the old format hold them: for the generator's "--dbase" files and for
 // test fixtures. Texts are given as UTF-8 and written in the table's code
-// page; a character the code page lacks is written as "?".
+// page; a character the code page lacks is written as "?". With a driver
+// the reader refuses, texts are written as their UTF-8 bytes.
 
 #include <QByteArray>
 #include <QDate>
@@ -18,6 +19,7 @@ struct DbfColumn {
     char type = 'C'; // C, N, F, L, D or M
     int length = 0;  // 0: as long as the longest value needs
     int decimals = 0; // of a number field of a given length
+    bool bytes = false; // a code: its texts written byte for byte, not encoded
 };
 
 // A blank, a text (written as it stands in any field, so tests can put
@@ -33,6 +35,7 @@ enum class DbfMemoStyle {
 inline constexpr uint8_t DbfWindows1252 = 0x03;
 inline constexpr uint8_t DbfDos850 = 0x02;
 inline constexpr uint8_t DbfDos437 = 0x01;
+inline constexpr uint8_t DbfDos852 = 0x64;
 
 class DbfWriter {
 public:

@@ -9,12 +9,15 @@
 namespace {
 
 // An old field and the column it is read from. A 'C' field whose texts do
-// not fit in 254 characters is written as a memo.
+// not fit in 254 characters is written as a memo. A code ('K') is a 'C'
+// field written byte for byte: an old chapter code's bytes are its slots.
 struct Field {
     const char *old;
     const char *column;
     char type;
 };
+
+constexpr char Code = 'K';
 
 struct Table {
     const char *name;
@@ -36,14 +39,14 @@ constexpr Field Dati[] = {
 };
 
 constexpr Field Capitoli[] = {
-    {"N_ORDINE", "N_ORDINE", 'C'},
-    {"COD_MANU", "COD_MANU", 'C'},
+    {"N_ORDINE", "N_ORDINE", Code},
+    {"COD_MANU", "COD_MANU", Code},
     {"DES_MANU", "DES_MANU", 'C'},
     {"CORPO", "CORPO", 'L'},
 };
 
 constexpr Field Categorie[] = {
-    {"CATEGORIA", "CATEGORIA", 'C'}, {"DESCRIZIO0", "DESCRIZIONE", 'C'}, {"MANUFATTO", "MANUFATTO", 'C'},
+    {"CATEGORIA", "CATEGORIA", Code}, {"DESCRIZIO0", "DESCRIZIONE", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
     {"CAPITOLO", "CAPITOLO", 'C'},   {"FASE", "FASE", 'N'},
 };
 
@@ -57,18 +60,18 @@ constexpr Field Shares[] = {
 };
 
 constexpr Field Voci[] = {
-    {"CATEGORIA", "CATEGORIA", 'C'}, {"ARTICOLO", "ARTICOLO", 'C'},  {"MANUFATTO", "MANUFATTO", 'C'},
+    {"CATEGORIA", "CATEGORIA", Code}, {"ARTICOLO", "ARTICOLO", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
     {"FASE", "FASE", 'N'},           {"RIGA_EDIT", "RIGA_EDIT", 'C'}, {"DESCRIZIO", "DESCRIZIONE", 'M'},
     {"TIPO_ART1", "TIPO_ART", 'L'},  {"U_M", "U_M", 'C'},
 };
 
 constexpr Field SottoVoci[] = {
-    {"CATEGORIA", "CATEGORIA", 'C'},    {"ARTICOLO", "ARTICOLO", 'C'}, {"SOTTOART", "SOTTOART", 'C'},
+    {"CATEGORIA", "CATEGORIA", Code},   {"ARTICOLO", "ARTICOLO", 'C'}, {"SOTTOART", "SOTTOART", 'C'},
     {"FASE", "FASE", 'N'},              {"DESCRIZIOS", "DESCRIZIONE", 'M'}, {"U_M", "U_M", 'C'},
 };
 
 constexpr Field Analisi[] = {
-    {"CATEGORIA", "CATEGORIA", 'C'},   {"ARTICOLO", "ARTICOLO", 'C'},     {"SOTTOART", "SOTTOART", 'C'},
+    {"CATEGORIA", "CATEGORIA", Code},  {"ARTICOLO", "ARTICOLO", 'C'},     {"SOTTOART", "SOTTOART", 'C'},
     {"TIPO_COSTI", "TIPO_COSTI", 'C'}, {"COSTO", "COSTO", 'C'},           {"DESCRIZIOC", "RIGA_EDIT", 'M'},
     {"DESCRIZIO0", "DESCRIZIONE", 'M'}, {"U_M", "U_M", 'C'},              {"UNITA", "UNITA", 'N'},
     {"TEMPI", "TEMPI", 'N'},           {"QUANTITA10", "QUANTITA", 'N'},   {"PREZZO", "PREZZO", 'N'},
@@ -116,7 +119,7 @@ std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replac
     std::vector<DbfColumn> fields;
     std::vector<int> sources; // each field's column, -1 when the table has none
     for (const Field &f : all) {
-        fields.push_back({f.old, f.type});
+        fields.push_back({f.old, f.type == Code ? 'C' : f.type, 0, 0, f.type == Code});
         sources.push_back(columns.value(f.column, -1));
     }
     std::vector<std::vector<DbfValue>> rows;

@@ -2,7 +2,8 @@
 
 // The tables of a price-list database as the old format holds them: one
 // dBase table per table (F2E000 header, F2M000 chapters, F2C000 categories,
-// F2A000 items, F2S000 sub-items, F2V000 analysis), texts in Windows 1252,
+// F2A000 items, F2S000 sub-items, F2V000 analysis), texts in Windows 1252
+// (chapter and category codes as their bytes, undecoded),
 // long texts in dBase IV memo files. The old format has no pictures: banner
 // and sponsor rows are left out.
 

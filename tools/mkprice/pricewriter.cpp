@@ -15,9 +15,9 @@
 
 namespace {
 
+// One character per level whose code minus 64 is the slot: "A" (65) to
+// the byte 0xFE (254), the codes past "~" being bytes of no one character.
 constexpr int OldSlotsPerLevel = 190;
-// One character per level whose code minus 64 is the slot: "A" to "~".
-constexpr int OldLetterSlots = '~' - 64;
 // The book takes group numbers 1 to 998.
 constexpr int CurrentSlots = PriceListSchema::SlotsPerLevel - 1;
 
@@ -90,7 +90,7 @@ std::vector<QByteArray> SharedSlotOrder(const TitleRuns &runs)
 
 ChapterCodes NumberChapters(const PriceList &list, ChapterLayout layout)
 {
-    const int limit = layout == ChapterLayout::Old ? OldLetterSlots : CurrentSlots;
+    const int limit = layout == ChapterLayout::Old ? OldSlotsPerLevel : CurrentSlots;
     std::array<TitleRuns, 3> runs;
     int previousLevel = 0;
     for (const Chapter &chapter : list.chapters) {
@@ -198,10 +198,7 @@ void Writer::WriteCapitoli(const ChapterCodes &codes)
         const std::vector<QByteArray> &titles = codes.titles[level - 1];
         for (int slot = 1; slot <= perLevel; ++slot) {
             const int key = (level - 1) * perLevel + slot;
-            // Old codes have a letter only where one exists ("A" to "~").
-            QByteArray code = QByteArray((old ? 1 : 3) * (level - 1), ' ');
-            if (!old || slot <= OldLetterSlots)
-                code += SlotCode(slot, m_layout);
+            const QByteArray code = QByteArray((old ? 1 : 3) * (level - 1), ' ') + SlotCode(slot, m_layout);
             insert.BindInt(1, key);
             insert.BindText(2, ZeroFilled(key, 4));
             insert.BindText(3, code);

@@ -3,7 +3,8 @@
 // Writes a price list into a new database with the program's tables.
 // Current layout: Capitoli of 3 x 999 rows, chapter codes of three digits
 // per level. Old layout (the input of the schema migration): Capitoli of
-// 3 x 190 rows, chapter codes of one character per level (A = slot 1).
+// 3 x 190 rows, chapter codes of one byte per level, the byte's value
+// less 64 being the slot ("A" = slot 1, the byte 0xFE slot 190).
 // Chapters of one level take slots 1, 2, 3 ... across the whole list, so
 // every chapter has a title of its own.
 
