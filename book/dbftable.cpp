@@ -98,7 +98,7 @@ void DbfTable::Close()
     m_fields.clear();
     m_byName.clear();
     m_record = {};
-    m_recordCount = m_headerLength = m_recordLength = m_recNo = 0;
+    m_recordCount = m_headerLength = m_recordLength = m_recNo = m_textBytes = 0;
     m_eof = true;
 }
 
@@ -238,12 +238,16 @@ QByteArrayView DbfTable::Text(int field) const
 
 QByteArray DbfTable::AsString(int field) const
 {
-    return m_codePage->ToUtf8(Text(field));
+    QByteArray text = m_codePage->ToUtf8(Text(field));
+    m_textBytes += text.size();
+    return text;
 }
 
 QByteArray DbfTable::AsBytes(int field) const
 {
-    return Text(field).toByteArray();
+    QByteArray text = Text(field).toByteArray();
+    m_textBytes += text.size();
+    return text;
 }
 
 double DbfTable::AsFloat(int field) const

@@ -42,6 +42,12 @@ public:
     void Close();
     bool Active() const { return m_table.file.isOpen(); }
 
+    // The bytes of the table's file and of its memo file.
+    int64_t FileBytes() const { return m_table.data.size() + m_memo.data.size(); }
+    // The bytes of the texts read (AsString, AsBytes) since the opening:
+    // a memo read by many records counts each time.
+    int64_t TextBytes() const { return m_textBytes; }
+
     // The records the header counts, deleted ones included.
     int64_t RecordCount() const { return m_recordCount; }
     // The record stood on, counting from 1 over every record of the file.
@@ -120,4 +126,5 @@ private:
     int64_t m_recNo = 0;
     bool m_eof = true;
     QByteArrayView m_record; // the record stood on
+    mutable int64_t m_textBytes = 0;
 };

@@ -16,6 +16,7 @@
 #include "numbers.h"
 #include "pulisci.h"
 #include "tdlgprinting.h"
+#include "unzip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -61,6 +63,17 @@ struct Group {
 };
 
 constexpr int HeadingLength = 254;
+
+// What a conversion writes: the texts it reads, and 8 bytes for every
+// other value of a row. A genuine list writes no more than its tables
+// hold (their fields are padded to a fixed width, their memos to blocks
+// of 512 bytes); records that all point to one memo, or that hold no byte
+// at all, write far more than that. The conversion stops once it has
+// written four times the tables read so far, and never less than 16 MiB,
+// nor more than unpacking may write.
+constexpr int64_t ValueBytes = 8;
+constexpr int64_t WrittenPerTableByte = 4;
+constexpr int64_t WrittenFloor = int64_t(16) << 20;
 
 // ---- the fields of each table ----
 
@@ -243,6 +256,10 @@ QByteArray SubItemDescription(const DbfTable &old)
     return PulisciVoce(text, true);
 }
 
+const QString TooMuchWritten = QStringLiteral(
+    "La conversione si è fermata: i dati convertiti superano %1 MB, molte volte le tabelle del prezzario, "
+    "che è quindi danneggiato.");
+
 class Conversion {
 public:
     Conversion(PriceListDb &db, QProgressBar &bar) : m_db(db), m_bar(bar) { m_sincePaint.start(); }
@@ -258,9 +275,15 @@ private:
     void ConvertRows(Target &target, std::span<const Group> groups, int share,
                      const std::function<void(Target &, int)> &more = {});
     void LetThePaintThrough();
+    // Raises the conversion's error once what it has written passes the
+    // bound.
+    void CheckWritten() const;
 
     PriceListDb &m_db;
     QProgressBar &m_bar;
+    int64_t m_tableBytes = 0; // of the old tables opened so far
+    int64_t m_written = 0;    // by the tables done
+    int64_t m_values = 0;     // values other than texts, of the current table
     QElapsedTimer m_sincePaint;
     int m_shown = -1; // the bar's value when events were last processed
 };
@@ -299,14 +322,30 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
     const QString fileName = CtrlNameFileDbf(folder, QString::fromLatin1(name));
     if (!QFile::exists(folder + fileName))
         return;
+    DbfTable &old = m_db.TbOldVersion;
     try {
-        m_db.TbOldVersion.Open(fileName);
+        old.Open(fileName);
+        m_tableBytes += old.FileBytes();
+        m_values = 0;
         convert();
-        m_db.TbOldVersion.Close();
+        m_written += old.TextBytes() + m_values * ValueBytes;
+        old.Close();
     } catch (const AppError &e) {
-        m_db.TbOldVersion.Close();
+        old.Close();
+        // A stop, and a disk that is full, are not the table's fault.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        if (dynamic_cast<const Stopped *>(&e) || (db && db->DiskFull()))
+            throw;
         throw AppError(QStringLiteral("Impossibile convertire la tabella %1 del prezzario.\n%2").arg(fileName, e.message()));
     }
+}
+
+void Conversion::CheckWritten() const
+{
+    const int64_t bound = std::min<int64_t>(UnpackCap,
+                                   std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
+    if (m_written + m_db.TbOldVersion.TextBytes() + m_values * ValueBytes > bound)
+        throw AppError(TooMuchWritten.arg((bound + (1 << 20) - 1) >> 20));
 }
 
 // Only the first record becomes the header row; the bar stays.
@@ -341,6 +380,8 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
         CopyRecord(old, target, steps);
         if (more)
             more(target, k);
+        m_values += int64_t(steps.size()) + 1; // and the row's own
+        CheckWritten();
         target.Post();
         // The bar follows the records read, deleted ones included.
         m_bar.setValue(p0 + int(RoundToInt(double(old.RecNo()) * share / double(records))));

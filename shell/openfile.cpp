@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +60,11 @@ QString Refused(const QString &file, const QString &what, const QString &detail 
 const QString PriceListFilter = QStringLiteral("Tariffa Prezzi (*[tT][rR][fF] *[eE][lL][bB][zZ])");
 
 const QString NotAPriceList = QStringLiteral("Il file %1 non è un prezzario valido.");
+// The tables of the old format besides the items, F2A000.
+constexpr const char *OtherOldTables[] = {"F2E000", "F2M000", "F2C000", "F2S000", "F2V000"};
+const QString NoItemsTable = QStringLiteral(
+    "Il file %1 non è un prezzario valido: l'archivio del formato precedente non contiene la tabella delle voci "
+    "(F2A000).");
 const QString DamagedArchive = QStringLiteral("Il file %1 non può essere aperto: archivio danneggiato.");
 const QString ArchiveTooBig = QStringLiteral("Il file %1 non può essere aperto: archivio troppo grande.");
 const QString FileTooBig = QStringLiteral("Il file %1 non può essere aperto: è più grande di ") +
@@ -134,6 +140,12 @@ QString Try(const std::function<void()> &step)
         return Reason(e);
     }
     return {};
+}
+
+// True when dir holds the old-format table, its name in any case.
+bool HasOldTable(const QString &dir, const char *table)
+{
+    return QFile::exists(dir + QLatin1Char('/') + CtrlNameFileDbf(dir + QLatin1Char('/'), QString::fromLatin1(table)));
 }
 
 // A file that begins as a zip archive does, although no archive can be read
@@ -385,7 +397,8 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
         } catch (const Stopped &) {
             throw;
         } catch (const AppError &e) {
-            throw AppError(Refused(cFile, NotAPriceList, Reason(e)));
+            const auto *db = dynamic_cast<const DbError *>(&e);
+            throw AppError(db && db->DiskFull() ? Refused(cFile, DiskFull) : Refused(cFile, NotAPriceList, Reason(e)));
         }
     };
     // Every copy keeps the window painting, moves the footer's bar from
@@ -456,8 +469,7 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             dir = temp;
         if (QFile::exists(dir + QStringLiteral("/Tariffa.trf"))) {
             // found where unpacking put it
-        } else if (QFile::exists(dir + QLatin1Char('/') +
-                                 CtrlNameFileDbf(dir + QLatin1Char('/'), QStringLiteral("F2A000")))) {
+        } else if (HasOldTable(dir, "F2A000")) {
             // The conversion fills the template, which takes the place of
             // any "Tariffa.trf" that the archive put at the top.
             copy(BaseTrf + QStringLiteral("Base.db"), work + QStringLiteral("/Tariffa.trf"), NoTemplate, 25, 25);
@@ -465,6 +477,9 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             timer.restart();
             sendToBook(BookCmdConvertOldFormat);
             LastOpenTimings.convertMs = Ms(timer);
+        } else if (std::any_of(std::begin(OtherOldTables), std::end(OtherOldTables),
+                               [&dir](const char *table) { return HasOldTable(dir, table); })) {
+            throw AppError(Refused(cFile, NoItemsTable));
         } else {
             copy(zip, dir + QStringLiteral("/Tariffa.trf"), Unreadable, 25, 25);
         }

@@ -5,8 +5,8 @@
 
 // ---- DbError ----
 
-DbError::DbError(const QString &file, const QString &reason)
-    : AppError(QStringLiteral("Errore del database %1: %2").arg(file, reason)), m_reason(reason)
+DbError::DbError(const QString &file, const QString &reason, bool diskFull)
+    : AppError(QStringLiteral("Errore del database %1: %2").arg(file, reason)), m_reason(reason), m_diskFull(diskFull)
 {
 }
 
@@ -134,7 +134,8 @@ void SqliteDb::Close()
 
 void SqliteDb::Fail(int rc) const
 {
-    Raise(SqliteReason(rc, m_db ? sqlite3_errmsg(m_db) : nullptr));
+    throw DbError(QFileInfo(m_path).fileName(), SqliteReason(rc, m_db ? sqlite3_errmsg(m_db) : nullptr),
+                  (rc & 0xff) == SQLITE_FULL);
 }
 
 void SqliteDb::Raise(const QString &why) const

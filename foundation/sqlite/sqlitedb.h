@@ -17,14 +17,17 @@ struct sqlite3_stmt;
 class SqliteDb;
 
 // A failure of the database layer: "Errore del database " + the file's name
-// + ": " + the reason, which callers may also take alone.
+// + ": " + the reason, which callers may also take alone; and whether it
+// was for want of space on the disk.
 class DbError : public AppError {
 public:
-    DbError(const QString &file, const QString &reason);
+    DbError(const QString &file, const QString &reason, bool diskFull = false);
     const QString &Reason() const { return m_reason; }
+    bool DiskFull() const { return m_diskFull; }
 
 private:
     QString m_reason;
+    bool m_diskFull;
 };
 
 // What a result code of SQLite means, in Italian; SQLite's own text (in

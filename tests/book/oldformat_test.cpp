@@ -13,9 +13,11 @@
 #include "qtprint.h"
 #include "tboock.h"
 #include "tdlgprinting.h"
+#include "oldtables.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -118,6 +120,12 @@ protected:
             rows.append(row);
         }
         return rows;
+    }
+
+    static QByteArray ReadFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static QByteArray Dump()
@@ -351,6 +359,47 @@ TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
         }
         EXPECT_EQ(Dump(), before);
+        EXPECT_TRUE(NoDialogLeft());
+        EXPECT_FALSE(book->Db.IsOpen());
+    }
+}
+
+// Records that all point to one memo of 1 MB, or that hold no byte at all,
+// pack into an archive of a few KB and would convert into hundreds of MB:
+// the conversion stops past its bound and the template is as it was.
+TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTemplate)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"200 items sharing one memo block of 1 MB",
+         [&] { oldtables::SharedMemoItems(200, 1 << 20).Save(old, "F2A000"); }},
+        {"2,000,000 records of one byte",
+         [&] {
+             QFile table(old + "/F2A000.DBF");
+             ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+             table.write(oldtables::EmptyRecords(2'000'000));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.write();
+        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            Convert();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().startsWith("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                                               "La conversione si è fermata: i dati convertiti superano 16 MB"))
+                << e.message().toStdString();
+        }
+        RecordProperty(c.name, int(timer.elapsed()));
+        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
         EXPECT_TRUE(NoDialogLeft());
         EXPECT_FALSE(book->Db.IsOpen());
     }
