@@ -8,7 +8,6 @@
 #include "pricelistschema.h"
 
 #include <QIcon>
-#include <QSet>
 #include <QTreeWidget>
 #include <array>
 
@@ -16,36 +15,41 @@ void TBoock::MakeTreeViewCapitoli()
 {
     ChapterList.clear();
 
-    // Headings by level and group number: "2" when CORPO is set, else "1",
-    // then the title. A short table repeats its last heading.
+    // Headings by level and group number: the flag "2" when CORPO is set,
+    // else "1", and the title, a run of three or four blanks made two (one
+    // pass that does not look again at what it replaced). A short table
+    // repeats its last heading. Every chapter of a slot shares its heading.
     Sqlite3Dataset &capitoli = Db.TbF2M;
     const int desManu = capitoli.FieldNo("DES_MANU");
     const int corpo = capitoli.FieldNo("CORPO");
-    std::array<QList<QByteArray>, 3> headings;
+    struct Heading {
+        QByteArray flag, title;
+    };
+    std::array<QList<Heading>, 3> headings;
     capitoli.First();
     for (int k = 0; k < PriceListSchema::CapitoliRows; ++k) {
-        QByteArray heading = capitoli.AsBoolean(corpo) ? "2" : "1";
-        heading += capitoli.AsString(desManu);
-        headings[size_t(k / PriceListSchema::SlotsPerLevel)].append(heading);
+        headings[size_t(k / PriceListSchema::SlotsPerLevel)].append(
+            {capitoli.AsBoolean(corpo) ? "2" : "1", capitoli.AsString(desManu).left(255).replace("  ", " ")});
         capitoli.Next();
     }
     capitoli.First();
 
-    QSet<QByteArray> keys;
+    // The codes come sorted, so the chapters that codes share follow one
+    // another: a chapter is added at its first code.
+    std::array<QByteArray, 3> added;
+    ChapterList.reserve(m_items.ChapterCodes().size());
     for (const QByteArray &code : m_items.ChapterCodes()) {
-        if (code.isEmpty())
-            continue;
         for (int level = 1; level <= 3 && 3 * (level - 1) < code.size(); ++level) {
             // A group that is no number, or out of 1 to 998, names no chapter.
             const std::optional<int> group = IntManuEx(Substr(code, 3 * level - 2, 3), false);
             if (!group || *group < 1 || *group > 998)
                 continue;
-            const QByteArray &heading = headings[size_t(level - 1)][*group - 1];
-            const QByteArray key = heading.left(1) + code.left(3 * level);
-            if (keys.contains(key))
+            const Heading &heading = headings[size_t(level - 1)][*group - 1];
+            const QByteArray key = heading.flag + code.left(3 * level);
+            if (key == added[size_t(level - 1)])
                 continue;
-            keys.insert(key);
-            ChapterList.append({key, heading.mid(1, 255), key.left(1)});
+            added[size_t(level - 1)] = key;
+            ChapterList.append({key, heading.title, heading.flag});
         }
     }
 
@@ -61,7 +65,9 @@ void TBoock::LoadTreeViewCapitoli()
     // A closed book, open while the node is selected.
     QIcon book(QStringLiteral(":/forms/bookclosed.png"));
     book.addFile(QStringLiteral(":/forms/bookopen.png"), QSize(16, 16), QIcon::Selected);
-    auto *root = new QTreeWidgetItem(TreeViewCapitoli, {QStringLiteral("CAPITOLI")});
+    // The nodes are hung from a root that joins the tree at the end: the
+    // tree's model is then told of them once, not once a node.
+    auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("CAPITOLI")});
     root->setData(0, DataRole, -1);
     root->setIcon(0, book);
     QFont bold = TreeViewCapitoli->font();
@@ -77,10 +83,7 @@ void TBoock::LoadTreeViewCapitoli()
         return root;
     };
     for (int i = 0; i < ChapterList.size(); ++i) {
-        ChapterRow &chapter = ChapterList[i];
-        // One pass that does not look again at what it replaced: a run of
-        // three or four blanks becomes two.
-        chapter.title.replace("  ", " ");
+        const ChapterRow &chapter = ChapterList[i];
         const QByteArray code = chapter.Code();
         QTreeWidgetItem *parent = nullptr;
         switch (chapter.key.size()) {
@@ -107,6 +110,7 @@ void TBoock::LoadTreeViewCapitoli()
             lastLevel2 = node;
         }
     }
+    TreeViewCapitoli->addTopLevelItem(root);
     TreeViewCapitoli->collapseAll();
     root->setExpanded(true);
     TreeViewCapitoli->setCurrentItem(root);

@@ -128,24 +128,32 @@ QByteArray ItemSource::ItemKey(QByteArrayView categoria, QByteArrayView articolo
 ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
 {
     Codes read;
-    // The codes by their sort keys (a run of equal codes looked at once);
-    // the pictures by the sort keys of their IDs.
+    // The codes by their sort keys, a run of equal codes taken once, the
+    // runs sorted at the end (keys and codes side by side in two buffers:
+    // a list of millions of codes costs few allocations); the pictures by
+    // the sort keys of their IDs.
     bool exact =
         db.DeclaredCollation("Voci", "MANUFATTO") == "BINARY" && db.DeclaredCollation("Voci", "ID") == "BINARY";
-    QMap<QByteArray, QByteArray> codes;
+    struct Run {
+        qsizetype keyAt, keyEnd, codeAt, codeEnd;
+    };
+    std::vector<Run> runs;
+    QByteArray keys, codes;
     QMap<QByteArray, QList<int64_t>> pictures;
     SqliteStatement st(db, "SELECT rowid, CATEGORIA = '---', MANUFATTO, ID FROM Voci");
-    QByteArray key, previous;
+    const auto keyOf = [&keys](const Run &run) {
+        return QByteArrayView(keys).sliced(run.keyAt, run.keyEnd - run.keyAt);
+    };
+    QByteArray key;
     while (exact && st.Step()) {
-        key.resize(0);
-        exact = AppendOrderKey(key, st, 2);
-        if (key != previous) {
-            if (!codes.contains(key)) {
-                QByteArray code;
-                AppendStored(code, st, 2);
-                codes.insert(key, code);
-            }
-            previous = key;
+        const qsizetype keyAt = keys.size();
+        exact = AppendOrderKey(keys, st, 2);
+        if (!runs.empty() && keyOf(runs.back()) == QByteArrayView(keys).sliced(keyAt)) {
+            keys.truncate(keyAt);
+        } else {
+            const qsizetype codeAt = codes.size();
+            AppendStored(codes, st, 2);
+            runs.push_back({keyAt, keys.size(), codeAt, codes.size()});
         }
         if (st.ColumnInt(1)) {
             key.resize(0);
@@ -155,7 +163,11 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
     }
     QList<int64_t> pictureRows;
     if (exact) {
-        read.chapters = codes.values();
+        std::stable_sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return keyOf(a) < keyOf(b); });
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r == 0 || keyOf(runs[r]) != keyOf(runs[r - 1]))
+                read.chapters.append(codes.sliced(runs[r].codeAt, runs[r].codeEnd - runs[r].codeAt));
+        }
         for (const QList<int64_t> &rowids : std::as_const(pictures))
             pictureRows += rowids;
     } else {

@@ -156,7 +156,13 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
                     code = row[BookCell::Manufatto];
             }
         }
-        BookRows.append(ChapterItemRows(code));
+        // The rows of a chapter without rows before them are taken, not
+        // copied: a large chapter is not held twice.
+        BookRowList items = ChapterItemRows(code);
+        if (BookRows.isEmpty())
+            BookRows = std::move(items);
+        else
+            BookRows.append(std::move(items));
         RowCounter = int(BookRows.size());
         ++CurPage;
     }
@@ -202,7 +208,7 @@ QByteArray TBoock::ShownText(const BookRow &row, int first, int last)
     return JoinedLines(lines, first, last);
 }
 
-const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
+BookRowList TBoock::ChapterItemRows(const QByteArray &Code)
 {
     auto cached = m_chapterRows.constFind(Code);
     if (cached != m_chapterRows.constEnd())
@@ -216,14 +222,23 @@ const BookRowList &TBoock::ChapterItemRows(const QByteArray &Code)
     while (end >= 0 && end < m_items.Count() && m_items.Manufatto(end).startsWith(Code))
         ++end;
     if (first >= 0) {
-        for (const ItemSource::Item &item : m_items.ReadItems(first, end))
-            LoadVociCapitoli(Code, item);
+        // A run of items at a time: the items of a large chapter are not
+        // held twice, as read and as rows.
+        constexpr int ItemsARun = 4096;
+        BookRows.reserve(end - first);
+        for (int from = first; from < end; from += ItemsARun) {
+            for (const ItemSource::Item &item : m_items.ReadItems(from, std::min(end, from + ItemsARun)))
+                LoadVociCapitoli(Code, item);
+        }
     }
     BookRowList rows = std::exchange(BookRows, saved);
     RowCounter = savedCounter;
     // The database does not change while it is open, so a chapter's rows
     // are read once; the cache is bounded so that a large book browsed
-    // end to end does not end up held whole.
+    // end to end does not end up held whole, and a chapter larger than it
+    // is not kept at all.
+    if (rows.size() > MaxCachedRows)
+        return rows;
     m_cachedRows += int(rows.size());
     if (m_cachedRows > MaxCachedRows) {
         m_chapterRows.clear();

@@ -282,6 +282,7 @@ private:
     PriceListDb &m_db;
     QProgressBar &m_bar;
     int64_t m_tableBytes = 0; // of the old tables opened so far
+    int64_t m_bound = 0;      // of what may be written, from m_tableBytes
     int64_t m_written = 0;    // by the tables done
     int64_t m_values = 0;     // values other than texts, of the current table
     QElapsedTimer m_sincePaint;
@@ -326,6 +327,7 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
     try {
         old.Open(fileName);
         m_tableBytes += old.FileBytes();
+        m_bound = std::min<int64_t>(UnzipOptions().maxBytes, std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
         m_values = 0;
         convert();
         m_written += old.TextBytes() + m_values * ValueBytes;
@@ -342,10 +344,8 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
 
 void Conversion::CheckWritten() const
 {
-    const int64_t bound = std::min<int64_t>(UnpackCap,
-                                   std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
-    if (m_written + m_db.TbOldVersion.TextBytes() + m_values * ValueBytes > bound)
-        throw AppError(TooMuchWritten.arg((bound + (1 << 20) - 1) >> 20));
+    if (m_written + m_db.TbOldVersion.TextBytes() + m_values * ValueBytes > m_bound)
+        throw AppError(TooMuchWritten.arg((m_bound + (1 << 20) - 1) >> 20));
 }
 
 // Only the first record becomes the header row; the bar stays.

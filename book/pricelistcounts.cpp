@@ -5,21 +5,24 @@
 #include "pricelistdb.h"
 #include "sqlite/dataset.h"
 
-#include <QSet>
 
 namespace {
 
-// The chapters an item's code names: one per level, of the three, whose
-// group is 1 to 998; what follows the third group names none.
-void AddChapters(QByteArrayView code, QSet<QByteArray> &chapters)
+// The chapters an item's code names that the code before it in the
+// codes' order did not: one per level, of the three, whose group is 1 to
+// 998; what follows the third group names none. In that order the codes
+// that share a chapter follow one another.
+int NewChapters(QByteArrayView code, QByteArrayView before)
 {
+    int chapters = 0;
     for (int start = 0; start + 3 <= code.size() && start < 9; start += 3) {
         int group = 0;
         for (char c : code.sliced(start, 3))
             group = (c >= '0' && c <= '9' && group >= 0) ? group * 10 + (c - '0') : -1;
-        if (group >= 1 && group <= 998)
-            chapters.insert(code.first(start + 3).toByteArray());
+        if (group >= 1 && group <= 998 && !(before.size() >= start + 3 && before.first(start + 3) == code.first(start + 3)))
+            ++chapters;
     }
+    return chapters;
 }
 
 } // namespace
@@ -29,17 +32,15 @@ void AddChapters(QByteArrayView code, QSet<QByteArray> &chapters)
 PriceListCounts CountPriceList(PriceListDb &db)
 {
     PriceListCounts counts;
-    QSet<QByteArray> chapters;
-    QByteArray categoria, um, manufatto;
+    QByteArray categoria, um;
     auto take = [](QByteArray &to, const SqliteStatement &st, int col) {
         to.clear();
         AppendStored(to, st, col);
     };
-    SqliteStatement voci(db.SQL3CTariffa, "SELECT CATEGORIA, U_M, MANUFATTO FROM Voci");
+    SqliteStatement voci(db.SQL3CTariffa, "SELECT CATEGORIA, U_M FROM Voci");
     while (voci.Step()) {
         take(categoria, voci, 0);
         take(um, voci, 1);
-        take(manufatto, voci, 2);
         if (categoria == "---")
             ++counts.pictures;
         else if (IsBannerUnit(um))
@@ -48,7 +49,13 @@ PriceListCounts CountPriceList(PriceListDb &db)
             ++counts.textRows;
         else
             ++counts.items;
-        AddChapters(Trim(manufatto), chapters);
+    }
+    SqliteStatement codes(db.SQL3CTariffa, "SELECT DISTINCT rtrim(MANUFATTO, ' ') FROM Voci ORDER BY 1");
+    QByteArray code, before;
+    while (codes.Step()) {
+        take(code, codes, 0);
+        counts.chapters += NewChapters(code, before);
+        std::swap(code, before);
     }
     SqliteStatement sottoVoci(db.SQL3CTariffa, "SELECT U_M FROM SottoVoci");
     while (sottoVoci.Step()) {
@@ -58,6 +65,5 @@ PriceListCounts CountPriceList(PriceListDb &db)
         else
             ++counts.subitems;
     }
-    counts.chapters = int(chapters.size());
     return counts;
 }

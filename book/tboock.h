@@ -301,7 +301,7 @@ private:
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
     // The rows of the items of a chapter, read once per opened price list.
-    const BookRowList &ChapterItemRows(const QByteArray &Code);
+    BookRowList ChapterItemRows(const QByteArray &Code);
     QByteArray ShownText(const BookRow &row, int first, int last);
     void ForgetPriceList();
     // Takes the chapter codes read ahead, if any.

@@ -203,6 +203,31 @@ TEST_F(LoadeBookTest, ItemAndSubItemCells)
     }));
 }
 
+// A chapter is read a run of items at a time, and one larger than the
+// cache is read again each time: every item comes once, in order, with its
+// sub-items, across the runs.
+TEST_F(LoadeBookTest, AChapterOfManyItemsLoadsWholeAcrossRunsAndAgain)
+{
+    QList<FixtureItem> items;
+    for (int n = 1; n <= 9000; ++n)
+        items.append({"001", "A", QByteArray::number(n).rightJustified(5, '0'), "m", 1, {}, n == 4096 || n == 4097, 0});
+    list->AddVoci(items);
+    list->AddSottoVoci({{"A", "04097", "a", "dopo", "m", 2}, {"A", "04096", "a", "prima", "m", 3}});
+    OpenLarge();
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        book->LoadeBook("001", "R", 0);
+        const QStringList rows = Rows(*book);
+        ASSERT_GE(rows.size(), 9002);
+        const QStringList tail = rows.mid(rows.size() - 9002); // the items and their two sub-items
+        EXPECT_EQ(tail[0], "item 8=00001 11=m 12=1,00 13=--- 14=001");
+        EXPECT_EQ(tail.mid(4094, 5), (QStringList{"item 8=04095 11=m 12=1,00 13=--- 14=001", "item 8=04096 14=001",
+                                                  "sub 8=04096 9=a 11=m 12=3,00 13=--- 14=001", "item 8=04097 14=001",
+                                                  "sub 8=04097 9=a 11=m 12=2,00 13=--- 14=001"}));
+        EXPECT_EQ(tail.last(), "item 8=09000 11=m 12=1,00 13=--- 14=001");
+    }
+}
+
 TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
 {
     // Entities are decoded once: "&amp;amp;" in the database is "&amp;" on
