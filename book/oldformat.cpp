@@ -327,7 +327,7 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
     try {
         old.Open(fileName);
         m_tableBytes += old.FileBytes();
-        m_bound = std::min<int64_t>(UnzipOptions().maxBytes, std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
+        m_bound = std::min<int64_t>(UnpackCap, std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
         m_values = 0;
         convert();
         m_written += old.TextBytes() + m_values * ValueBytes;

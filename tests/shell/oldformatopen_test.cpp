@@ -63,14 +63,15 @@ protected:
     QString Work() const { return ScDataPath + QStringLiteral("Temp/TRF%1").arg(window->Tag); }
 
     // The one message of a failed opening: it names the file and holds
-    // every part given, and nothing of the work folder or of SQLite.
+    // every part given, and nothing of the work folder or of SQLite; the
+    // work folder is left empty.
     void ExpectRefused(const QString &file, const QStringList &parts)
     {
         ASSERT_EQ(notifier.shown.size(), 1);
         const QString text = notifier.shown[0].text;
         for (const QString &part : QStringList{QStringLiteral("Il file ") + file} + parts)
             EXPECT_TRUE(text.contains(part)) << text.toStdString();
-        for (const char *foreign : {"Tariffa.trf", "database", "disk", "full", "non è un prezzario valido."})
+        for (const char *foreign : {"Tariffa.trf", "database", "disk", "full"})
             EXPECT_FALSE(text.contains(QLatin1String(foreign))) << text.toStdString();
         EXPECT_FALSE(window->BookFrame->Db.IsOpen());
         EXPECT_TRUE(window->pnlCenter->isEnabled());
@@ -109,7 +110,7 @@ TEST_F(OldFormatOpenTest, AConversionThatFillsTheDiskSaysSo)
         GTEST_SKIP() << fs.Reason().toStdString();
     Start(fs.Path());
     window->OpenChosenFile(file);
-    ExpectRefused(file, {"non può essere convertito.", "Spazio su disco esaurito"});
+    ExpectRefused(file, {"non può essere aperto: spazio su disco insufficiente."});
 }
 
 // Items that all point to one memo of 1 MB: an archive of a few KB that
@@ -122,7 +123,7 @@ TEST_F(OldFormatOpenTest, AnArchiveThatConvertsIntoFarMoreThanItHoldsStopsWithOn
     ASSERT_TRUE(WriteZip(file, {{"F2A000.DBF", items.Table()}, {"F2A000.DBT", items.Memo()}}));
     EXPECT_LT(QFileInfo(file).size(), 20000);
     window->OpenChosenFile(file);
-    ExpectRefused(file, {"non può essere convertito.", "La conversione si è fermata"});
+    ExpectRefused(file, {"non è un prezzario valido.", "La conversione si è fermata: i dati convertiti superano 16 MB"});
 }
 
 } // namespace
