@@ -19,6 +19,7 @@ public:
     QString TitleText() const override { return {}; }
     void MnuEsciExClick() override {}
     void CloseRequest() override {}
+    bool PauseInOpening() override { return false; }
 
 private:
     int m_slot;

@@ -20,4 +20,10 @@ public:
     virtual void MnuEsciExClick() = 0;
     // Asks the main window to close.
     virtual void CloseRequest() = 0;
+    // Called between the steps of the book's long work while a price list
+    // opens (its conversion, migration, chapters and first chapter): the
+    // window repaints, taking in only what can stop the opening (Esc, the
+    // close button, the book's own progress window). True once the opening
+    // is asked to stop. Outside an opening it does nothing and gives false.
+    virtual bool PauseInOpening() = 0;
 };

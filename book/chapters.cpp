@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 #include <array>
+#include <memory>
 
 void TBoock::MakeTreeViewCapitoli()
 {
@@ -39,6 +40,7 @@ void TBoock::MakeTreeViewCapitoli()
     std::array<QByteArray, 3> added;
     ChapterList.reserve(m_items.ChapterCodes().size());
     for (const QByteArray &code : m_items.ChapterCodes()) {
+        StepOfLongWork();
         for (int level = 1; level <= 3 && 3 * (level - 1) < code.size(); ++level) {
             // A group that is no number, or out of 1 to 998, names no chapter.
             const std::optional<int> group = IntManuEx(Substr(code, 3 * level - 2, 3), false);
@@ -67,7 +69,8 @@ void TBoock::LoadTreeViewCapitoli()
     book.addFile(QStringLiteral(":/forms/bookopen.png"), QSize(16, 16), QIcon::Selected);
     // The nodes are hung from a root that joins the tree at the end: the
     // tree's model is then told of them once, not once a node.
-    auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("CAPITOLI")});
+    auto held = std::make_unique<QTreeWidgetItem>(QStringList{QStringLiteral("CAPITOLI")});
+    QTreeWidgetItem *root = held.get();
     root->setData(0, DataRole, -1);
     root->setIcon(0, book);
     QFont bold = TreeViewCapitoli->font();
@@ -83,6 +86,7 @@ void TBoock::LoadTreeViewCapitoli()
         return root;
     };
     for (int i = 0; i < ChapterList.size(); ++i) {
+        StepOfLongWork();
         const ChapterRow &chapter = ChapterList[i];
         const QByteArray code = chapter.Code();
         QTreeWidgetItem *parent = nullptr;
@@ -110,7 +114,7 @@ void TBoock::LoadTreeViewCapitoli()
             lastLevel2 = node;
         }
     }
-    TreeViewCapitoli->addTopLevelItem(root);
+    TreeViewCapitoli->addTopLevelItem(held.release());
     TreeViewCapitoli->collapseAll();
     root->setExpanded(true);
     TreeViewCapitoli->setCurrentItem(root);

@@ -13,6 +13,7 @@
 #include "sqlite/dataset.h"
 
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -213,8 +214,13 @@ BookRowList TBoock::ChapterItemRows(const QByteArray &Code)
     auto cached = m_chapterRows.constFind(Code);
     if (cached != m_chapterRows.constEnd())
         return *cached;
-    const BookRowList saved = std::exchange(BookRows, {});
+    BookRowList saved = std::exchange(BookRows, {});
     const int savedCounter = RowCounter;
+    // The rows and the counter come back, also when the load is stopped.
+    const auto restore = qScopeGuard([&] {
+        BookRows = std::exchange(saved, {});
+        RowCounter = savedCounter;
+    });
     RowCounter = 0;
     // The items of a chapter follow one another in the items' order.
     const int first = m_items.FirstItem(Code);
@@ -229,10 +235,10 @@ BookRowList TBoock::ChapterItemRows(const QByteArray &Code)
         for (int from = first; from < end; from += ItemsARun) {
             for (const ItemSource::Item &item : m_items.ReadItems(from, std::min(end, from + ItemsARun)))
                 LoadVociCapitoli(Code, item);
+            StepOfLongWork();
         }
     }
-    BookRowList rows = std::exchange(BookRows, saved);
-    RowCounter = savedCounter;
+    BookRowList rows = std::exchange(BookRows, {});
     // The database does not change while it is open, so a chapter's rows
     // are read once; the cache is bounded so that a large book browsed
     // end to end does not end up held whole, and a chapter larger than it

@@ -2,8 +2,8 @@
 // cOldTempDir, are copied into the empty database the shell has put in the
 // work folder, their texts cleaned on the way, while a small window shows
 // how far it has come. The whole conversion is one transaction: when a
-// table cannot be read or written, the database stays as it was and the
-// error names the table.
+// table cannot be read or written, or the conversion is stopped, the
+// database stays as it was; the error names the table.
 
 #include "tboock.h"
 
@@ -18,7 +18,6 @@
 #include "tdlgprinting.h"
 #include "unzip.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -262,7 +261,12 @@ const QString TooMuchWritten = QStringLiteral(
 
 class Conversion {
 public:
-    Conversion(PriceListDb &db, QProgressBar &bar) : m_db(db), m_bar(bar) { m_sincePaint.start(); }
+    // `pause` lets the window repaint; true asks the conversion to stop.
+    Conversion(PriceListDb &db, QProgressBar &bar, std::function<bool()> pause)
+        : m_db(db), m_bar(bar), m_pause(std::move(pause))
+    {
+        m_sincePaint.start();
+    }
 
     void Run(const QString &folder);
 
@@ -281,6 +285,7 @@ private:
 
     PriceListDb &m_db;
     QProgressBar &m_bar;
+    std::function<bool()> m_pause;
     int64_t m_tableBytes = 0; // of the old tables opened so far
     int64_t m_bound = 0;      // of what may be written, from m_tableBytes
     int64_t m_written = 0;    // by the tables done
@@ -394,14 +399,17 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
 
 // Pending events are processed whenever the bar moves and otherwise a few
 // dozen times a second: the window repaints and stays responsive without
-// slowing a long table down.
+// slowing a long table down, and a stop asked for meanwhile ends the
+// conversion (its transaction rolls back).
 void Conversion::LetThePaintThrough()
 {
     if (m_bar.value() == m_shown && m_sincePaint.elapsed() < 30)
         return;
-    QCoreApplication::processEvents();
+    const bool stop = m_pause();
     m_shown = m_bar.value();
     m_sincePaint.restart();
+    if (stop)
+        throw Stopped();
 }
 
 } // namespace
@@ -419,13 +427,16 @@ void TBoock::OldTariffa()
     });
     dialog->setWindowTitle(QStringLiteral("File versione precedente"));
     dialog->ts99lblElaborato->setText(QStringLiteral("Aggiornamento file..."));
+    m_stopAsked = false;
+    connect(dialog.get(), &QDialog::rejected, this, [this] { m_stopAsked = true; });
     dialog->show();
 
     QProgressBar &bar = *dialog->ts99ProgressBar;
     try {
         for (AppendQuery *query : {&Db.SQLF2AEx, &Db.SQLF2SEx, &Db.SQLF2VEx})
             query->Open(Db.SQL3CTariffa);
-        Conversion(Db, bar).Run(cOldTempDir);
+        Conversion(Db, bar, [this] { return m_host.PauseInOpening() || std::exchange(m_stopAsked, false); })
+            .Run(cOldTempDir);
     } catch (...) {
         Db.TbCloseTariffa();
         throw;

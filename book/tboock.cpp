@@ -298,6 +298,9 @@ void TBoock::Update()
                                           BookCmdRecodeItem};
     if (!Db.IsOpen() && std::find(std::begin(ReadTheList), std::end(ReadTheList), Tag) != std::end(ReadTheList))
         return;
+    // A command's long work pauses at its first step: a stop asked for
+    // before it is heard at once.
+    m_sinceStep.invalidate();
     switch (Tag) {
     case BookCmdInit:
         FullItemFlag = false;
@@ -333,7 +336,7 @@ void TBoock::Update()
         break;
     case BookCmdMigrateSchema:
         ForgetPriceList(); // the migration may recode the items
-        UpdateTrf(Db);
+        UpdateTrf(Db, [this] { StepOfLongWork(); });
         // The list changes no more until the next opening.
         m_codesAhead = std::async(std::launch::async, [path = Db.SQL3CTariffa.Path()] {
             SqliteDb db;
@@ -389,10 +392,30 @@ void TBoock::ProcessMessages()
     QCoreApplication::processEvents();
 }
 
+void TBoock::StepOfLongWork()
+{
+    if (m_sinceStep.isValid() && m_sinceStep.elapsed() < 30)
+        return;
+    const bool stop = m_host.PauseInOpening();
+    m_sinceStep.start();
+    if (stop || std::exchange(m_stopAsked, false))
+        throw Stopped();
+}
+
 void TBoock::UseCodesAhead()
 {
     if (!m_codesAhead.valid())
         return;
+    // The window repaints while the codes are read; a stop leaves the
+    // reading to end on its own, its codes unused.
+    while (m_codesAhead.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
+        try {
+            StepOfLongWork();
+        } catch (const Stopped &) {
+            m_codesLeft = std::move(m_codesAhead);
+            throw;
+        }
+    }
     try {
         ItemSource::Codes codes = m_codesAhead.get();
         if (Db.IsOpen())

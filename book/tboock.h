@@ -13,6 +13,7 @@
 #include "pagecounter.h"
 #include "pricelistdb.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -311,6 +312,10 @@ private:
     // shows an empty bar, a book of one chapter a full one.
     void SetChapterProgress(int position);
     void ProcessMessages();
+    // Long work of an opening calls this between its steps: a few dozen
+    // times a second the host lets the window repaint, and a stop asked
+    // for there, or on the progress window, raises Stopped.
+    void StepOfLongWork();
     // Lays the pages out again at the book area's size; during a search
     // walk, once the walk stops.
     void Relayout();
@@ -322,6 +327,8 @@ private:
     static constexpr int DataRole = Qt::UserRole;
 
     BookHost &m_host;
+    QElapsedTimer m_sinceStep; // since the host last had a pause
+    bool m_stopAsked = false;  // on the progress window
     // The page measurers and the font they were made for.
     QFont m_measuredFont;
     std::unique_ptr<FontMeasurer> m_measurer;
@@ -347,6 +354,8 @@ private:
     // their own while the shell shows its progress, for the chapter tree
     // that follows.
     std::future<ItemSource::Codes> m_codesAhead;
+    // A reading ahead that a stop left to end on its own.
+    std::future<ItemSource::Codes> m_codesLeft;
     // Which contents may hold a search text (the book start, then the
     // chapters of ChapterList), and what they were sifted for.
     struct Sifted {

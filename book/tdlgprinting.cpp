@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -31,11 +33,17 @@ TdlgPrinting::TdlgPrinting(QWidget *parent)
     ts99ProgressBar = new QProgressBar(pnlPrint);
     ts99ProgressBar->setRange(0, 100);
     ts99ProgressBar->setValue(0);
+    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), pnlPrint);
+    btnAnnulla->setAutoDefault(false);
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(pnlPrint);
     layout->addWidget(ts99lblElaborato);
     layout->addStretch();
-    layout->addWidget(ts99ProgressBar);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(ts99ProgressBar, 1);
+    bottom->addWidget(btnAnnulla);
+    layout->addLayout(bottom);
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

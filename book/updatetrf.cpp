@@ -30,11 +30,12 @@ bool AllDigits(QByteArrayView code)
 }
 
 // True when every item that has a chapter code has one made of digits.
-bool VociInDigitCodes(Sqlite3Dataset &voci)
+bool VociInDigitCodes(Sqlite3Dataset &voci, const std::function<void()> &step)
 {
     const int manufatto = voci.FieldNo("MANUFATTO");
     bool any = false;
     for (int r = 0; r < voci.RecordCount(); ++r) {
+        step();
         const QByteArray code = Trim(voci.ViewAt(r, manufatto));
         if (code.isEmpty())
             continue;
@@ -122,12 +123,13 @@ void RelayCapitoli(Sqlite3Dataset &capitoli, const std::vector<Title> &titles)
 // An old chapter code holds one character per level, its code minus 64
 // being the slot; a code made of digits is already current and stays.
 // Rows whose code has another length take the code of the row before.
-void RecodeVoci(Sqlite3Dataset &voci)
+void RecodeVoci(Sqlite3Dataset &voci, const std::function<void()> &step)
 {
     const int manufatto = voci.FieldNo("MANUFATTO");
     const int selezione = voci.FieldNo("SELEZIONE");
     QByteArray running;
     for (voci.First(); !voci.Eof(); voci.Next()) {
+        step();
         const QByteArray code = Trim(voci.View(manufatto));
         if (AllDigits(code)) {
             running = code;
@@ -162,12 +164,12 @@ constexpr const char *VociColumns =
     "PREZZOA,PREZZOB,PREZZOE,PREZZOS,CAPITOLI,SICUREZZA,INCIDENZA,IMATERIALI,MATERIALI,INOLI,NOLI,"
     "ITRASPORTI,TRASPORTI,MANODOPERA,BANNER";
 
-void Rebuild(PriceListDb &db)
+void Rebuild(PriceListDb &db, const std::function<void()> &step)
 {
     SqliteDb &conn = db.SQL3CTariffa;
     // Items coded by letters are of the old layout, whatever the length of
     // Capitoli: its first 570 rows hold their titles.
-    const bool oldLayout = !VociInDigitCodes(db.TbF2A);
+    const bool oldLayout = !VociInDigitCodes(db.TbF2A, step);
     const std::vector<Title> titles = NewTitles(db.TbF2M, oldLayout);
 
     SqliteTransaction tx(conn);
@@ -179,13 +181,13 @@ void Rebuild(PriceListDb &db)
     db.TbF2M.Open(conn);
     RelayCapitoli(db.TbF2M, titles);
     db.TbF2A.Open(conn);
-    RecodeVoci(db.TbF2A);
+    RecodeVoci(db.TbF2A, step);
     tx.Commit();
 }
 
 } // namespace
 
-void UpdateTrf(PriceListDb &db)
+void UpdateTrf(PriceListDb &db, const std::function<void()> &step)
 {
     const int rows = db.TbF2M.RecordCount();
     if (rows >= PriceListSchema::CapitoliRows)
@@ -197,7 +199,7 @@ void UpdateTrf(PriceListDb &db)
     SqliteDb &conn = db.SQL3CTariffa;
     conn.Exec("PRAGMA foreign_keys=off");
     try {
-        Rebuild(db);
+        Rebuild(db, step);
     } catch (...) {
         // The transaction has rolled back: read the tables again as they
         // are, without letting a second failure hide the first.

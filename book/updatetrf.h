@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class PriceListDb;
 
 // Brings the open price list to the current chapter layout: Capitoli of
@@ -13,5 +15,6 @@ class PriceListDb;
 //    where they stand and is filled up to 2,997 rows; the items keep their
 //    codes.
 // The whole migration is one transaction: on failure nothing has changed.
-// Running it again changes nothing.
-void UpdateTrf(PriceListDb &db);
+// Running it again changes nothing. `step` is called between the rows of a
+// rebuild; what it raises ends the migration as a failure does.
+void UpdateTrf(PriceListDb &db, const std::function<void()> &step = [] {});

@@ -366,6 +366,11 @@ void TFrmAvvio::pnlBtnOpzioniClick()
 
 void TFrmAvvio::MnuEsciExClick()
 {
+    // Esc during an opening stops it.
+    if (Opening) {
+        StopWanted = true;
+        return;
+    }
     if (EscBusy)
         return;
     EscBusy = true;

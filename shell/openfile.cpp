@@ -267,6 +267,8 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         return;
     }
     const QScopedValueRollback<bool> opening(Opening, true);
+    StopWanted = BookStopped = false;
+    OpeningClock.start();
     QElapsedTimer timer;
     timer.start();
     LastOpenTimings = {};
@@ -305,6 +307,7 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         OpenedFile = previous;
         lblTitle->setText(previousTitle);
         lActivateCerca = wasActive;
+        StopWanted = BookStopped = false; // the list before is read back whole
     };
     if (failed)
         putBack();
@@ -318,15 +321,16 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     }
     timer.restart();
     QString error = ReadBook(book, !failed || restored);
-    // A new list that the book cannot read, or show, fails the opening too.
+    // A new list that the book cannot read, or show, fails the opening too;
+    // one whose reading was stopped fails it without a word.
     const auto refuseNew = [&](const QString &why) {
-        failure = Refused(cFile, NotAPriceList, why);
+        failure = why.isEmpty() ? QString() : Refused(cFile, NotAPriceList, why);
         failed = true;
         Try([&] { book->Send(BookCmdCloseDatabase); });
         putBack();
         error = ReadBook(book, restored);
     };
-    if (!failed && !error.isEmpty())
+    if (!failed && (!error.isEmpty() || BookStopped))
         refuseNew(error);
     // The list read again is laid out where the reader was; when none could
     // be read, the book is empty and so is the title.
@@ -349,7 +353,7 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     nSecond = 1;
     TimerOpen.start();
     pnlCenter->setEnabled(true);
-    if (const QString shown = Try([&] { pnlBtnViewClick(); }); !shown.isEmpty() && !failed) {
+    if (const QString shown = Try([&] { pnlBtnViewClick(); }); (!shown.isEmpty() || BookStopped) && !failed) {
         refuseNew(shown);
         // The book page is up already: the list before is only laid out.
         if (showAgain()) {
@@ -402,12 +406,12 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
         }
     };
     // Every copy keeps the window painting, moves the footer's bar from
-    // barFrom to barTo, and stops when a close is asked for.
+    // barFrom to barTo, and stops when the opening is asked to stop.
     const auto copy = [&](const QString &from, const QString &to, const QString &unreadable, int barFrom, int barTo) {
         const CopyResult copied = CopyRegularFile(from, to, [&](qint64 done, qint64 size) {
             m_progressBarOpen->setValue(barFrom + int((barTo - barFrom) * double(done) / double(std::max(size, done))));
             QCoreApplication::processEvents();
-            return !CloseWanted;
+            return !OpeningStopAsked();
         });
         switch (copied) {
         case CopyResult::Done:
@@ -442,13 +446,13 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
         copy(zip, work + QStringLiteral("/Tariffa.trf"), Unreadable, 25, 25);
     } else {
         if (IsZipArchive(zip)) {
-            // The footer's bar moves on while unzip works, and a close asked
+            // The footer's bar moves on while unzip works, and a stop asked
             // for meanwhile stops it.
             UnzipOptions options;
             options.progress = [this](double done) {
                 m_progressBarOpen->setValue(25 + int(50 * done));
                 QCoreApplication::processEvents();
-                return !CloseWanted;
+                return !OpeningStopAsked();
             };
             const UnzipResult unpacked = UnzipInto(zip, dir, options);
             if (unpacked.outcome == UnzipResult::Outcome::Cancelled)

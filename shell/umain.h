@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QRect>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -24,7 +25,6 @@ class Panel;
 class QLabel;
 class QProgressBar;
 class QAction;
-class QElapsedTimer;
 class QWindow;
 class TBoock;
 class THome;
@@ -49,6 +49,7 @@ public:
     QString TitleText() const override;
     void MnuEsciExClick() override;
     void CloseRequest() override { close(); }
+    bool PauseInOpening() override;
 
     // ---- commands and pages ----
     void AvvioRepaint(int code) override;
@@ -156,9 +157,20 @@ public:
     std::unique_ptr<WorkFolder> WorkFolderHeld;
     bool RelayoutPending = true;
     bool Maximised = false;
-    // An opening is under way; a close asked for meanwhile waits for its end.
+    // An opening is under way; a close asked for meanwhile waits for its
+    // end. Esc and the close stop its copies and its unpacking; Esc stops
+    // the book's long work at once, the close once the opening has run
+    // CloseStopsBookAfterMs: a short opening ends, and its list is kept for
+    // the next run.
     bool Opening = false;
     bool CloseWanted = false;
+    bool StopWanted = false; // Esc during the opening
+    QElapsedTimer OpeningClock;
+    static inline int CloseStopsBookAfterMs = 1000;
+    bool OpeningStopAsked() const { return CloseWanted || StopWanted; }
+    // The book's long work was told to stop: its reading of the list is cut
+    // short.
+    bool BookStopped = false;
 
     // The splash screen at creation (tests leave it out, or run it fast).
     static inline bool ShowSplash = true;

@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,7 +58,11 @@ public:
     {
         if (auto *dialog = qobject_cast<TdlgPrinting *>(object); dialog && event->type() == QEvent::Show) {
             ++shown;
-            connect(dialog->ts99ProgressBar, &QProgressBar::valueChanged, this, [this](int v) { values.append(v); });
+            connect(dialog->ts99ProgressBar, &QProgressBar::valueChanged, this, [this, dialog](int v) {
+                values.append(v);
+                if (onValue)
+                    onValue(*dialog, v);
+            });
         }
         if (auto *bar = qobject_cast<QProgressBar *>(object);
             bar && event->type() == QEvent::Paint && qobject_cast<TdlgPrinting *>(bar->window()))
@@ -65,6 +71,7 @@ public:
     }
     int shown = 0;
     QList<int> values, painted;
+    std::function<void(TdlgPrinting &, int)> onValue; // each value the bar takes
 };
 
 class OldFormatTest : public ::testing::Test {
@@ -92,6 +99,7 @@ protected:
         cOldTempDir = old;
         watch.values.clear();
         watch.painted.clear();
+        watch.onValue = nullptr;
     }
 
     void Write(const QString &name, const std::vector<DbfColumn> &columns, const Records &records,
@@ -361,6 +369,49 @@ TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
         EXPECT_EQ(Dump(), before);
         EXPECT_TRUE(NoDialogLeft());
         EXPECT_FALSE(book->Db.IsOpen());
+    }
+}
+
+// A conversion stopped halfway, whoever asks (the opening, "Annulla" or Esc
+// on the progress window), ends as stopped with the template as it was, and
+// the next conversion runs whole.
+TEST_F(OldFormatTest, AConversionStoppedHalfwayLeavesTheTemplateAsItWas)
+{
+    struct Case {
+        const char *name;
+        int hostStopsAt; // the opening's pause that asks to stop; 0: none
+        std::function<void(TdlgPrinting &)> stop;
+    };
+    const Case cases[] = {
+        {"the opening is asked to stop", 6, nullptr},
+        {"Annulla", 0, [](TdlgPrinting &dialog) { dialog.btnAnnulla->click(); }},
+        {"Esc on the progress window", 0, [](TdlgPrinting &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    };
+    Records items;
+    for (int i = 1; i <= 2000; ++i)
+        items.push_back(Item("A", QByteArray::number(i), "Scavo di sbancamento"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Write("F2A000", VociColumns, items);
+        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
+        host.pauses = 0;
+        host.stopAt = c.hostStopsAt;
+        watch.onValue = [&](TdlgPrinting &dialog, int value) {
+            if (value == 15 && c.stop)
+                c.stop(dialog);
+        };
+        EXPECT_THROW(Convert(), Stopped);
+        EXPECT_GT(watch.values.last(), 10); // halfway
+        EXPECT_LT(watch.values.last(), 25);
+        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
+        EXPECT_TRUE(NoDialogLeft());
+        EXPECT_FALSE(book->Db.IsOpen());
+
+        host.stopAt = 0;
+        watch.onValue = nullptr;
+        Convert();
+        EXPECT_EQ(Rows("SELECT count(*) FROM Voci"), QList<QByteArray>{"2000"});
     }
 }
 

@@ -1,14 +1,17 @@
 // Old-format archives opened through the window when their conversion
 // cannot finish: what the message says, and what is left behind.
 
+#include "clickpanel.h"
 #include "fakenotifier.h"
 #include "global.h"
+#include "openfile.h"
 #include "panel.h"
 #include "oldtables.h"
 #include "pricelistschema.h"
 #include "smallfs.h"
 #include "synthetic.h"
 #include "tboock.h"
+#include "tdlgprinting.h"
 #include "umain.h"
 #include "unzip.h"
 #include "windowfixture.h"
@@ -18,7 +21,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +45,28 @@ QList<ZipEntry> Entries(const QString &archive)
         entries.append({name.toUtf8(), ReadAll(dir.filePath(name))});
     return entries;
 }
+
+// Does something once, when the progress window's bar first reaches a value.
+class AtConversionBar : public QObject {
+public:
+    AtConversionBar(int value, std::function<void()> act) : m_value(value), m_act(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (auto *dialog = qobject_cast<TdlgPrinting *>(object); dialog && event->type() == QEvent::Show)
+            connect(dialog->ts99ProgressBar, &QProgressBar::valueChanged, this, [this](int v) {
+                if (v >= m_value && m_act)
+                    std::exchange(m_act, nullptr)();
+            });
+        return false;
+    }
+
+private:
+    int m_value;
+    std::function<void()> m_act;
+};
 
 class OldFormatOpenTest : public MainWindowFixture {
 protected:
@@ -124,6 +152,80 @@ TEST_F(OldFormatOpenTest, AnArchiveThatConvertsIntoFarMoreThanItHoldsStopsWithOn
     EXPECT_LT(QFileInfo(file).size(), 20000);
     window->OpenChosenFile(file);
     ExpectRefused(file, {"non è un prezzario valido.", "La conversione si è fermata: i dati convertiti superano 16 MB"});
+}
+
+// A long opening stopped halfway, by Esc or "Annulla" on the progress
+// window during the conversion, or by Esc while the book reads the list:
+// nothing is said, and the list open before is back, as the work folder
+// held it.
+TEST_F(OldFormatOpenTest, AStoppedOpeningPutsBackTheListBeforeWithoutAWord)
+{
+    Start(data.path());
+    const QString good = data.filePath("buono.trf");
+    ASSERT_EQ(MakeSyntheticList(good, 60, 3), "");
+    const QString current = data.filePath("corrente.elbz");
+    ASSERT_EQ(MakeSyntheticList(current, 200, 4, true), "");
+    const QString old = data.filePath("old.trf");
+    window->OpenChosenFile(good);
+    ASSERT_TRUE(notifier.shown.isEmpty());
+    const QByteArray before = ReadAll(Work() + "/Tariffa.trf");
+    const QList<ChapterRow> chapters = window->BookFrame->ChapterList;
+
+    struct Case {
+        const char *name;
+        QString file;
+        std::function<void()> stop;
+        bool inConversion;
+    };
+    const Case cases[] = {
+        {"Esc on the progress window", old, [&] { QTest::keyClick(dlgPrinting, Qt::Key_Escape); }, true},
+        {"Annulla during the conversion", old, [&] { dlgPrinting->btnAnnulla->click(); }, true},
+        {"the window's Esc while the book reads the list", current, [&] { window->MnuEsciExClick(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.shown.clear();
+        AtConversionBar atBar(15, c.inConversion ? c.stop : std::function<void()>());
+        // The footer's bar reaches 50 only on its way from the main stage
+        // to the book's reading of the list.
+        std::function<void()> atReading = c.inConversion ? std::function<void()>() : c.stop;
+        const QMetaObject::Connection reading = QObject::connect(
+            window->ProgressBarOpen(), &QProgressBar::valueChanged, window.get(), [&](int value) {
+                if (value == 50 && atReading)
+                    std::exchange(atReading, nullptr)();
+            });
+        window->OpenChosenFile(c.file);
+        QObject::disconnect(reading);
+        EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+        EXPECT_EQ(window->OpenedFile, good);
+        EXPECT_EQ(window->TitleText(), TitleFor(good));
+        EXPECT_TRUE(window->BookFrame->Db.IsOpen());
+        EXPECT_EQ(window->BookFrame->ChapterList.size(), chapters.size());
+        EXPECT_EQ(ReadAll(Work() + "/Tariffa.trf"), before);
+        EXPECT_EQ(dlgPrinting, nullptr);
+        EXPECT_TRUE(window->pnlCenter->isEnabled());
+    }
+}
+
+// The close button during a conversion that runs long stops it, and the
+// program closes, keeping the list open before as the last one opened.
+TEST_F(OldFormatOpenTest, ACloseDuringALongConversionStopsItAndCloses)
+{
+    Start(data.path());
+    const QString good = data.filePath("buono.trf");
+    ASSERT_EQ(MakeSyntheticList(good, 60, 3), "");
+    window->OpenChosenFile(good);
+    const QScopedValueRollback<int> soon(TFrmAvvio::CloseStopsBookAfterMs, 0); // as if it ran long
+    const QString old = data.filePath("old.trf");
+    AtConversionBar atBar(15, [&] { window->pnlBtnTitleRight05->OnClick(); });
+    window->OpenChosenFile(old);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dlgPrinting, nullptr);
+    const QByteArray ini = ReadAll(ScDataPath + "Librenza.ini");
+    EXPECT_TRUE(ini.contains(("01=" + good).toUtf8())) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(old.toUtf8()));
 }
 
 } // namespace
