@@ -38,8 +38,10 @@ public:
     // When every order column collates byte by byte, the rows are read in
     // table order and sorted here, which is much quicker than SQLite's
     // sorter; otherwise SQLite sorts them by the columns' own collations.
+    // `step` is called between the rows read.
     OrderedRows(SqliteDb &db, const QByteArray &table, const QList<QByteArray> &order,
-                const std::array<QByteArray, 2> &stored)
+                const std::array<QByteArray, 2> &stored, const std::function<void()> &step)
+        : m_step(step)
     {
         bool sortHere = std::all_of(order.begin(), order.end(), [&](const QByteArray &column) {
             return db.DeclaredCollation(table, column) == "BINARY";
@@ -73,6 +75,7 @@ private:
         QByteArray value;
         bool exact = true;
         while (st.Step()) {
+            m_step();
             Row row;
             row.rowid = st.ColumnInt(0);
             // Runs of equal values share one copy.
@@ -99,6 +102,7 @@ private:
         return true;
     }
 
+    const std::function<void()> &m_step;
     std::vector<Row> m_rows;
     std::vector<uint32_t> m_order;
     QByteArray m_keys;
@@ -106,7 +110,7 @@ private:
 
 } // namespace
 
-ItemSource::ItemSource(SqliteDb &db) : m_db(db) {}
+ItemSource::ItemSource(SqliteDb &db, std::function<void()> step) : m_db(db), m_step(std::move(step)) {}
 
 ItemSource::~ItemSource() = default;
 
@@ -212,7 +216,8 @@ void ItemSource::ReadOrder()
     m_items.clear();
     if (m_db.IsOpen()) {
         // The order of the Voci dataset: its sort columns, then its key.
-        const OrderedRows rows(m_db, "Voci", {"MANUFATTO", "CATEGORIA", "ARTICOLO", "ID"}, {"MANUFATTO", "NULL"});
+        const OrderedRows rows(m_db, "Voci", {"MANUFATTO", "CATEGORIA", "ARTICOLO", "ID"}, {"MANUFATTO", "NULL"},
+                                     m_step);
         m_items.reserve(size_t(rows.Size()));
         for (qsizetype i = 0; i < rows.Size(); ++i)
             m_items.push_back({rows[i].stored[0], rows[i].rowid});
@@ -228,7 +233,7 @@ void ItemSource::ReadSubOrder()
     m_firstSub.clear();
     if (m_db.IsOpen()) {
         const OrderedRows rows(m_db, "SottoVoci", {"CATEGORIA", "ARTICOLO", "SOTTOART", "ID"},
-                               {"CATEGORIA", "ARTICOLO"});
+                               {"CATEGORIA", "ARTICOLO"}, m_step);
         m_subItems.reserve(size_t(rows.Size()));
         for (qsizetype i = 0; i < rows.Size(); ++i) {
             const OrderedRows::Row &row = rows[i];

@@ -30,7 +30,8 @@ public:
     enum SubField { SCategoria, SArticolo, SSottoart, SDescrizione, SUm, SId, SPrezzo, SManodopera };
     using Record = QList<QByteArray>;
 
-    explicit ItemSource(SqliteDb &db);
+    // `step` is called between the rows of a long read of the items' order.
+    explicit ItemSource(SqliteDb &db, std::function<void()> step = [] {});
     ~ItemSource();
 
     // Forgets what was read: the list was closed, or opened again.
@@ -100,6 +101,7 @@ private:
     static void Scan(SqliteStatement &st, const std::function<void(const Fields &)> &visit);
 
     SqliteDb &m_db;
+    std::function<void()> m_step;
     std::optional<Codes> m_codes;
     bool m_read = false;
     std::vector<Entry> m_items;

@@ -396,7 +396,13 @@ void TBoock::StepOfLongWork()
 {
     if (m_sinceStep.isValid() && m_sinceStep.elapsed() < 30)
         return;
+    // The pages are not laid out again in the middle of the work: a size
+    // change waits for it to end.
+    const bool settling = m_settle.isActive();
+    m_settle.stop();
     const bool stop = m_host.PauseInOpening();
+    if (settling || m_settle.isActive())
+        m_settle.start();
     m_sinceStep.start();
     if (stop || std::exchange(m_stopAsked, false))
         throw Stopped();

@@ -349,7 +349,7 @@ private:
     int m_cachedRows = 0;
     static constexpr int MaxCachedRows = 8000;
     // The items of the open list, read a chapter at a time.
-    ItemSource m_items{Db.SQL3CTariffa};
+    ItemSource m_items{Db.SQL3CTariffa, [this] { StepOfLongWork(); }};
     // The chapter codes of the list just migrated, read on a connection of
     // their own while the shell shows its progress, for the chapter tree
     // that follows.

@@ -143,7 +143,7 @@ void RecodeVoci(Sqlite3Dataset &voci, const std::function<void()> &step)
         voci.SetString(manufatto, running);
         voci.Post();
     }
-    voci.ApplyUpdates();
+    voci.ApplyUpdates(step);
     voci.First();
 }
 

@@ -478,7 +478,7 @@ bool Sqlite3Dataset::HasUpdates() const
 
 // ---- writing back ----
 
-void Sqlite3Dataset::ApplyUpdates()
+void Sqlite3Dataset::ApplyUpdates(const std::function<void()> &step)
 {
     if (!Active())
         return;
@@ -496,6 +496,7 @@ void Sqlite3Dataset::ApplyUpdates()
         const uint64_t mask = row.state == Inserted ? GivenMask(row) : row.changed;
         if (!mask && row.state == Modified)
             continue;
+        step();
         if (!st || mask != stMask || row.state != stKind) {
             st = std::make_unique<SqliteStatement>(
                 *m_db, row.state == Inserted ? InsertSql(m_table, m_names, mask) : UpdateSql(mask));

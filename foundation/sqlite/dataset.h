@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class SqliteDb;
@@ -111,7 +112,9 @@ public:
     // when a transaction is already open). An appended row inserts only the
     // fields that were given a value; one without a primary key gets the
     // number the database assigns.
-    void ApplyUpdates();
+    // `step` is called between the rows written; what it raises ends the
+    // write-back, whose transaction then rolls back.
+    void ApplyUpdates(const std::function<void()> &step = [] {});
     bool HasUpdates() const;
 
     // Moves to the first row whose fields match the values exactly (texts

@@ -210,4 +210,31 @@ TEST_F(UpdateTrfTest, FailedRebuildLeavesTheDatabaseAsItWas)
     EXPECT_EQ(db.SQL3CTariffa.ScalarInt("SELECT count(*) FROM sqlite_master WHERE name='Capitoli_old'"), 0);
 }
 
+// A stop raised by the step between rows, while the items are looked at,
+// recoded or written back, leaves the database as it was.
+TEST_F(UpdateTrfTest, AStopDuringTheRebuildLeavesTheDatabaseAsItWas)
+{
+    fixture->AddNumberedCapitoli(570);
+    QList<FixtureItem> items;
+    for (int i = 1; i <= 3000; ++i)
+        items.append({"AB", "A", QByteArray::number(i)});
+    fixture->AddVoci(items);
+    const QByteArray before = DumpDatabase(fixture->db);
+    fixture.reset();
+    db.TbOpenTariffa(1);
+    for (int stopAt : {1, 2000, 5000}) { // looking at the codes, recoding, writing back
+        SCOPED_TRACE(stopAt);
+        int steps = 0;
+        EXPECT_THROW(UpdateTrf(db,
+                               [&] {
+                                   if (++steps == stopAt)
+                                       throw Stopped();
+                               }),
+                     Stopped);
+        EXPECT_EQ(steps, stopAt);
+        EXPECT_TRUE(db.TbF2A.Active());
+        EXPECT_EQ(DumpDatabase(db.SQL3CTariffa), before);
+    }
+}
+
 } // namespace
