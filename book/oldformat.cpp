@@ -36,7 +36,6 @@ namespace {
 enum class Kind {
     Text,
     Code,      // the old table's bytes, undecoded: a character's code is its byte
-
     Cleaned,   // text cleaned as item texts are, closed by a punctuation mark
     Heading,   // the first 254 characters, cleaned
     Float,
