@@ -5,6 +5,8 @@
 #include "pricelistdb.h"
 #include "sqlite/dataset.h"
 
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,8 @@ int NewChapters(QByteArrayView code, QByteArrayView before)
         int group = 0;
         for (char c : code.sliced(start, 3))
             group = (c >= '0' && c <= '9' && group >= 0) ? group * 10 + (c - '0') : -1;
-        if (group >= 1 && group <= 998 && !(before.size() >= start + 3 && before.first(start + 3) == code.first(start + 3)))
+        const bool shared = before.size() >= start + 3 && before.first(start + 3) == code.first(start + 3);
+        if (group >= 1 && group <= 998 && !shared)
             ++chapters;
     }
     return chapters;
@@ -27,20 +30,22 @@ int NewChapters(QByteArrayView code, QByteArrayView before)
 
 } // namespace
 
-// The tables are read a row at a time, not held: counting a large list
-// costs no memory.
+// The tables are read a row at a time; only the chapter codes are held, a
+// run of equal codes once, and sorted.
 PriceListCounts CountPriceList(PriceListDb &db)
 {
     PriceListCounts counts;
-    QByteArray categoria, um;
+    QByteArray categoria, um, manufatto;
+    std::vector<QByteArray> codes;
     auto take = [](QByteArray &to, const SqliteStatement &st, int col) {
         to.clear();
         AppendStored(to, st, col);
     };
-    SqliteStatement voci(db.SQL3CTariffa, "SELECT CATEGORIA, U_M FROM Voci");
+    SqliteStatement voci(db.SQL3CTariffa, "SELECT CATEGORIA, U_M, MANUFATTO FROM Voci");
     while (voci.Step()) {
         take(categoria, voci, 0);
         take(um, voci, 1);
+        take(manufatto, voci, 2);
         if (categoria == "---")
             ++counts.pictures;
         else if (IsBannerUnit(um))
@@ -49,14 +54,14 @@ PriceListCounts CountPriceList(PriceListDb &db)
             ++counts.textRows;
         else
             ++counts.items;
+        const QByteArray code = Trim(manufatto);
+        if (codes.empty() || codes.back() != code)
+            codes.push_back(code);
     }
-    SqliteStatement codes(db.SQL3CTariffa, "SELECT DISTINCT rtrim(MANUFATTO, ' ') FROM Voci ORDER BY 1");
-    QByteArray code, before;
-    while (codes.Step()) {
-        take(code, codes, 0);
-        counts.chapters += NewChapters(code, before);
-        std::swap(code, before);
-    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (size_t c = 0; c < codes.size(); ++c)
+        counts.chapters += NewChapters(codes[c], c ? QByteArrayView(codes[c - 1]) : QByteArrayView());
     SqliteStatement sottoVoci(db.SQL3CTariffa, "SELECT U_M FROM SottoVoci");
     while (sottoVoci.Step()) {
         take(um, sottoVoci, 0);
