@@ -342,7 +342,9 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
         const auto *db = dynamic_cast<const DbError *>(&e);
         if (dynamic_cast<const Stopped *>(&e) || (db && db->DiskFull()))
             throw;
-        throw AppError(QStringLiteral("Impossibile convertire la tabella %1 del prezzario.\n%2").arg(fileName, e.message()));
+        // What the database said, without the name of the work folder's file.
+        throw AppError(QStringLiteral("Impossibile convertire la tabella %1 del prezzario.\n%2")
+                           .arg(fileName, db ? db->Reason() : e.message()));
     }
 }
 

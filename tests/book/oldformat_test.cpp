@@ -354,7 +354,7 @@ TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
              Write("F2C000", {{"CATEGORIA", 'C'}, {"DESCRIZIO0", 'C'}},
                    {{QByteArray("A"), QByteArray("uno")}, {QByteArray("A"), QByteArray("due")}});
          },
-         "Impossibile convertire la tabella F2C000.DBF del prezzario.\nErrore del database Tariffa.trf: valore ripetuto"},
+         "Impossibile convertire la tabella F2C000.DBF del prezzario.\nvalore ripetuto"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,6 +365,7 @@ TEST_F(OldFormatTest, AFailureLeavesTheTemplateAsItWasAndNamesTheTable)
             ADD_FAILURE() << "no error";
         } catch (const AppError &e) {
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains("Tariffa.trf")) << e.message().toStdString();
         }
         EXPECT_EQ(Dump(), before);
         EXPECT_TRUE(NoDialogLeft());
