@@ -252,22 +252,31 @@ void TBoock::SiftChapters()
         }
     }
 
+    // A chapter's load shows the index of its sub-chapters, whose keys are
+    // its code and three more characters (the book start: the first level).
+    struct Entries {
+        bool any = false;
+        bool hit = false;
+    };
+    QHash<QByteArray, Entries> entriesOf;
+    for (int e = 0; e < ChapterList.size(); ++e) {
+        const QByteArray &entry = ChapterList[e].key;
+        if (entry.size() < 4)
+            continue;
+        Entries &of = entriesOf[entry.sliced(1, entry.size() - 4)];
+        of.any = true;
+        of.hit = of.hit || entryHits[e];
+    }
+    const QSet<QByteArray> sponsors(SponsorCodes.cbegin(), SponsorCodes.cend());
+
     for (int c = -1; c < ChapterList.size(); ++c) {
         const QByteArray code = c < 0 ? QByteArray() : ChapterList[c].Code();
-        bool hit = false;
-        for (const QByteArray &sponsor : std::as_const(SponsorCodes))
-            hit = hit || (sponsorHit && (c < 0 ? sponsor == "<TITOLO>" : sponsor == code));
-        bool entries = false;
-        for (int e = 0; e < ChapterList.size(); ++e) {
-            const QByteArray &entry = ChapterList[e].key;
-            if (entry.size() == code.size() + 4 && QByteArrayView(entry).sliced(1, code.size()) == code) {
-                entries = true;
-                hit = hit || entryHits[e];
-            }
-        }
-        // A load shows the index of the sub-chapters, or, without any, the
-        // items (the book start those of a list without chapters).
-        if (!entries)
+        bool hit = sponsorHit && sponsors.contains(c < 0 ? QByteArray("<TITOLO>") : code);
+        const Entries entries = entriesOf.value(code);
+        hit = hit || entries.hit;
+        // Without sub-chapters a load shows the items (the book start those
+        // of a list without chapters).
+        if (!entries.any)
             hit = hit || holdingItems[c + 1];
         m_sifted.own[c + 1] = hit;
     }
