@@ -101,7 +101,8 @@ PageColumns ShareColumns(int W)
     return columns;
 }
 
-PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold)
+PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
+                       const std::array<int, 7> &captions)
 {
     PageColumns columns = ShareColumns(W);
     QSet<QByteArray> units;
@@ -122,6 +123,8 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
         need[4] = std::max(need[4], WidestPiece(um, regular) + 2 * UnitMargin);
     need[5] = prices.Width() + 2 * CellMargin;
     need[6] = shares.Width() + 2 * CellMargin;
+    for (const int col : {4, 5, 6})
+        need[col] = std::max(need[col], captions[col]);
     // The price first: it is the figure the reader came for.
     int room = columns.width[3] - columns.width[3] / 5;
     for (const int col : {5, 4, 6}) {

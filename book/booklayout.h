@@ -32,8 +32,10 @@ PageColumns ShareColumns(int W);
 // `regular` for the others) widened to hold it, at the cost of the
 // description, which keeps a fifth of its share at least (below that it
 // would hold hardly a word a line). What the columns still lack is drawn
-// smaller (see PlanCell).
-PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold);
+// smaller (see PlanCell). `captions` are the widths the columns' header
+// captions need, which the columns take too.
+PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
+                       const std::array<int, 7> &captions = {});
 
 int ItemTextWidth(const PageColumns &columns); // items, sub-items and index entries
 int TextRowWidth(int W);                       // explanatory text rows

@@ -44,6 +44,7 @@ public:
     void SetColWidth(int col, int width);
     void SetColVisible(int col, bool visible);
     void SetColTitle(int col, const QString &title) { m_colTitles[col] = title; }
+    QString ColTitle(int col) const { return m_colTitles[col]; }
     // The font of the header row.
     QFont TitleFont() const { return m_titleFont; }
     void SetTitleFont(const QFont &font);

@@ -493,7 +493,13 @@ int TBoock::PageWidth() const
 
 void TBoock::UfcCalcoloPagine()
 {
-    UseColumns(FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer()));
+    // The unit, price and share columns are never narrower than their
+    // captions ("U.M.", "Prezzo", "% MO") in the header's font.
+    const QFontMetrics header(StringGridLibroLeft->TitleFont());
+    std::array<int, 7> captions{};
+    for (const int col : {4, 5, 6})
+        captions[col] = header.horizontalAdvance(StringGridLibroLeft->ColTitle(col)) + 2 * CellMargin;
+    UseColumns(FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer(), captions));
     PageGeometry geometry;
     geometry.columns = Columns;
     geometry.height = StringGridLibroLeft->ClientHeight();

@@ -1,7 +1,7 @@
 // Units, prices and labour shares are painted at the page's font size and
-// whole, at every zoom step from 60% to 200% and in windows from 960 to
-// 1600 pixels wide: where a column's share of the page is too narrow for
-// them, the column takes the room from the description.
+// whole, under whole captions, at every zoom step from 60% to 200% and in
+// windows from 960 to 1600 pixels wide: where a column's share of the page
+// is too narrow for them, the column takes the room from the description.
 
 #include "booklayout.h"
 #include "cellplan.h"
@@ -100,6 +100,15 @@ protected:
     {
         PageGrid &grid = *book->StringGridLibroLeft;
         const bool descriptionGaveAll = book->Columns.width[3] == ShareColumns(book->Columns.W).width[3] / 5;
+        // The captions above them are whole too, but where the description
+        // has nothing more to give.
+        const QFontMetrics header(grid.TitleFont());
+        for (const int col : {4, 5, 6}) {
+            if (!descriptionGaveAll && header.horizontalAdvance(grid.ColTitle(col)) >= grid.ColWidth(col))
+                faults << QStringLiteral("%1, caption \"%2\" in %3 pixels")
+                              .arg(where, grid.ColTitle(col))
+                              .arg(grid.ColWidth(col));
+        }
         PaintEveryPage([&](int page, const QImage &image) {
             for (int row = 1; row < grid.RowCount(); ++row) {
                 const BookRow &cells = grid.Cells(row);

@@ -244,6 +244,9 @@ TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
     entities.descrizione = "Raccordo &amp;amp; tubo &amp;lt;DN 50&amp;gt;";
     list->AddVoci({entities, split});
     OpenLarge();
+    // Lines of several words: none of them is cut at a line's end.
+    for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
+        grid->resize(600, grid->height());
     book->LoadeBook("001", "R", 0);
 
     PageGrid *grid = book->StringGridLibroRight;
