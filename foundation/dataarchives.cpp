@@ -57,7 +57,7 @@ QString ApplyLine(const QByteArray &line, const QString &update, const QString &
     if (directoryOnly)
         return {};
     const QString dest = destFolder + QLatin1Char('/') + QFileInfo(source).fileName();
-    if (!CopyWholeFile(source, dest))
+    if (CopyRegularFile(source, dest, {}, CopyKind::Kept) != CopyResult::Done)
         return dest;
     QFile::remove(source);
     return {};

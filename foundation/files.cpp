@@ -3,7 +3,6 @@
 #include "apperror.h"
 #include "clipunit.h"
 #include "pricefile.h"
-#include "safefile.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 
@@ -12,10 +11,6 @@
 #include <QFileInfo>
 #include <charconv>
 #include <limits>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,12 +27,6 @@ QString lowerName(const QString &name)
 bool fileExists(const QString &path)
 {
     return QFileInfo(path).isFile();
-}
-
-// Why a write failed, from errno.
-CopyResult WriteFailure()
-{
-    return errno == ENOSPC || errno == EDQUOT ? CopyResult::DiskFull : CopyResult::WriteFailed;
 }
 
 } // namespace
@@ -165,53 +154,6 @@ bool MakeDirectory(const QString &Path)
     if (!QDir().mkpath(Path))
         throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
     return QFileInfo(Path).isDir();
-}
-
-CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
-                           const std::function<bool(qint64 done, qint64 size)> &progress)
-{
-    QFile in;
-    if (!OpenRegularFile(Source, in))
-        return CopyResult::Unreadable;
-    const qint64 size = in.size();
-
-    const QByteArray dest = QFile::encodeName(Dest);
-    ::unlink(dest.constData());
-    const int out = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0)
-        return WriteFailure();
-    const auto failed = [&](CopyResult result) {
-        ::close(out);
-        ::unlink(dest.constData());
-        return result;
-    };
-
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), buffer.size());
-        if (got < 0)
-            return failed(CopyResult::Unreadable);
-        if (got == 0)
-            break;
-        for (qint64 put = 0; put < got;) {
-            const ssize_t n = ::write(out, buffer.constData() + put, size_t(got - put));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return failed(WriteFailure());
-            put += n;
-        }
-        done += got;
-        if (progress && !progress(done, size))
-            return failed(CopyResult::Stopped);
-    }
-    if (::close(out) != 0) {
-        const CopyResult result = WriteFailure();
-        ::unlink(dest.constData());
-        return result;
-    }
-    return CopyResult::Done;
 }
 
 bool UfcCtrlFile(const QString &FileName, const QString &Caption)

@@ -3,12 +3,13 @@
 // Small routines on files, folders, lists and tables that the book and the
 // shell share.
 
+#include "safefile.h" // CopyRegularFile, for the callers that copy lists
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Sqlite3Dataset;
@@ -46,24 +47,6 @@ bool EmptyFolder(const QString &Folder);
 // anew; true when it exists afterwards. Raises AppError when it cannot be
 // removed or created.
 bool MakeDirectory(const QString &Path);
-
-// How a copy ended.
-enum class CopyResult {
-    Done,
-    Unreadable, // Source is no regular file, or cannot be read
-    DiskFull,   // no space left for Dest
-    WriteFailed,
-    Stopped,    // the progress callback asked to stop
-};
-
-// Copies Source over Dest (a file or link in Dest's place is replaced, never
-// written through). Source must be a regular file, told from the file once
-// opened, so that a pipe or a device put in its place is never read. After
-// each piece, progress (when given) hears the bytes copied and the whole
-// size; returning false stops the copy. Dest is removed unless the copy is
-// done.
-CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
-                           const std::function<bool(qint64 done, qint64 size)> &progress = {});
 
 // True when FileName opens as a price-list database with the table "Dati";
 // otherwise shows the invalid-file warning titled Caption and gives false.

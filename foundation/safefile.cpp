@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +35,13 @@ int createBeside(const QByteArray &path, QByteArray &made)
     return -1;
 }
 
-bool writeAll(int fd, QByteArrayView data)
+// Why a write failed, from errno.
+CopyResult writeFailure()
+{
+    return errno == ENOSPC || errno == EDQUOT ? CopyResult::DiskFull : CopyResult::WriteFailed;
+}
+
+CopyResult writeAll(int fd, QByteArrayView data)
 {
     const char *p = data.data();
     qsizetype left = data.size();
@@ -44,12 +49,14 @@ bool writeAll(int fd, QByteArrayView data)
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return writeFailure();
+        if (n == 0)
+            return CopyResult::WriteFailed;
         p += n;
         left -= n;
     }
-    return true;
+    return CopyResult::Done;
 }
 
 // The renaming itself reaches the disk with the folder's entries.
@@ -91,51 +98,67 @@ bool NothingOrRegularFile(const QString &Path)
 
 namespace {
 
-// Fills a new file beside the one at path through fill and puts it in that
-// one's place, as SaveWholeFile tells.
-bool replaceWith(const QString &path, const std::function<bool(int fd)> &fill)
+// Fills a new file beside target through fill and puts it in target's
+// place (whatever stands there but a folder), with the permissions of the
+// regular file it replaces. With durable, the bytes reach the disk first.
+// Anything but Done leaves target as it was and nothing beside it.
+CopyResult replaceWith(const QByteArray &target, bool durable, const std::function<CopyResult(int fd)> &fill)
 {
-    const QByteArray target = QFile::encodeName(linkEnd(path));
     struct stat old;
-    const bool replacing = ::lstat(target.constData(), &old) == 0;
-    if ((replacing && !S_ISREG(old.st_mode)) || (!replacing && errno != ENOENT))
-        return false;
-
+    const bool replacing = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
     QByteArray temporary;
     const int fd = createBeside(target, temporary);
     if (fd < 0)
-        return false;
+        return writeFailure();
+    CopyResult result = replacing && ::fchmod(fd, old.st_mode & 07777) != 0 ? writeFailure() : fill(fd);
     // Every write is checked, and so is the data's way to the disk: a full
-    // disk may only tell at the flush.
-    bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && fill(fd) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
+    // disk may only tell at the flush or the close.
+    if (result == CopyResult::Done && durable && ::fsync(fd) != 0)
+        result = writeFailure();
+    if (::close(fd) != 0 && result == CopyResult::Done)
+        result = writeFailure();
+    if (result == CopyResult::Done && ::rename(temporary.constData(), target.constData()) != 0)
+        result = writeFailure();
+    if (result != CopyResult::Done) {
         ::unlink(temporary.constData());
-        return false;
+        return result;
     }
-    syncFolder(target);
-    return true;
+    if (durable)
+        syncFolder(target);
+    return CopyResult::Done;
 }
 
 } // namespace
 
 bool SaveWholeFile(const QString &Path, QByteArrayView Data)
 {
-    return replaceWith(Path, [Data](int fd) { return writeAll(fd, Data); });
+    const QByteArray target = QFile::encodeName(linkEnd(Path));
+    struct stat old;
+    if (::lstat(target.constData(), &old) == 0 ? !S_ISREG(old.st_mode) : errno != ENOENT)
+        return false;
+    return replaceWith(target, true, [Data](int fd) { return writeAll(fd, Data); }) == CopyResult::Done;
 }
 
-bool CopyWholeFile(const QString &Source, const QString &Path)
+CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
+                           const std::function<bool(qint64 done, qint64 size)> &progress, CopyKind kind)
 {
     QFile in;
     if (!OpenRegularFile(Source, in))
-        return false;
-    return replaceWith(Path, [&in](int fd) {
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty() || !writeAll(fd, chunk))
-                return false;
+        return CopyResult::Unreadable;
+    const qint64 size = in.size();
+    return replaceWith(QFile::encodeName(Dest), kind == CopyKind::Kept, [&](int fd) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (qint64 done = 0;;) {
+            const qint64 got = in.read(buffer.data(), buffer.size());
+            if (got < 0)
+                return CopyResult::Unreadable;
+            if (got == 0)
+                return CopyResult::Done;
+            if (const CopyResult put = writeAll(fd, QByteArrayView(buffer.constData(), got)); put != CopyResult::Done)
+                return put;
+            done += got;
+            if (progress && !progress(done, size))
+                return CopyResult::Stopped;
         }
-        return in.error() == QFileDevice::NoError;
     });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// Files of the program's own (the settings file, the cached pictures, the
-// files that data archives install) written whole without ever being left
-// half written, and files opened without ever waiting on what stands in
-// their place.
+// Files written whole without ever being left half written (the settings
+// file, the cached pictures, the files that data archives install, the
+// copies an opening makes), and files opened without ever waiting on what
+// stands in their place.
 
 #include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 class QFile;
 
@@ -32,6 +34,29 @@ bool NothingOrRegularFile(const QString &Path);
 // beside it.
 bool SaveWholeFile(const QString &Path, QByteArrayView Data);
 
-// As SaveWholeFile, with the content of the regular file Source; false also
-// when Source cannot be opened or read to its end.
-bool CopyWholeFile(const QString &Source, const QString &Path);
+// How a copy ended.
+enum class CopyResult {
+    Done,
+    Unreadable, // Source is no regular file, or cannot be read
+    DiskFull,   // no space left for Dest
+    WriteFailed,
+    Stopped,    // the progress callback asked to stop
+};
+
+// Whether a copy waits for its bytes to reach the disk before it takes
+// Dest's place: a file the program keeps does, so that a power cut leaves
+// the old file or the new one whole; a scratch copy in a work folder, which
+// goes with its folder, does not.
+enum class CopyKind { Scratch, Kept };
+
+// Copies the regular file Source (told from the file once opened, so that
+// a pipe or a device put in its place is never read) into Dest's place. As
+// with SaveWholeFile, the copy goes to a new file beside Dest and takes its
+// place only once complete, so that a copy that does not end leaves what
+// was at Dest as it was and nothing beside it; but what stands at Dest, a
+// link included, is replaced, never written through. After each piece,
+// progress (when given) hears the bytes copied and the whole size;
+// returning false stops the copy.
+CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
+                           const std::function<bool(qint64 done, qint64 size)> &progress = {},
+                           CopyKind kind = CopyKind::Scratch);

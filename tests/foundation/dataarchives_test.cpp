@@ -221,6 +221,21 @@ TEST_F(DataArchiveTest, AFullDiskLeavesTheFileThatWasThere)
     EXPECT_EQ(ReadFile(update + "x.txt"), QByteArray(5000, 'n'));
 }
 
+// A link in the place of a file the archive installs is replaced: the
+// file it leads to, outside the lists' folder, is never written.
+TEST_F(DataArchiveTest, ALinkInTheWayIsReplacedNotWrittenThrough)
+{
+    WriteFile(base + "altrove.txt", "da tenere");
+    QDir().mkpath(base + "Prezzari/Lazio");
+    ASSERT_TRUE(QFile::link(base + "altrove.txt", base + "Prezzari/Lazio/x.txt"));
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "nuovo"}}));
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
+    UnzipFile("Prezzari");
+    EXPECT_EQ(ReadFile(base + "altrove.txt"), "da tenere");
+    EXPECT_FALSE(QFileInfo(base + "Prezzari/Lazio/x.txt").isSymLink());
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "nuovo");
+}
+
 TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
 {
     ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"z.txt", "zeta"}}));

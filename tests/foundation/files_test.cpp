@@ -230,7 +230,7 @@ QByteArray readAll(const QString &path)
 
 // A copy replaces what is in Dest's place (a link is replaced, its target
 // kept), reads only regular files, tells how far it got and stops when told;
-// whatever it does not finish leaves no Dest behind.
+// one it does not finish leaves Dest as it was and nothing beside it.
 TEST(FilesTest, CopyRegularFile)
 {
     QTemporaryDir dir;
@@ -257,13 +257,14 @@ TEST(FilesTest, CopyRegularFile)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(target), "da tenere");
 
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    touch(dest, "vecchio");
     EXPECT_EQ(CopyRegularFile(source, dest, [](qint64, qint64) { return false; }), CopyResult::Stopped);
-    EXPECT_FALSE(QFileInfo::exists(dest));
-    for (const QString &unreadable : {dir.filePath("manca"), dir.path(), QStringLiteral("/dev/zero")}) {
+    for (const QString &unreadable : {dir.filePath("manca"), dir.path(), QStringLiteral("/dev/zero")})
         EXPECT_EQ(CopyRegularFile(unreadable, dest), CopyResult::Unreadable) << unreadable.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(dest));
-    }
     EXPECT_EQ(CopyRegularFile(source, dir.filePath("manca/copia")), CopyResult::WriteFailed);
+    EXPECT_EQ(readAll(dest), "vecchio");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 }
 
 TEST(FilesTest, CopyRegularFileOntoAFullDisk)
@@ -274,7 +275,7 @@ TEST(FilesTest, CopyRegularFileOntoAFullDisk)
     QTemporaryDir dir;
     touch(dir.filePath("grande"), QByteArray(1 << 20, 'x'));
     EXPECT_EQ(CopyRegularFile(dir.filePath("grande"), fs.Path() + "/copia"), CopyResult::DiskFull);
-    EXPECT_FALSE(QFileInfo::exists(fs.Path() + "/copia"));
+    EXPECT_TRUE(QDir(fs.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // The database layer says in Italian what went wrong; of SQLite's English
