@@ -796,8 +796,6 @@ TEST(mkprice, SyntheticListIsTheSameForASeedAndHasTheWholeMix)
     EXPECT_EQ(count, Count(run.counts, "banners") + Count(run.counts, "sponsors"));
 }
 
-// The old layout holds the same book in 570 chapter rows and letter codes:
-// the migration must turn it into the current layout's list.
 // One item of a synthetic list with a description of a given size, for
 // the cases of a text thousands of pages long.
 TEST(mkprice, ALongDescription)
@@ -833,6 +831,8 @@ TEST(mkprice, ALongDescription)
     EXPECT_TRUE(text.endsWith(" lunghissima."));
 }
 
+// The old layout holds the same book in 570 chapter rows and letter codes:
+// the migration must turn it into the current layout's list.
 TEST(mkprice, OldLayoutMigratesToTheCurrentLayout)
 {
     QTemporaryDir dir;
