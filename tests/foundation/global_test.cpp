@@ -10,11 +10,11 @@
 
 namespace {
 
-TEST(GlobalStartup, DataFolderFromTheExecutablePath)
+TEST(GlobalStartup, ProgramFolderFromTheExecutablePath)
 {
     struct Case {
         const char *executable;
-        const char *dataPath;
+        const char *programFolder;
     };
     const Case cases[] = {
         {"/Applications/Prezzari/Librenza.app/Contents/MacOS/Librenza", "/Applications/Prezzari/"},
@@ -27,12 +27,20 @@ TEST(GlobalStartup, DataFolderFromTheExecutablePath)
     };
     for (const Case &c : cases) {
         GlobalStartup(QString::fromUtf8(c.executable));
-        EXPECT_EQ(ScAppPath, QString::fromUtf8(c.dataPath)) << c.executable;
-        EXPECT_EQ(ScDataPath, ScAppPath) << c.executable;
-        EXPECT_EQ(BaseTrf, ScDataPath + "Base/tariffe/");
+        EXPECT_EQ(ScAppPath, QString::fromUtf8(c.programFolder)) << c.executable;
+        EXPECT_EQ(BaseTrf, ScAppPath + "Base/tariffe/");
     }
     EXPECT_EQ(NameApp, "Librenza");
     EXPECT_EQ(Version, "8.0.03");
+}
+
+// A program folder that its user can write is the data folder too.
+TEST(GlobalStartup, AProgramFolderThatCanBeWrittenIsTheDataFolder)
+{
+    QTemporaryDir folder;
+    GlobalStartup(folder.filePath("librenza"));
+    EXPECT_EQ(ScAppPath, folder.path() + "/");
+    EXPECT_EQ(ScDataPath, ScAppPath);
 }
 
 // An installed copy, in a folder that nobody may write to (root neither:
