@@ -191,7 +191,8 @@ std::unique_ptr<WorkFolder> WorkFolder::Claim(const QString &base, const QString
 
 bool WorkFolder::Remove()
 {
-    return removeFolder(asidePath(m_path)) && removeFolder(m_path);
+    const bool asideGone = removeFolder(asidePath(m_path));
+    return removeFolder(m_path) && asideGone;
 }
 
 QString WorkFolder::PutAside()

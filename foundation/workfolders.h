@@ -53,8 +53,8 @@ public:
     const QString &Path() const { return m_path; } // without a final "/"
 
     // Deletes everything in the folder and, only when that succeeded, the
-    // folder itself, and the aside folder; false when something is left.
-    // The lock stays held.
+    // folder itself; the same for the aside folder, whatever became of the
+    // folder. False when something is left. The lock stays held.
     bool Remove();
 
     // Moves everything the folder holds into the aside folder at once (an

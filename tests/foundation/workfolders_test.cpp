@@ -343,6 +343,17 @@ TEST_F(WorkFoldersTest, ContentsPutAsideComeBackOrGo)
     EXPECT_EQ(entries(), QStringList({"TRF1.lock"}));
 }
 
+// An aside folder that cannot be deleted (a link in its place is never
+// followed) keeps nothing else back at closing.
+TEST_F(WorkFoldersTest, AnAsideFolderThatStaysLeavesTheFolderToGo)
+{
+    auto own = WorkFolder::Claim(base, "TRF");
+    makeFolders({"altrove"});
+    ASSERT_TRUE(QFile::link(base + "altrove", base + "TRF1.prev"));
+    EXPECT_FALSE(own->Remove());
+    EXPECT_EQ(entries(), QStringList({"TRF1.lock", "TRF1.prev", "altrove"}));
+}
+
 class RecentListTest : public WorkFoldersTest {
 protected:
     QString iniPath() const { return ScDataPath + "Librenza.ini"; }
