@@ -112,7 +112,7 @@ public:
     // when a transaction is already open). An appended row inserts only the
     // fields that were given a value; one without a primary key gets the
     // number the database assigns.
-    // `step` is called between the rows written; what it raises ends the
+    // `step` is called before each row is written; what it raises ends the
     // write-back, whose transaction then rolls back.
     void ApplyUpdates(const std::function<void()> &step = [] {});
     bool HasUpdates() const;

@@ -7,7 +7,7 @@
 //
 //     SmallFilesystem fs(64);
 //     if (!fs.Ok())
-//         GTEST_SKIP() << fs.Reason();
+//         GTEST_SKIP() << fs.Reason().toStdString();
 //     fs.Fill();  // from here on every write that grows a file fails
 //
 // or, for a folder that nobody can write to, root included:
