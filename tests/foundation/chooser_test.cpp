@@ -29,7 +29,6 @@ void whenListed(std::function<void(QFileDialog *, QTreeView *)> act)
             act(dialog, details);
         if (dialog->isVisible()) // the act did not close it
             dialog->reject();
-
     });
 }
 
