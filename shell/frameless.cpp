@@ -7,7 +7,7 @@
 
 #include "clickpanel.h"
 #include "extend.h"
-#include "httpget.h"
+#include "inputhold.h"
 #include "looks.h"
 #include "tboock.h"
 
@@ -270,7 +270,7 @@ void TFrmAvvio::ConnectTitleBar()
         {pnlBtnTitleRight04, [this] { SetWindowArea(); }},
         {pnlBtnTitleRight05, [this] { close(); }},
     };
-    pnlBtnTitleRight05->setProperty(LiveDuringWaits, true); // a close is heard while the update check waits
+    pnlBtnTitleRight05->setProperty(LiveDuringWaits, true); // a close is heard while the program waits
     for (const auto &[button, action] : buttons) {
         ClickPanel *panel = button;
         panel->OnClick = action;

@@ -1,57 +1,14 @@
 #include "httpget.h"
 
-#include <QCoreApplication>
+#include "inputhold.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
-#include <QWidget>
-#include <QWindow>
 
 namespace {
 
 // The requests that HttpGet waits for.
 QList<HttpRequest *> waited;
-
-bool UserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Holds the user's input back from every window while it lives, except
-// from the controls marked LiveDuringWaits.
-class InputHold : public QObject {
-public:
-    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        // A window hands its input on to its widgets, where it is judged.
-        if (!UserInput(event->type()) || qobject_cast<QWindow *>(receiver))
-            return false;
-        const auto *widget = qobject_cast<QWidget *>(receiver);
-        return !(widget && widget->property(LiveDuringWaits).toBool());
-    }
-};
 
 bool WebAddress(const QUrl &url)
 {

@@ -60,12 +60,10 @@ private:
 };
 
 // The request made and waited for in a local event loop that holds the
-// user's input back: the windows keep repainting and no command can start
-// until the answer or the failure comes. Only the controls that carry the
-// property LiveDuringWaits (the window's close button) still take the
-// pointer.
+// user's input back (see InputHold): the windows keep repainting and no
+// command can start until the answer or the failure comes; the window's
+// close button still takes the pointer.
 HttpAnswer HttpGet(const QNetworkRequest &request);
-inline constexpr char LiveDuringWaits[] = "liveDuringWaits";
 
 // Gives up every request that HttpGet waits for: each wait ends at once
 // (the program is closing).

@@ -9,6 +9,7 @@
 #include "extend.h"
 #include "files.h"
 #include "global.h"
+#include "inputhold.h"
 #include "notifier.h"
 #include "numbers.h"
 #include "openfile.h"
@@ -267,6 +268,10 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         return;
     }
     const QScopedValueRollback<bool> opening(Opening, true);
+    // Until it ends, the windows up now hear only what can stop the opening:
+    // Esc and the close button. The book's progress window and the messages
+    // come up later and are heard.
+    const InputHold hold(InputHold::EscHeard);
     StopWanted = BookStopped = false;
     OpeningClock.start();
     QElapsedTimer timer;

@@ -2,6 +2,7 @@
 // cannot finish: what the message says, and what is left behind.
 
 #include "clickpanel.h"
+#include "extend.h"
 #include "fakenotifier.h"
 #include "global.h"
 #include "openfile.h"
@@ -14,11 +15,13 @@
 #include "tdlgprinting.h"
 #include "umain.h"
 #include "unzip.h"
+#include "utrova.h"
 #include "windowfixture.h"
 #include "zipfixture.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QFile>
 #include <QProgressBar>
 #include <QScopedValueRollback>
@@ -205,6 +208,56 @@ TEST_F(OldFormatOpenTest, AStoppedOpeningPutsBackTheListBeforeWithoutAWord)
         EXPECT_EQ(dlgPrinting, nullptr);
         EXPECT_TRUE(window->pnlCenter->isEnabled());
     }
+}
+
+// While a list opens, only what can stop it takes the user's input: a
+// click on the side menu or on the find dialog is held back, as the window
+// pauses between the conversion's steps; the progress window's "Annulla"
+// is heard.
+TEST_F(OldFormatOpenTest, DuringAnOpeningOnlyWhatStopsItTakesInput)
+{
+    Start(data.path());
+    TdlgTrova findDialog(*window->BookFrame, window.get());
+    dlgTrova = &findDialog;
+    findDialog.CBoxTrova->setText("prezzo");
+    findDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&findDialog));
+    cOpeSearch.clear();
+    window->pnlBtnViewClick();
+    const int page = window->CurrentItem;
+
+    const QString old = data.filePath("old.trf");
+    // Clicks as the window system gives them, through the windows.
+    const auto click = [](QWidget *widget) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(widget->window(), widget->rect().center()));
+    };
+    bool clicked = false;
+    AtConversionBar atBar(15, [&] {
+        QTimer::singleShot(0, window.get(), [&] { // in the next pause
+            click(window->pnlBtnApri);
+            click(findDialog.BitBtnAvanti);
+            clicked = true;
+        });
+    });
+    window->OpenChosenFile(old);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    EXPECT_EQ(window->OpenedFile, old);
+    EXPECT_EQ(window->CurrentItem, page);
+    EXPECT_TRUE(cOpeSearch.isEmpty()); // no search started
+
+    // "Annulla" stops the next opening.
+    const QString again = data.filePath("again.trf");
+    ASSERT_TRUE(QFile::copy(old, again));
+    notifier.shown.clear();
+    AtConversionBar atBarAgain(15, [&] {
+        QTimer::singleShot(0, window.get(), [&] { click(dlgPrinting->btnAnnulla); });
+    });
+    window->OpenChosenFile(again);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    EXPECT_EQ(window->OpenedFile, old);
+    dlgTrova = nullptr;
 }
 
 // The close button during a conversion that runs long stops it, and the

@@ -17,6 +17,8 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopedValueRollback>
@@ -250,6 +252,45 @@ TEST_F(UpdateFlowTest, ACloseDuringTheWaitClosesAtOnce)
         EXPECT_TRUE(SettingsText().contains("[INTERFACCIA]")); // closed as the close button does
         TFrmAvvio::ShowOptions = nullptr;
     }
+}
+
+// A message that comes up while the update check waits (here: closed then,
+// the settings cannot be saved) is a window of its own: it takes the
+// user's click, where the windows behind it hold theirs back.
+TEST_F(UpdateFlowTest, AMessageDuringTheWaitTakesTheUsersClick)
+{
+    // Shows each warning as a box and clicks its button as the user would.
+    class ClickingNotifier : public FakeNotifier {
+    public:
+        void Warning(const QString &title, const QString &text) override
+        {
+            FakeNotifier::Warning(title, text);
+            QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+            box.show();
+            QAbstractButton *ok = box.button(QMessageBox::Ok);
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&box, ok->rect().center()));
+            answered.append(box.clickedButton() == ok);
+        }
+        QList<bool> answered;
+    };
+    const QScopedValueRollback<std::chrono::milliseconds> limit(HttpTimeLimit, std::chrono::seconds(10));
+    WriteSettings("10/03/2024", {});
+    server.Set("/updprg/index.php", {200, {}, true}); // no answer ever comes
+    ClickingNotifier clicking;
+    QTimer::singleShot(300, [&] {
+        // The settings file turns into a folder: closing cannot save them.
+        const QString ini = ScDataPath + "Librenza.ini";
+        ASSERT_TRUE(QFile::remove(ini));
+        ASSERT_TRUE(QDir().mkdir(ini));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          window->pnlBtnTitleRight05->mapTo(window.get(), window->pnlBtnTitleRight05->rect().center()));
+    });
+    Start();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_FALSE(clicking.shown.isEmpty());
+    EXPECT_TRUE(clicking.shown[0].text.contains("le impostazioni non saranno salvate."))
+        << clicking.shown[0].text.toStdString();
+    EXPECT_EQ(clicking.answered, QList<bool>(clicking.shown.size(), true));
 }
 
 } // namespace
