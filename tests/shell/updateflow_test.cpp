@@ -78,6 +78,27 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return done || !window->isVisible(); }, 10000));
     }
 
+    // Runs act once, inside the update check's wait: as soon as the service
+    // has been asked (a fixed delay may run out before the wait begins on a
+    // busy machine).
+    void WhenTheCheckWaits(std::function<void()> act)
+    {
+        server.requests.clear();
+        poll = std::make_unique<QTimer>();
+        poll->setInterval(10);
+        QObject::connect(poll.get(), &QTimer::timeout, [this, act = std::move(act)] {
+            for (const QByteArray &request : server.requests) {
+                if (request.contains("/updprg/index.php")) {
+                    poll->stop();
+                    act();
+                    return;
+                }
+            }
+        });
+        poll->start();
+    }
+    std::unique_ptr<QTimer> poll;
+
     TestHttpServer server;
     FakeNotifier notifier;
     FakeLauncher launcher;
@@ -217,7 +238,7 @@ TEST_F(UpdateFlowTest, ACloseDuringTheWaitClosesAtOnce)
         QElapsedTimer sinceClose;
         // Once the service is asked: a click on "Apri", then on the close button.
         const auto closeSoon = [&] {
-            QTimer::singleShot(300, [&] {
+            WhenTheCheckWaits([&] {
                 // Clicks as the window system gives them, through the window.
                 const auto click = [&](QWidget *widget) {
                     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
@@ -277,7 +298,7 @@ TEST_F(UpdateFlowTest, AMessageDuringTheWaitTakesTheUsersClick)
     WriteSettings("10/03/2024", {});
     server.Set("/updprg/index.php", {200, {}, true}); // no answer ever comes
     ClickingNotifier clicking;
-    QTimer::singleShot(300, [&] {
+    WhenTheCheckWaits([&] {
         // The settings file turns into a folder: closing cannot save them.
         const QString ini = ScDataPath + "Librenza.ini";
         ASSERT_TRUE(QFile::remove(ini));
