@@ -14,11 +14,11 @@
 #include "files.h"
 #include "global.h"
 #include "numbers.h"
+#include "pacing.h"
 #include "pulisci.h"
 #include "tdlgprinting.h"
 #include "unzip.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -262,10 +262,7 @@ class Conversion {
 public:
     // `pause` lets the window repaint; true asks the conversion to stop.
     Conversion(PriceListDb &db, QProgressBar &bar, std::function<bool()> pause)
-        : m_db(db), m_bar(bar), m_pause(std::move(pause))
-    {
-        m_sincePaint.start();
-    }
+        : m_db(db), m_bar(bar), m_pause(std::move(pause)) {}
 
     void Run(const QString &folder);
 
@@ -289,7 +286,7 @@ private:
     int64_t m_bound = 0;      // of what may be written, from m_tableBytes
     int64_t m_written = 0;    // by the tables done
     int64_t m_values = 0;     // values other than texts, of the current table
-    QElapsedTimer m_sincePaint;
+    Pacing m_pacing;
     int m_shown = -1; // the bar's value when events were last processed
 };
 
@@ -398,17 +395,17 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
         target.ApplyUpdates();
 }
 
-// Pending events are processed whenever the bar moves and otherwise a few
-// dozen times a second: the window repaints and stays responsive without
-// slowing a long table down, and a stop asked for meanwhile ends the
-// conversion (its transaction rolls back).
+// Pending events are processed whenever the bar moves and otherwise at the
+// pace of the book's long work: the window repaints and stays responsive
+// without slowing a long table down, and a stop asked for meanwhile ends
+// the conversion (its transaction rolls back).
 void Conversion::LetThePaintThrough()
 {
-    if (m_bar.value() == m_shown && m_sincePaint.elapsed() < 30)
+    if (m_bar.value() == m_shown && !m_pacing.Due())
         return;
     const bool stop = m_pause();
     m_shown = m_bar.value();
-    m_sincePaint.restart();
+    m_pacing.Paused();
     if (stop)
         throw Stopped();
 }

@@ -12,10 +12,10 @@
 #include "extend.h"
 #include "global.h"
 #include "notifier.h"
+#include "pacing.h"
 #include "pagegrid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -27,9 +27,6 @@
 QWidget *dlgTrova = nullptr;
 
 namespace {
-
-// How long a walk runs before the window's events are let in.
-constexpr qint64 EventsEveryMs = 50;
 
 const QByteArray NoMatch = "Calvenara Librenza ha completato la ricerca all'intero documento. "
                            "Non è stata trovata alcuna corrispondenza.\n\r\n\r";
@@ -114,7 +111,6 @@ public:
     // current, marked row.
     bool Run()
     {
-        m_sinceEvents.start();
         const PageGrid *active = m_book.ActiveGrid();
         m_start = Ordinal(RowPlace::Of(active, active->Row()));
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
@@ -146,13 +142,13 @@ private:
     bool Over() const { return m_found || m_over; }
 
     // A walk that goes on over many pages lets the window repaint, and Esc
-    // and a close request in, every so often between them.
+    // and a close request in, at the pace of the book's long work.
     void LetEventsIn()
     {
-        if (m_sinceEvents.elapsed() < EventsEveryMs)
+        if (!m_pacing.Due())
             return;
         QCoreApplication::processEvents();
-        m_sinceEvents.start();
+        m_pacing.Paused();
     }
 
     bool Cancelled() const { return m_book.Tag == BookStateSearchCancelled; }
@@ -325,7 +321,7 @@ private:
     QSet<QByteArray> &m_given;
     QHash<QByteArray, int> m_chapters;
     std::pair<int, int> m_start;
-    QElapsedTimer m_sinceEvents;
+    Pacing m_pacing;
     bool m_wrapped = false;
     bool m_found = false;
     bool m_over = false;

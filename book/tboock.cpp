@@ -300,7 +300,7 @@ void TBoock::Update()
         return;
     // A command's long work pauses at its first step: a stop asked for
     // before it is heard at once.
-    m_sinceStep.invalidate();
+    m_pacing.PauseNow();
     switch (Tag) {
     case BookCmdInit:
         FullItemFlag = false;
@@ -394,7 +394,7 @@ void TBoock::ProcessMessages()
 
 void TBoock::StepOfLongWork()
 {
-    if (m_sinceStep.isValid() && m_sinceStep.elapsed() < 30)
+    if (!m_pacing.Due())
         return;
     // The pages are not laid out again in the middle of the work: a size
     // change waits for it to end.
@@ -403,7 +403,7 @@ void TBoock::StepOfLongWork()
     const bool stop = m_host.PauseInOpening();
     if (settling || m_settle.isActive())
         m_settle.start();
-    m_sinceStep.start();
+    m_pacing.Paused();
     if (stop || std::exchange(m_stopAsked, false))
         throw Stopped();
 }

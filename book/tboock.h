@@ -10,10 +10,10 @@
 #include "imagelist.h"
 #include "itemsource.h"
 #include "justtext.h"
+#include "pacing.h"
 #include "pagecounter.h"
 #include "pricelistdb.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -327,7 +327,7 @@ private:
     static constexpr int DataRole = Qt::UserRole;
 
     BookHost &m_host;
-    QElapsedTimer m_sinceStep; // since the host last had a pause
+    Pacing m_pacing; // of the host's pauses
     bool m_stopAsked = false;  // on the progress window
     // The page measurers and the font they were made for.
     QFont m_measuredFont;
