@@ -101,7 +101,7 @@ QString DbfCodePage::Describe(uint8_t languageDriver)
     const QString driver =
         QStringLiteral("driver di lingua 0x%1").arg(QString::number(languageDriver, 16).toUpper().rightJustified(2, u'0'));
     const int codePage = CodePageOf(languageDriver);
-    return codePage ? driver + QStringLiteral(", code page %1").arg(codePage) : driver;
+    return codePage ? driver + QStringLiteral(", tabella codici %1").arg(codePage) : driver;
 }
 
 QByteArray DbfCodePage::ToUtf8(QByteArrayView bytes) const

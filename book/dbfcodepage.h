@@ -19,7 +19,7 @@ public:
     // Null when the driver is unknown or its code page cannot be decoded.
     static const DbfCodePage *ForDriver(uint8_t languageDriver);
     // The driver and the code page it names, for a message:
-    // "driver di lingua 0x68, code page 895".
+    // "driver di lingua 0x68, tabella codici 895".
     static QString Describe(uint8_t languageDriver);
 
     // The character a byte stands for (code pages of one byte a character).

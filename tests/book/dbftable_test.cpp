@@ -144,7 +144,7 @@ TEST(DbfTable, TheLanguageDriverChoosesTheCodePageOrTheTableIsRefused)
 
     // A driver whose code page nothing here decodes, and one that names
     // none: the table is refused, never read as another code page.
-    for (const auto &[driver, why] : {std::pair{0x68, "driver di lingua 0x68, code page 895"},
+    for (const auto &[driver, why] : {std::pair{0x68, "driver di lingua 0x68, tabella codici 895"},
                                       std::pair{0x5A, "driver di lingua 0x5A"}}) {
         DbfWriter writer({{"TESTO", 'C'}}, uint8_t(driver));
         writer.AddRecord({QByteArray("testo")});
