@@ -301,7 +301,8 @@ private:
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
-    // The rows of the items of a chapter, read once per opened price list.
+    // The rows of the items of a chapter, kept while the cache of chapters
+    // has room for them (a chapter larger than it is read at every load).
     BookRowList ChapterItemRows(const QByteArray &Code);
     QByteArray ShownText(const BookRow &row, int first, int last);
     void ForgetPriceList();

@@ -73,7 +73,8 @@ qsizetype WordEnd(QByteArrayView text, qsizetype from);
 
 // The kept lines of Text (and of Text2, laid out after it on a new line).
 // nWidth below 10 counts as 10; lAll shows every line whatever the
-// settings. Results are memoised: equal arguments give the cached lines.
+// settings. Results are memoised, but for texts too long to keep (8 MB and
+// more): equal arguments give the cached lines.
 // Call from the interface thread only (the memo is not locked).
 JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const TextMeasurer &canvas, int nOffset,
                    bool lAll, const ShowSettings &settings = ShowSettings::Current());
