@@ -8,10 +8,9 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
-#include <QMenu>
+#include <QTreeWidget>
 #include <cmath>
 #include <functional>
-#include <QTreeWidget>
 
 namespace {
 
