@@ -11,6 +11,7 @@
 #include "clipunit.h"
 #include "extend.h"
 #include "global.h"
+#include "inputhold.h"
 #include "notifier.h"
 #include "pacing.h"
 #include "pagegrid.h"
@@ -506,8 +507,12 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
         } else if (walk) {
             // A text that leaves nothing to compare is in no row: no page
             // is turned for it.
-            if (!Needle(Text, Options).isEmpty())
+            // While it walks, the window takes in only Esc and its close
+            // button: nothing else (another list opened) starts under it.
+            if (!Needle(Text, Options).isEmpty()) {
+                const InputHold hold(InputHold::EscHeard);
                 found = Walk(*this, Ope == "Avanti", m_hitsGiven).Run();
+            }
             // A walk that gives no new hit leaves the reader where it began;
             // one that Esc stops leaves the pages where it stopped.
             if (!found && Tag != BookStateSearchCancelled)

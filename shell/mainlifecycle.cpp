@@ -122,8 +122,9 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
 
 void TFrmAvvio::closeEvent(QCloseEvent *event)
 {
-    // The opening under way ends first (an unzip under way stops), as does
-    // a search walk (asked to stop as Esc asks it); then the window closes.
+    // The opening under way ends first (a copy or an unzip under way stops,
+    // and the book's long work once it has run a while), as does a search
+    // walk (asked to stop as Esc asks it); then the window closes.
     if (Opening || BookFrame->Searching) {
         CloseWanted = true;
         if (BookFrame->Searching)

@@ -1,8 +1,9 @@
 #pragma once
 
 // Holding the user's input back while the program waits with its event
-// loop turning (for the update service's reply, for a list to open): the
-// windows keep repainting and no command can start meanwhile.
+// loop turning (for the update service's reply, for a list to open, for a
+// search walking through the pages): the windows keep repainting and no
+// command can start meanwhile.
 
 #include <QObject>
 #include <QPointer>
