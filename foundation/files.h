@@ -3,8 +3,6 @@
 // Small routines on files, folders, lists and tables that the book and the
 // shell share.
 
-#include "safefile.h" // CopyRegularFile, for the callers that copy lists
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "pagegrid.h"
 #include "panel.h"
 #include "pricefile.h"
+#include "safefile.h"
 #include "settings.h"
 #include "sqlite/sqlitedb.h"
 #include "tboock.h"

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "apperror.h"
+#include "safefile.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 
