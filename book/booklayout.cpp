@@ -48,6 +48,18 @@ QList<LongLayout> &LongLayouts()
     return kept;
 }
 
+// The long texts cleaned last, the latest first, found again as their
+// layouts are.
+struct LongCleaned {
+    QByteArray text, cleaned;
+};
+
+QList<LongCleaned> &LongCleanedTexts()
+{
+    static QList<LongCleaned> kept;
+    return kept;
+}
+
 // The widest of the figures (prices or labour shares) of a price list.
 // They are digits in a few patterns ("0.000,00", "00,00", "---"): in a font
 // whose digits are all as wide, as the book's are, the figures of one
@@ -155,6 +167,19 @@ int RowTextWidth(const BookRow &row, const PageColumns &columns)
 QByteArray RowText(const BookRow &row)
 {
     const QByteArray &text = row[BookCell::Voce];
+    if (text.size() >= LongText) {
+        QList<LongCleaned> &kept = LongCleanedTexts();
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept[i].text.constData() == text.constData() && kept[i].text.size() == text.size()) {
+                kept.move(i, 0);
+                return kept.first().cleaned;
+            }
+        }
+        kept.prepend({text, PulisciVoce(text, false)});
+        if (kept.size() > KeptLongLayouts)
+            kept.removeLast();
+        return kept.first().cleaned;
+    }
     QCache<QByteArray, QByteArray> &memo = RowTextMemo();
     if (const QByteArray *hit = memo.object(text))
         return *hit;
@@ -167,6 +192,7 @@ void ForgetRowTexts()
 {
     RowTextMemo().clear();
     LongLayouts().clear();
+    LongCleanedTexts().clear();
 }
 
 JustLines RowLines(const BookRow &row, const PageColumns &columns, const TextMeasurer &measurer, bool lAll,

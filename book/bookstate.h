@@ -9,6 +9,8 @@
 // One row of the book: 16 texts, cell k going to grid column k.
 //  0 its place among the rows of its load (hidden)
 //  1 "SALTOPAGINA" on a page break     2 bracket code of the heading
+//  4 the whole cleaned text of a row kept in part from the page before a
+//    load, whose cell 10 holds only the lines that page showed (hidden)
 //  7 CATEGORIA or "SPONSOR"            8 ARTICOLO, banner kind "S1".."S4" or index code
 //  9 SOTTOART                         10 description, link tags or title
 // 11 unit ("TESTO": explanatory text) 12 price, or a picture's index
@@ -40,7 +42,7 @@ struct ChapterRow {
 using ChapterRowList = QList<ChapterRow>;
 
 namespace BookCell {
-inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10,
+inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, WholeText = 4, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10,
                      Um = 11, Prezzo = 12, Mo = 13, Manufatto = 14, Tipo = 15;
 }
 

@@ -32,26 +32,12 @@ Shows BannerShows(QByteArrayView code)
     return IsFullPageSponsor(row) ? Shows::AsStored : (IsInlineBanner(row) ? Shows::Cleaned : Shows::Nothing);
 }
 
-// Cells 8 and 9 of a row: a row that goes on over the next page is searched
-// with the stored text of every row with the same two.
-QByteArray CodePair(QByteArrayView code, QByteArrayView sottoart)
-{
-    return code.toByteArray() + '\n' + sottoart.toByteArray();
-}
-
 // What a run of the items or of the sub-items tells of the text sought.
-// Where a split row is searched with the stored texts of the rows with its
-// codes (shared), a row whose codes another row shares may hold the text
-// across two stored texts: such a row is taken as holding it.
 struct Findings {
     QSet<QByteArray> subItemHits; // item keys of sub-items that may hold the text
     QSet<QByteArray> itemHits;    // chapter codes of items that may hold it
     // Chapter codes of the items with sub-items, by item key.
     QHash<QByteArray, QList<QByteArray>> withSubItems;
-    // Shared: how many rows have each pair of codes; the rows that hold
-    // the text only if their pair is shared (pair, then item key or code).
-    QHash<QByteArray, int> pairs;
-    QList<QPair<QByteArray, QByteArray>> unsureSubItems, unsureItems;
 
     void Merge(Findings &&part)
     {
@@ -59,10 +45,6 @@ struct Findings {
         itemHits.unite(part.itemHits);
         for (auto it = part.withSubItems.begin(); it != part.withSubItems.end(); ++it)
             withSubItems[it.key()] += it.value();
-        for (auto it = part.pairs.cbegin(); it != part.pairs.cend(); ++it)
-            pairs[it.key()] += it.value();
-        unsureSubItems += part.unsureSubItems;
-        unsureItems += part.unsureItems;
     }
 };
 
@@ -86,21 +68,12 @@ Findings SiftSubItems(const QString &path, RowSieve sieve)
     SqliteDb db;
     db.Open(path);
     Findings sifted;
-    const bool shared = sieve.SearchesStoredText();
-    const auto record = [&](bool hit, const QByteArray &pair, QByteArrayView categoria, QByteArrayView articolo,
-                            bool banner) {
-        if (hit)
-            sifted.subItemHits.insert(F::ItemKey(categoria, articolo));
-        else if (shared && !banner)
-            sifted.unsureSubItems.append({pair, F::ItemKey(categoria, articolo)});
-    };
     // A sub-item without a letter of its own shows its item's code in
     // brackets: one that does not hold the text without it is tested again
     // with its item's, read only when there is such a sub-item.
     struct WithoutLetter {
-        QByteArray code, description, pair, categoria, articolo;
+        QByteArray code, description, categoria, articolo;
         Shows shows;
-        bool banner;
     };
     QList<WithoutLetter> withoutLetter;
     F::ScanSubItems(db, [&](const F::Fields &sub) {
@@ -109,24 +82,22 @@ Findings SiftSubItems(const QString &path, RowSieve sieve)
         const QByteArray bannerCode = banner ? BannerCode(um) : QByteArray();
         const QByteArrayView code = banner ? QByteArrayView(bannerCode) : sub[F::SArticolo];
         const Shows shows = banner ? BannerShows(code) : Shows::Cleaned;
-        const bool hit = sieve.MayHold(code, {}, sub[F::SDescrizione], shows, !banner);
-        const QByteArray pair = shared ? CodePair(code, sub[F::SSottoart]) : QByteArray();
-        if (shared)
-            ++sifted.pairs[pair];
-        if (!hit && Empty(sub[F::SSottoart]))
-            withoutLetter.append({code.toByteArray(), sub[F::SDescrizione].toByteArray(), pair,
-                                  sub[F::SCategoria].toByteArray(), sub[F::SArticolo].toByteArray(), shows, banner});
-        else
-            record(hit, pair, sub[F::SCategoria], sub[F::SArticolo], banner);
+        if (sieve.MayHold(code, {}, sub[F::SDescrizione], shows))
+            sifted.subItemHits.insert(F::ItemKey(sub[F::SCategoria], sub[F::SArticolo]));
+        else if (Empty(sub[F::SSottoart]))
+            withoutLetter.append({code.toByteArray(), sub[F::SDescrizione].toByteArray(),
+                                  sub[F::SCategoria].toByteArray(), sub[F::SArticolo].toByteArray(), shows});
     });
     if (withoutLetter.isEmpty())
         return sifted;
     const QHash<QByteArray, QList<QByteArray>> brackets = ItemBrackets(db);
     for (const WithoutLetter &sub : std::as_const(withoutLetter)) {
-        bool hit = false;
-        for (const QByteArray &bracket : brackets.value(F::ItemKey(sub.categoria, sub.articolo)))
-            hit = hit || sieve.MayHold(sub.code, bracket, sub.description, sub.shows, !sub.banner);
-        record(hit, sub.pair, sub.categoria, sub.articolo, sub.banner);
+        for (const QByteArray &bracket : brackets.value(F::ItemKey(sub.categoria, sub.articolo))) {
+            if (sieve.MayHold(sub.code, bracket, sub.description, sub.shows)) {
+                sifted.subItemHits.insert(F::ItemKey(sub.categoria, sub.articolo));
+                break;
+            }
+        }
     }
     return sifted;
 }
@@ -136,7 +107,6 @@ Findings SiftItems(const QString &path, RowSieve sieve, int64_t first, int64_t l
     SqliteDb db;
     db.Open(path);
     Findings sifted;
-    const bool shared = sieve.SearchesStoredText();
     F::ScanItems(db, first, last, [&](const F::Fields &record) {
         const QByteArrayView um = record[F::IUm];
         const QByteArrayView articolo = record[F::IArticolo];
@@ -144,18 +114,12 @@ Findings SiftItems(const QString &path, RowSieve sieve, int64_t first, int64_t l
         bool hit;
         if (IsBannerUnit(um)) {
             const QByteArray code = BannerCode(um);
-            if (shared)
-                ++sifted.pairs[CodePair(code, {})];
-            hit = sieve.MayHold(code, {}, record[F::IDescrizione], BannerShows(code), false);
+            hit = sieve.MayHold(code, {}, record[F::IDescrizione], BannerShows(code));
         } else {
             const QByteArray bracket = ItemBracket(articolo, record[F::IRigaEdit]);
-            if (shared)
-                ++sifted.pairs[CodePair(articolo, {})];
-            hit = sieve.MayHold(articolo, bracket, record[F::IDescrizione], Shows::Cleaned, true);
+            hit = sieve.MayHold(articolo, bracket, record[F::IDescrizione], Shows::Cleaned);
             if (!hit && StoredFlag(record[F::ITipoArt]))
                 sifted.withSubItems[F::ItemKey(record[F::ICategoria], articolo)].append(manufatto.toByteArray());
-            if (!hit && shared)
-                sifted.unsureItems.append({CodePair(articolo, {}), manufatto.toByteArray()});
         }
         if (hit)
             sifted.itemHits.insert(manufatto.toByteArray());
@@ -177,14 +141,10 @@ bool TBoock::ContentMayHold(int Index)
 
 void TBoock::SiftChapters()
 {
-    const ShowSettings show = ShowSettings::Current();
-    const QByteArray key = LastSearchText + '\n' + QByteArray::number(show.nMostraVoce) + ' ' +
-                           QByteArray::number(show.nMostraRighe) + ' ' + QByteArray::number(show.nMostraRigheCome) +
-                           (FullItemFlag ? " 1" : " 0");
-    if (m_sifted.key == key && m_sifted.own.size() == ChapterList.size() + 1)
+    if (m_sifted.key == LastSearchText && m_sifted.own.size() == ChapterList.size() + 1)
         return;
-    m_sifted = {key, QList<bool>(ChapterList.size() + 1, true)};
-    const RowSieve sieve(LastSearchText, show, FullItemFlag);
+    m_sifted = {LastSearchText, QList<bool>(ChapterList.size() + 1, true)};
+    const RowSieve sieve(LastSearchText);
     if (!sieve.Sifts())
         return;
 
@@ -206,36 +166,16 @@ void TBoock::SiftChapters()
 
     // The rows a chapter's load adds before its items: sponsor pages and
     // the index of its sub-chapters.
-    const bool shared = sieve.SearchesStoredText();
-    QHash<QByteArray, int> &pairs = sifted.pairs;
-    if (shared) {
-        pairs[CodePair("S4", {})] += int(SponsorCodes.size());
-        for (const ChapterRow &chapter : std::as_const(ChapterList))
-            ++pairs[CodePair(chapter.Code(), {})];
-    }
-    const bool sponsorHit = sieve.MayHold("S4", {}, "CAPITOLO", Shows::AsStored, false);
+    const bool sponsorHit = sieve.MayHold("S4", {}, "CAPITOLO", Shows::AsStored);
     QList<bool> entryHits;
-    for (const ChapterRow &chapter : std::as_const(ChapterList)) {
-        entryHits.append(sieve.MayHold(chapter.Code(), {}, chapter.title, Shows::Cleaned, true) ||
-                         (shared && pairs.value(CodePair(chapter.Code(), {})) > 1));
-    }
+    for (const ChapterRow &chapter : std::as_const(ChapterList))
+        entryHits.append(sieve.MayHold(chapter.Code(), {}, chapter.title, Shows::Cleaned));
 
-    // The items whose sub-items may hold the text, and the rows whose codes
-    // another row shares.
+    // The items whose sub-items may hold the text.
     QSet<QByteArray> &itemHits = sifted.itemHits;
     for (const QByteArray &itemKey : std::as_const(sifted.subItemHits)) {
         for (const QByteArray &manufatto : sifted.withSubItems.value(itemKey))
             itemHits.insert(manufatto);
-    }
-    for (const auto &[pair, manufatto] : std::as_const(sifted.unsureItems)) {
-        if (pairs.value(pair) > 1)
-            itemHits.insert(manufatto);
-    }
-    for (const auto &[pair, itemKey] : std::as_const(sifted.unsureSubItems)) {
-        if (pairs.value(pair) > 1) {
-            for (const QByteArray &manufatto : sifted.withSubItems.value(itemKey))
-                itemHits.insert(manufatto);
-        }
     }
 
     // A chapter's load shows the items whose code begins with its own.

@@ -79,7 +79,8 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue;
         }
         if (IsInlineBanner(row)) {
-            Grid->SetCell(BookCell::Voce, i, RowText(row));
+            const QByteArray &whole = row[BookCell::WholeText];
+        Grid->SetCell(BookCell::Voce, i, whole.isEmpty() ? RowText(row) : whole);
             Grid->SetRowHeight(i, BannerLines(row) * LineHeight);
             continue;
         }
@@ -88,12 +89,13 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         const int count = RowLineCount(lines, UnitLines(row, Columns, PageMeasurer()));
         const int from = j == page.firstRow ? std::min(page.firstLine, count - 1) : 0;
         const int to = j == page.lastRow ? std::clamp(page.lastLine, from, count - 1) : count - 1;
-        // A row the page holds whole keeps its whole cleaned text, the
-        // lines that the display settings hide included: the search finds
-        // them.
-        const bool whole = to - from + 1 == count;
-        Grid->SetCell(BookCell::Voce, i, whole ? RowText(row) : JoinedLines(lines, from, to));
-        if (!whole)
+        // The row keeps its whole cleaned text, whatever part of it the
+        // page shows and whatever the display settings hide: the search
+        // finds the same rows at any size. The lines shown are those of
+        // RowLines.
+        const QByteArray &whole = row[BookCell::WholeText];
+        Grid->SetCell(BookCell::Voce, i, whole.isEmpty() ? RowText(row) : whole);
+        if (to - from + 1 != count)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});
         Grid->SetRowHeight(i, (to - from + 1) * LineHeight);

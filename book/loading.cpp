@@ -66,9 +66,13 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
             BookRow row = BookRows[r];
             if (IsFullPageSponsor(row) && row[BookCell::Voce] != "CAPITOLO")
                 row[BookCell::Prezzo].clear(); // its picture is loaded again
-            if ((r == page.firstRow && page.firstLine > 0) || r == page.lastRow)
+            if ((r == page.firstRow && page.firstLine > 0) || r == page.lastRow) {
+                // The search still finds the row by all of its text.
+                if (row[BookCell::WholeText].isEmpty() && !IsSponsor(row) && !IsPageBreak(row))
+                    row[BookCell::WholeText] = RowText(row);
                 row[BookCell::Voce] = ShownText(row, r == page.firstRow ? page.firstLine : 0,
                                                 r == page.lastRow ? page.lastLine : -1);
+            }
             savedPage.append(row);
         }
     }

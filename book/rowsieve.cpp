@@ -41,12 +41,7 @@ void Relax(QByteArray &out, QByteArrayView text, bool lineBreaks)
 
 } // namespace
 
-RowSieve::RowSieve(QByteArrayView text, const ShowSettings &show, bool wholeItems) : m_needle(Relaxed(text))
-{
-    const int mode = wholeItems ? 1 : show.nMostraVoce;
-    m_headAndTail = (mode == 2 || mode == 3) && show.nMostraRigheCome == 2;
-    m_storedText = show.nMostraVoce != 1;
-}
+RowSieve::RowSieve(QByteArrayView text) : m_needle(Relaxed(text)) {}
 
 QByteArray RowSieve::Relaxed(QByteArrayView text)
 {
@@ -71,68 +66,19 @@ void RowSieve::RelaxCleaned(QByteArray &out, QByteArrayView stored)
         Relax(out, PulisciVoce(stored, false), false);
 }
 
-bool RowSieve::MayHold(QByteArrayView code, QByteArrayView bracket, QByteArrayView stored, Shows shows,
-                       bool laidOut) const
+bool RowSieve::MayHold(QByteArrayView code, QByteArrayView bracket, QByteArrayView stored, Shows shows) const
 {
     if (!Sifts())
         return true;
-    Relax(m_codes, code, false);
-    Relax(m_bracket, bracket, false);
-    m_codes += m_bracket;
+    Relax(m_row, code, false);
+    Relax(m_part, bracket, false);
+    m_row += m_part;
     if (shows == Shows::Cleaned)
-        RelaxCleaned(m_shown, stored);
+        RelaxCleaned(m_part, stored);
     else if (shows == Shows::AsStored)
-        Relax(m_shown, stored, false);
+        Relax(m_part, stored, false);
     else
-        m_shown.resize(0);
-    if (laidOut && m_storedText)
-        Relax(m_stored, stored, false);
-    else
-        m_stored.resize(0);
-    return Holds(m_codes, m_shown, m_stored);
-}
-
-bool RowSieve::Holds(QByteArrayView codes, QByteArrayView shown, QByteArrayView stored) const
-{
-    if (FromCodes(m_needle, codes, shown))
-        return true;
-    if (stored.isEmpty())
-        return false;
-    // The stored text follows the part shown.
-    if (stored.contains(m_needle))
-        return true;
-    for (qsizetype k = 1; k < m_needle.size(); ++k) {
-        const QByteArrayView needle = m_needle;
-        if (stored.startsWith(needle.sliced(k)) && FromCodes(needle.first(k), codes, shown))
-            return true;
-    }
-    return false;
-}
-
-// The needle in the codes, or from the end of the codes into the text shown.
-bool RowSieve::FromCodes(QByteArrayView needle, QByteArrayView codes, QByteArrayView shown) const
-{
-    if (codes.contains(needle))
-        return true;
-    for (qsizetype k = 0; k < needle.size(); ++k) {
-        if (codes.endsWith(needle.first(k)) && Inside(needle.sliced(k), shown))
-            return true;
-    }
-    return false;
-}
-
-// A part of the text shown; with first and last lines shown together, the
-// end of one run of it followed by the start of another.
-bool RowSieve::Inside(QByteArrayView part, QByteArrayView shown) const
-{
-    if (shown.contains(part))
-        return true;
-    if (!m_headAndTail)
-        return false;
-    qsizetype head = 0, tail = 0;
-    while (head < part.size() && shown.contains(part.first(head + 1)))
-        ++head;
-    while (tail < part.size() && shown.contains(part.last(tail + 1)))
-        ++tail;
-    return head >= 1 && tail >= 1 && head + tail >= part.size();
+        m_part.resize(0);
+    m_row += m_part;
+    return m_row.contains(m_needle);
 }

@@ -67,11 +67,6 @@ QByteArray Needle(const QByteArray &text, QByteArrayView options)
     return Compared(OptionOn(options, 2) ? ' ' + text + ' ' : text, options);
 }
 
-bool IsContinued(const PageGrid *grid, int row)
-{
-    return grid->Cell(BookCell::Categoria, row).startsWith("VOCEPART1");
-}
-
 // Where a grid row stands in the book: the chapter whose load read it and
 // its place among that load's rows. A row split over two pages, or kept on
 // the page before the next chapter, stands in one place; two rows with the
@@ -205,7 +200,7 @@ private:
             m_over = true;
             return;
         }
-        if (!m_book.RowHoldsText(grid, row))
+        if (!Holds(grid, row, place))
             return;
         if (!place.IsEmpty() && m_given.contains(place.Key())) {
             m_over = m_wrapped;
@@ -215,6 +210,19 @@ private:
         m_found = true;
         if (!place.IsEmpty())
             m_given.insert(place.Key());
+    }
+
+    // A row is tested once a walk: its whole text does not change from one
+    // page of it to the next (a long description spans thousands).
+    bool Holds(const PageGrid *grid, int row, const RowPlace &place)
+    {
+        if (place.IsEmpty())
+            return m_book.RowHoldsText(grid, row);
+        const QByteArray key = place.Key();
+        auto verdict = m_verdicts.constFind(key);
+        if (verdict == m_verdicts.constEnd())
+            verdict = m_verdicts.insert(key, m_book.RowHoldsText(grid, row));
+        return *verdict;
     }
 
     // From a chapter's end (start) into the next (previous) chapter of the
@@ -321,6 +329,7 @@ private:
     PageGrid *const m_far;
     QSet<QByteArray> &m_given;
     QHash<QByteArray, int> m_chapters;
+    QHash<QByteArray, bool> m_verdicts;
     std::pair<int, int> m_start;
     Pacing m_pacing;
     bool m_wrapped = false;
@@ -528,21 +537,13 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
 }
 
 // The text test of one row: the article code, the code in brackets and the
-// row's text on this page (all of it, the lines the settings hide included,
-// when the page holds the whole row); a row that goes on over the next page
-// is searched with the stored texts of its item.
+// row's whole cleaned text, which the page keeps whatever part of it it
+// shows and however the display settings cut it: the rows a search finds
+// do not depend on the zoom, the page's width or the display mode.
 bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
 {
-    QByteArray haystack = Trim(Grid->Cell(BookCell::Articolo, Row)) + ' ' + Grid->Cell(BookCell::Bracket, Row) + ' ' +
-                          Grid->Cell(BookCell::Voce, Row);
-    if (IsContinued(Grid, Row) && nMostraVoce != 1) {
-        const QByteArray &articolo = Grid->Cell(BookCell::Articolo, Row);
-        const QByteArray &sottoart = Grid->Cell(BookCell::Sottoart, Row);
-        for (const BookRow &row : std::as_const(BookRows)) {
-            if (row[BookCell::Articolo] == articolo && row[BookCell::Sottoart] == sottoart)
-                haystack += ' ' + row[BookCell::Voce];
-        }
-    }
+    const QByteArray haystack = Trim(Grid->Cell(BookCell::Articolo, Row)) + ' ' + Grid->Cell(BookCell::Bracket, Row) +
+                                ' ' + Grid->Cell(BookCell::Voce, Row);
     return At(Needle(LastSearchText, LastSearchOptions), Compared(' ' + haystack + ' ', LastSearchOptions)) != 0;
 }
 

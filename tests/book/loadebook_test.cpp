@@ -231,8 +231,9 @@ TEST_F(LoadeBookTest, AChapterOfManyItemsLoadsWholeAcrossRunsAndAgain)
 TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
 {
     // Entities are decoded once: "&amp;amp;" in the database is "&amp;" on
-    // the page. A text longer than a page keeps its words whole across the
-    // pages, one blank between them, whatever the justified lines widened.
+    // the page. A text longer than a page keeps all of its cleaned text on
+    // each page it goes over (the search finds it by all of it), one blank
+    // between words.
     QByteArray words, shown;
     for (int i = 0; i < 150; ++i) {
         words += "tubo&amp;amp;" + QByteArray::number(i) + "   ";
@@ -264,7 +265,8 @@ TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
     }
     EXPECT_EQ(first, "Raccordo &amp; tubo <DN 50>");
     ASSERT_GT(parts.size(), 1) << "the long item goes over several pages";
-    EXPECT_EQ(parts.join(' '), shown);
+    for (const QByteArray &part : std::as_const(parts))
+        EXPECT_EQ(part, shown);
 }
 
 TEST_F(LoadeBookTest, ItemSponsorPageReadsItsPictureOnceByItsRecordID)

@@ -39,19 +39,26 @@ protected:
     FakeNotifier notifier;
 };
 
-// The walk turns every page of the item to reach its last; then, round the
-// book, it comes back to it and has nothing further. A hang guard: turning
-// a page once laid the whole text out again, minutes for this item.
-TEST_F(LongDescriptionTest, AWordAtTheEndIsFoundWithoutDelay)
+// The item holds the word: it is found where it begins, whatever page the
+// word is on; round the book, the walk comes back to it and has nothing
+// further. A text that the chapter's sieve admits but no row holds makes the
+// walk turn every page of the item. A hang guard: turning a page once laid
+// the whole text out again, and tested it again, minutes for this item.
+TEST_F(LongDescriptionTest, TheItemIsFoundWhereItBeginsAndItsPagesTurnWithoutDelay)
 {
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "lunghissima", "0000"));
     EXPECT_EQ(Current(), "001.002");
     EXPECT_GT(book->TrackBarPagine.Max(), 1000);
-    EXPECT_EQ(book->ActiveGrid()->Cell(BookCell::Categoria, book->ActiveGrid()->Row()), "VOCEPART2");
+    EXPECT_EQ(book->ActiveGrid()->Cell(BookCell::Categoria, book->ActiveGrid()->Row()), "VOCEPART1");
     EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "lunghissima", "0000"));
     ASSERT_EQ(notifier.shown.size(), 1);
+
+    book->Send(BookCmdEndFind);
+    book->MnuBeginClick();
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "lunghis sima", "0000"));
+    EXPECT_EQ(notifier.shown.size(), 2);
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
@@ -80,7 +87,9 @@ TEST_F(LongDescriptionTest, EscStopsTheWalkInsideTheItem)
         book->Tag = BookStateSearchCancelled;
     };
     QTimer::singleShot(0, book.get(), esc);
-    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "lunghissima", "0000"));
+    // The chapter may hold it (blanks aside), no row does: every page is
+    // turned.
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "lunghis sima", "0000"));
     walking = false;
     EXPECT_EQ(tagSeen, BookStateSearching);
     EXPECT_TRUE(notifier.shown.isEmpty());

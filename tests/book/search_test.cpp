@@ -127,33 +127,45 @@ TEST_F(SearchVoceTest, AHitIsMarkedWithTheTextAsCompared)
     EXPECT_EQ(book->HitCount, 3);
 }
 
-// A row whose text goes on over the next page is searched with the whole
-// text of its item, unless items are shown whole anyway.
-TEST_F(SearchVoceTest, ARowThatGoesOnIsSearchedWithItsWholeText)
+// A row is searched in its whole cleaned text, whatever part of it the page
+// shows and in every display mode: a word cut at a line's end, a word on a
+// line that the settings hide, a word on the part of a split row that is on
+// the next page.
+TEST_F(SearchVoceTest, ARowIsSearchedInItsWholeCleanedTextWhateverThePageShows)
 {
-    BookRow stored = Row("A.1", "", "Prima parte del testo, seconda parte con la parola cercata");
-    book->BookRows = {stored};
-    BookRow shown = Row("A.1", "", "Prima parte del testo,");
-    shown[BookCell::Categoria] = "VOCEPART1";
-    const auto restore = qScopeGuard([] { nMostraVoce = 1; });
-    nMostraVoce = 3;
-    EXPECT_TRUE(Matches("cercata", "0000", shown));
-    nMostraVoce = 1;
-    EXPECT_FALSE(Matches("cercata", "0000", shown));
-}
-
-// ... with the stored texts of its rows as they stand, not as the page
-// cleans them.
-TEST_F(SearchVoceTest, ARowThatGoesOnIsSearchedWithItsStoredText)
-{
-    book->BookRows = {Row("A.1", "", "Malta di calce &amp; sabbia,\nprezzo in Euro")};
-    BookRow shown = Row("A.1", "", "Malta di calce & sabbia,");
-    shown[BookCell::Categoria] = "VOCEPART1";
-    const auto restore = qScopeGuard([] { nMostraVoce = 1; });
-    nMostraVoce = 3;
-    EXPECT_TRUE(Matches("&amp;", "0000", shown));
-    EXPECT_TRUE(Matches("in euro", "0000", shown));
-    EXPECT_FALSE(Matches("in €", "0000", shown)); // what cleaning would make of it
+    const auto restore = qScopeGuard([] {
+        nMostraVoce = 1;
+        nMostraRighe = 0;
+        nMostraRigheCome = 1;
+    });
+    nMostraRighe = 1;
+    nMostraRigheCome = 1;
+    book->UseColumns(ShareColumns(120)); // a narrow page: the row takes many lines
+    book->BookRows = {Row("A.1", "", "Getto di calcestruzzo &amp; malta,\nfornito in Euro")};
+    PageGrid *grid = book->StringGridLibroRight;
+    const auto searched = [&](const QByteArray &text, const QByteArray &options) {
+        book->LastSearchText = text;
+        book->LastSearchOptions = options;
+        return book->SearchVoce(grid, 1);
+    };
+    for (const int mode : {1, 2, 3}) {
+        nMostraVoce = mode;
+        const int lines = int(RowLines(book->BookRows[0], book->Columns, book->PageMeasurer(), false).size());
+        ASSERT_GT(lines, mode == 1 ? 4 : 0);
+        // The page shows the row's first line, its last, or all of it.
+        for (const auto &[first, last] : {std::pair{0, 0}, std::pair{lines - 1, lines - 1}, std::pair{0, lines - 1}}) {
+            book->BookPages = {{1, 0, first, 0, last}};
+            book->CurPage = 0;
+            book->UfcLoadPagina(grid);
+            ASSERT_EQ(grid->RowCount(), 2);
+            const QByteArray context = QByteArray::number(mode) + " lines " + QByteArray::number(first) + "-" +
+                                       QByteArray::number(last);
+            EXPECT_TRUE(searched("calcestruzzo", "0100")) << context.constData();
+            EXPECT_TRUE(searched("in €", "0000")) << context.constData();
+            EXPECT_FALSE(searched("&amp;", "0000")) << context.constData(); // as stored, not as cleaned
+            EXPECT_FALSE(searched("in euro", "0000")) << context.constData();
+        }
+    }
 }
 
 // The find dialog goes over the middle of the pages, under the top of the
@@ -698,8 +710,13 @@ protected:
     int Walk(const QByteArray &operation, const QByteArray &text)
     {
         int hits = 0;
-        while (book->UfcTrovaVoci(operation, text, "0000"))
+        QList<QByteArray> dbg;
+        while (book->UfcTrovaVoci(operation, text, "0000")) {
             ++hits;
+            PageGrid *grid = book->ActiveGrid();
+            dbg << grid->Cell(BookCell::Articolo, grid->Row()) + "|" + grid->Cell(BookCell::Sottoart, grid->Row()) + "|" + grid->Cell(BookCell::Categoria, grid->Row()) + "|" + QByteArray::number(grid->RowLines(grid->Row()).bookRow);
+        }
+        for (auto &d : dbg) qDebug() << "HIT" << d;
         return hits;
     }
 
