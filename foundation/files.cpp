@@ -148,8 +148,10 @@ bool MakeDirectory(const QString &Path)
     // An empty path would name the current folder: never empty that.
     if (Path.isEmpty())
         throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
-    QDir dir(Path);
-    if (dir.exists() && !dir.removeRecursively())
+    // A link is replaced, never followed: what it leads to is not ours.
+    const QFileInfo info(Path);
+    const bool removed = info.isSymLink() ? QFile::remove(Path) : !info.isDir() || QDir(Path).removeRecursively();
+    if (!removed)
         throw AppError(QStringLiteral("Impossibile eliminare la directory:") + QStringLiteral("\r\n") + Path);
     if (!QDir().mkpath(Path))
         throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);

@@ -221,6 +221,15 @@ TEST(FilesTest, MakeDirectoryDoesNotFollowLinks)
 
     EXPECT_TRUE(MakeDirectory(path));
     EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
+
+    // Given a link itself, the link makes way for a folder of its own.
+    const QString link = dir.filePath("collegamento");
+    ASSERT_TRUE(QFile::link(outside, link));
+    EXPECT_TRUE(MakeDirectory(link));
+    EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(link).isDir());
+    EXPECT_TRUE(QDir(link).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 QByteArray readAll(const QString &path)
