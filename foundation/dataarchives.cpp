@@ -52,7 +52,7 @@ QString ApplyLine(const QByteArray &line, const QString &update, const QString &
     if (!directoryOnly && !QFileInfo(source).isFile())
         return {};
     const QString destFolder = root + folder;
-    if (!QFileInfo(destFolder).isDir() && !QDir().mkdir(destFolder))
+    if (!QFileInfo(destFolder).isDir() && !QDir().mkpath(destFolder))
         throw AppError(QStringLiteral("Impossibile creare la directory:\r\n") + folder);
     if (directoryOnly)
         return {};
@@ -107,11 +107,13 @@ bool SetAside(const QString &path)
 }
 
 // An archive that could not be applied is set aside with its list, so that
-// the next start does not meet it again, and the failure is raised.
+// the next start does not meet it again, and the failure is raised. What
+// it had unpacked goes: the archive set aside holds it still.
 [[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why)
 {
     const QString name = QFileInfo(archive).fileName();
     const bool asideList = SetAside(list);
+    RemoveUnpacked(archive, QFileInfo(archive).path());
     QString message = why + QStringLiteral("\n\n");
     if (SetAside(archive) && asideList)
         message += QStringLiteral("L'archivio %1 non è stato applicato ed è stato messo da parte come %2.")
@@ -144,6 +146,9 @@ void UnzipFile(const QByteArray &name)
 {
     const QString update = ScDataPath + QStringLiteral("update");
     const QString archive = update + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".zip");
+    const QString root = ArchiveRoot(ScDataPath, name);
+    // A run killed while it applied the archive left its copy in progress.
+    RemoveLeftCopies(root);
     if (!QFileInfo::exists(archive))
         return;
     const QString list = update + QStringLiteral("/Lista") + QString::fromUtf8(name) + QStringLiteral(".txt");
@@ -157,7 +162,7 @@ void UnzipFile(const QByteArray &name)
         NotApplied(archive, list, UnpackFailure(result));
     if (QFileInfo::exists(list)) {
         try {
-            ApplyList(list, update, ArchiveRoot(ScDataPath, name));
+            ApplyList(list, update, root);
         } catch (const AppError &e) {
             NotApplied(archive, list, e.message());
         }
@@ -166,14 +171,19 @@ void UnzipFile(const QByteArray &name)
     QFile::remove(archive);
 }
 
+QString UpdaterProgram()
+{
+    for (const QString &updater : {ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate"),
+                                   ScAppPath + QStringLiteral("MarbenoUpd")})
+        if (QFileInfo::exists(updater))
+            return updater;
+    return QString();
+}
+
 void AggiornamentoApp()
 {
-    const QString bundled = ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
-    const QString sibling = ScAppPath + QStringLiteral("MarbenoUpd");
-    if (QFileInfo::exists(bundled))
-        launcher().StartDetached(bundled, {});
-    else if (QFileInfo::exists(sibling))
-        launcher().StartDetached(sibling, {});
+    if (const QString updater = UpdaterProgram(); !updater.isEmpty())
+        launcher().StartDetached(updater, {});
 }
 
 bool GoFeedback(const QString &address)

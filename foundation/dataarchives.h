@@ -10,16 +10,19 @@
 
 // Applies the data archive Name ("Prezzari", "Loghi") when it is there:
 // unpacks it into the update folder and moves the files its copy list
-// "Lista" + Name + ".txt" names into their folders under ArchiveRoot. A line
-// of the list is "file;SCRootPath+folder", "+Slash+" standing for "/"; a
-// line whose file is "Directory" only creates its folder, a line whose file
-// is missing or whose parts are absolute or hold ".." is skipped. A source
-// goes only once its copy is in place; the list and the archive go when
-// every line was applied. An archive that cannot be unpacked safely, a
-// destination folder that cannot be created or a file that cannot be
-// copied set the archive and its list aside (their names followed by
-// ".non-applicato"), so that the next start does not meet them again, and
-// raise AppError with a message that says so.
+// "Lista" + Name + ".txt" names into their folders under ArchiveRoot,
+// created with their parents when missing. A line of the list is
+// "file;SCRootPath+folder", "+Slash+" standing for "/"; a line whose file
+// is "Directory" only creates its folder, a line whose file is missing or
+// whose parts are absolute or hold ".." is skipped. A source goes only once
+// its copy is in place; the list and the archive go when every line was
+// applied. An archive that cannot be unpacked safely, a destination folder
+// that cannot be created or a file that cannot be copied set the archive
+// and its list aside (their names followed by ".non-applicato"), so that
+// the next start does not meet them again, remove what the archive had
+// unpacked into the update folder and raise AppError with a message that
+// says so. Every call first removes, under ArchiveRoot, the copies that a
+// run killed while it applied an archive left unfinished.
 void UnzipFile(const QByteArray &name);
 
 // The folder under which the copy list of the archive Name places its
@@ -28,10 +31,13 @@ void UnzipFile(const QByteArray &name);
 // /Applications/Prezzari/), otherwise inside the data folder.
 QString ArchiveRoot(const QString &dataPath, const QByteArray &name);
 
-// Starts the updater, without waiting and without arguments, when the
-// program closes after an update was accepted: the updater bundle's
+// The updater that AggiornamentoApp starts: the updater bundle's
 // executable in the program's folder when it is there, else the sibling
-// product's updater there, else nothing.
+// product's updater there; empty when neither is there.
+QString UpdaterProgram();
+
+// Starts UpdaterProgram, without waiting and without arguments, when the
+// program closes after an update was accepted; nothing when there is none.
 void AggiornamentoApp();
 
 // Opens a web page or a prepared e-mail with the user's browser or mail

@@ -1,9 +1,11 @@
 #include "safefile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +22,30 @@ QString linkEnd(const QString &path)
     return end;
 }
 
+// The new file beside one being replaced is named after it, with this mark
+// and as many random letters as the mark's end: one that a killed program
+// left behind is told by its name.
+constexpr char LeftMark[] = ".incompleto-";
+constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int RandomLetters = 6;
+
+bool isLeftCopy(const QString &fileName)
+{
+    const qsizetype mark = fileName.lastIndexOf(QLatin1String(LeftMark));
+    if (mark <= 0 || fileName.size() - mark - qsizetype(sizeof LeftMark - 1) != RandomLetters)
+        return false;
+    const QStringView random = QStringView(fileName).right(RandomLetters);
+    return std::all_of(random.begin(), random.end(),
+                       [](QChar c) { return c.unicode() < 128 && QByteArrayView(Letters).contains(char(c.unicode())); });
+}
+
 // A new file of its own beside path, for writing; -1 when none can be made.
 int createBeside(const QByteArray &path, QByteArray &made)
 {
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = path + '.';
-        for (int i = 0; i < 6; ++i)
-            made += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        made = path + LeftMark;
+        for (int i = 0; i < RandomLetters; ++i)
+            made += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -161,4 +179,17 @@ CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
                 return CopyResult::Stopped;
         }
     });
+}
+
+void RemoveLeftCopies(const QString &Folder)
+{
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QStringList left;
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isSymLink() && isLeftCopy(info.fileName()))
+            left.append(info.filePath());
+    }
+    for (const QString &path : left)
+        QFile::remove(path);
 }

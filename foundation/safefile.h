@@ -60,3 +60,9 @@ enum class CopyKind { Scratch, Kept };
 CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
                            const std::function<bool(qint64 done, qint64 size)> &progress = {},
                            CopyKind kind = CopyKind::Scratch);
+
+// Removes, in Folder and the folders below it (links are not followed),
+// the new files that a copy or a save had not yet put in their
+// destination's place when the program was killed: they would otherwise
+// stay beside it for good.
+void RemoveLeftCopies(const QString &Folder);

@@ -248,3 +248,10 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
     RemoveLinks(destDir);
     return {};
 }
+
+void RemoveUnpacked(const QString &archive, const QString &destDir)
+{
+    Entries entries;
+    if (ReadEntries(archive, destDir, entries).Ok())
+        RemoveOutput(destDir, entries.names, {});
+}

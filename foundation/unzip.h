@@ -48,3 +48,8 @@ struct UnzipResult {
 
 // Unpacks the archive into destDir, overwriting files.
 UnzipResult UnzipInto(const QString &archive, const QString &destDir, const UnzipOptions &options = {});
+
+// Removes from destDir what unpacking the archive there left: the files
+// its entries name, then the folders they named or implied, when empty.
+// An archive whose entries could not be unpacked removes nothing.
+void RemoveUnpacked(const QString &archive, const QString &destDir);

@@ -6,6 +6,7 @@
 #include "global.h"
 #include "launcher.h"
 #include "qtprint.h"
+#include "safefile.h"
 #include "smallfs.h"
 #include "zipfixture.h"
 
@@ -88,6 +89,11 @@ protected:
                ".zip.non-applicato.";
     }
     QString List(const QString &name = "Prezzari") const { return update + "Lista" + name + ".txt"; }
+    // What the update folder holds, in name order.
+    QStringList UpdateFolder() const
+    {
+        return QDir(update).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir dir;
     QString base;   // holds the data folder
@@ -186,19 +192,18 @@ TEST_F(DataArchiveTest, LinesNamingPlacesOutsideTheirFoldersAreSkipped)
 // the message says so: the next start does not meet it again.
 TEST_F(DataArchiveTest, AFailingCopySetsTheArchiveAside)
 {
-    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}}));
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"sub/z.txt", "zeta"}}));
+    ASSERT_TRUE(WriteZip(Archive("Loghi"), {{"a.png", "logo"}}));
     WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio"});
     // A folder where the copy of x.txt should go makes that copy fail.
     QDir().mkpath(base + "Prezzari/Lazio/x.txt");
     EXPECT_EQ(Failure("Prezzari"),
               "Impossibile copiare il file " + base + "Prezzari/Lazio/x.txt\n\n" + SetAside("Prezzari"));
 
-    EXPECT_EQ(ReadFile(update + "x.txt"), "ics");
     EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/y.txt"), "ipsilon");
-    EXPECT_FALSE(QFile::exists(List()));
-    EXPECT_FALSE(QFile::exists(Archive()));
-    EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
-    EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
+    // What the archive unpacked goes with it; the other archive stays.
+    EXPECT_EQ(UpdateFolder(), (QStringList{"ListaPrezzari.txt.non-applicato", "Loghi.zip",
+                                           "Prezzari.zip.non-applicato"}));
     EXPECT_NO_THROW(UnzipFile("Prezzari")); // the next start
 }
 
@@ -218,7 +223,7 @@ TEST_F(DataArchiveTest, AFullDiskLeavesTheFileThatWasThere)
               "Impossibile copiare il file " + base + "Prezzari/Lazio/x.txt\n\n" + SetAside("Prezzari"));
     EXPECT_EQ(ReadFile(fs.Path() + "/Lazio/x.txt"), "vecchio");
     EXPECT_EQ(QDir(fs.Path() + "/Lazio").entryList(QDir::Files | QDir::Hidden), QStringList{"x.txt"});
-    EXPECT_EQ(ReadFile(update + "x.txt"), QByteArray(5000, 'n'));
+    EXPECT_FALSE(QFileInfo::exists(update + "x.txt"));
 }
 
 // A link in the place of a file the archive installs is replaced: the
@@ -236,20 +241,68 @@ TEST_F(DataArchiveTest, ALinkInTheWayIsReplacedNotWrittenThrough)
     EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "nuovo");
 }
 
-TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedStopsWithTheRestInPlace)
+// On a fresh install nothing of the lists' folder is there yet: each
+// folder is created with the folders above it.
+TEST_F(DataArchiveTest, AFreshDataFolderGetsTheFoldersWithTheirParents)
+{
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}}));
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio+Slash+2023+Slash+Loghi",
+                           "Directory;SCRootPath+Vuota+Slash+Sotto"});
+    EXPECT_EQ(Failure("Prezzari"), "");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/2023/Loghi/y.txt"), "ipsilon");
+    EXPECT_TRUE(QFileInfo(base + "Prezzari/Vuota/Sotto").isDir());
+    EXPECT_TRUE(UpdateFolder().isEmpty());
+}
+
+TEST_F(DataArchiveTest, AFolderThatCannotBeCreatedSetsTheArchiveAsideWithWhatItUnpacked)
 {
     ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {"y.txt", "ipsilon"}, {"z.txt", "zeta"}}));
-    // One level at a time: "Nuova" does not exist, so "Nuova/Sotto" cannot be made.
-    WriteList("Prezzari",
-              {"Directory;SCRootPath+", "x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Nuova+Slash+Sotto",
-               "z.txt;SCRootPath+Lazio"});
+    // A file in the way of "Nuova/Sotto".
+    WriteFile(base + "Prezzari/Nuova", "file");
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "y.txt;SCRootPath+Nuova+Slash+Sotto", "z.txt;SCRootPath+Lazio"});
     EXPECT_EQ(Failure("Prezzari"), "Impossibile creare la directory:\r\nNuova/Sotto\n\n" + SetAside("Prezzari"));
     EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
-    EXPECT_TRUE(QFile::exists(update + "y.txt"));
-    EXPECT_TRUE(QFile::exists(update + "z.txt"));
-    EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
-    EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
+    EXPECT_EQ(UpdateFolder(), (QStringList{"ListaPrezzari.txt.non-applicato", "Prezzari.zip.non-applicato"}));
     EXPECT_NO_THROW(UnzipFile("Prezzari"));
+}
+
+// The copy of a file the archive installs goes to a new file beside it
+// first; a run killed before that file took its place left it there. The
+// next start removes it, and nothing else of the lists' folder.
+TEST_F(DataArchiveTest, ACopyLeftUnfinishedByAKilledRunGoesAtTheNextStart)
+{
+    const QString lazio = base + "Prezzari/Lazio/";
+    WriteFile(lazio + "listino.pdf", "vecchio");
+    WriteFile(update + "listino.pdf", QByteArray(3 << 20, 'p'));
+    QString unfinished;
+    EXPECT_EQ(CopyRegularFile(update + "listino.pdf", lazio + "listino.pdf",
+                              [&](qint64, qint64) {
+                                  const QStringList beside = QDir(lazio).entryList(QDir::Files | QDir::Hidden);
+                                  for (const QString &name : beside)
+                                      if (name != "listino.pdf")
+                                          unfinished = lazio + name;
+                                  return false;
+                              },
+                              CopyKind::Kept),
+              CopyResult::Stopped);
+    ASSERT_FALSE(unfinished.isEmpty());
+    WriteFile(unfinished, QByteArray(1 << 20, 'p')); // as the killed run left it
+    WriteFile(base + "Prezzari/Loghi/a.png.incompleto-ABCDEF", "x");
+    // Names that only look alike, and a folder reached through a link, stay.
+    const QStringList kept = {lazio + "nota.txt.incompleto", lazio + "nota.txt.incompleto-ABC",
+                              lazio + "nota.txt.incompleto-ABCDEFG", lazio + ".incompleto-ABCDEF",
+                              base + "fuori/b.png.incompleto-ABCDEF"};
+    for (const QString &path : kept)
+        WriteFile(path, "tenere");
+    ASSERT_TRUE(QFile::link(base + "fuori", base + "Prezzari/fuori"));
+
+    UnzipFile("Prezzari"); // no archive waits
+    EXPECT_FALSE(QFileInfo::exists(unfinished)) << unfinished.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base + "Prezzari/Loghi/a.png.incompleto-ABCDEF"));
+    EXPECT_EQ(ReadFile(lazio + "listino.pdf"), "vecchio");
+    for (const QString &path : kept)
+        EXPECT_EQ(ReadFile(path), "tenere") << path.toStdString();
 }
 
 TEST_F(DataArchiveTest, DataFolderNotNamedAfterTheProductKeepsTheFilesInside)
