@@ -5,8 +5,19 @@
 #include "numbers.h"
 #include "safefile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +58,57 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
 // How long a change waits for another copy's change of the settings file:
 // one takes milliseconds.
 constexpr int LockWaitMs = 5000;
+
+// True when the lock file at path names a process that lives, or one on
+// another machine, which cannot be told from here.
+bool NamesALivingProcess(const QString &path)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!QLockFile(path).getLockInfo(&pid, &host, &app))
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A file made less than a second ago.
+bool JustMade(const struct stat &file)
+{
+    return std::time(nullptr) - file.st_mtim.tv_sec < 1;
+}
+
+// Removes the lock file at path when no living copy holds it, and tells
+// whether it did. A copy holds its lock as a file of its own, locked by the
+// system while the copy lives, that names the copy: a link in its place, or
+// a file that nobody locks and that names no living process (garbage, or
+// nothing), is no copy's. An empty file just made is spared: its maker may
+// be about to lock it.
+bool RemoveDeadLock(const QString &path)
+{
+    // One remover at a time, as QLockFile itself removes a stale lock.
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry;
+    if (::lstat(name.constData(), &entry) != 0)
+        return false;
+    if (S_ISLNK(entry.st_mode))
+        return ::unlink(name.constData()) == 0;
+    if (!S_ISREG(entry.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                      opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino &&
+                      !(opened.st_size == 0 && JustMade(opened)) && !NamesALivingProcess(path) &&
+                      ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return dead;
+}
 
 // The largest settings file that is read. The program itself writes a few
 // kilobytes: even with every path it keeps (26 recent files, 3 added
@@ -258,7 +320,11 @@ IniLock::IniLock(const QString &iniPath)
     if (!NothingOrRegularFile(path))
         return;
     m_lock = std::make_unique<QLockFile>(path);
-    m_lock->tryLock(LockWaitMs);
+    const QDeadlineTimer deadline(LockWaitMs);
+    while (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
+        if (!RemoveDeadLock(path))
+            QThread::msleep(20);
+    }
 }
 
 IniLock::~IniLock() = default;

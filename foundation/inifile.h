@@ -68,12 +68,12 @@ protected:
 };
 
 // The lock of a settings file, held while the object lives: the file
-// "<settings file>.lock" beside it, which a copy that dies leaves stale, so
-// that the next copy takes it over. It waits a few seconds for another
-// holder; when it cannot be had (that holder hangs, the folder cannot be
-// written, something other than a regular file stands in its place) the
-// change goes on without it, and a write that cannot reach the file reports
-// itself.
+// "<settings file>.lock" beside it. A lock that no living copy holds (left
+// by a copy that died, garbage, a link) is taken over at once. It waits a
+// few seconds for a living holder; when it cannot be had (that holder
+// hangs, the folder cannot be written, something other than a regular file
+// stands in its place) the change goes on without it, and a write that
+// cannot reach the file reports itself.
 class IniLock {
 public:
     explicit IniLock(const QString &iniPath);

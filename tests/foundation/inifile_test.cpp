@@ -5,16 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -238,6 +243,87 @@ TEST_F(IniFileTest, LockOfACopyThatDiedIsTakenOver)
     EXPECT_EQ(pid, QCoreApplication::applicationPid());
     ini.WriteString("S", "A", "1");
     EXPECT_EQ(fileText(), QByteArray("[S]\nA=1\n"));
+}
+
+// A lock that no living copy holds is taken over at once: the change holds
+// the lock (a change that waited for it would go on without it), and the
+// lock goes when the change is over. What a link led to is left alone.
+TEST_F(IniFileTest, ALockNoLivingCopyHoldsIsTakenOverAtOnce)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("altro");
+    const QString lock = path + ".lock";
+    const auto writeLock = [&](const QByteArray &content) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { writeLock("\x01\x02 not a lock\n"); }},
+        {"a process that is gone", [&] { writeLock("999999999\nlibrenza\n" + QSysInfo::machineHostName().toUtf8() + "\n"); }},
+        {"empty, a while ago",
+         [&] {
+             writeLock("");
+             const struct timespec old[2] = {{std::time(nullptr) - 10, 0}, {std::time(nullptr) - 10, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), old, 0), 0);
+         }},
+        {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(elsewhere.filePath("nessuno"), lock)); }},
+        {"a link to a file", [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("garbage");
+             file.close();
+             ASSERT_TRUE(QFile::link(target, lock));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("[S]\nA=1\n");
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        QElapsedTimer clock;
+        clock.start();
+        {
+            LockedIniFile ini(path);
+            EXPECT_LT(clock.elapsed(), 2500); // a generous bound: a wait lasts 5 s
+            qint64 pid = 0;
+            QString host, app;
+            ASSERT_TRUE(QLockFile(lock).getLockInfo(&pid, &host, &app));
+            EXPECT_EQ(pid, QCoreApplication::applicationPid());
+            ini.WriteString("S", "B", "2");
+        }
+        EXPECT_EQ(fileText(), "[S]\nA=1\nB=2\n");
+        EXPECT_FALSE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(lock + ".rmlock"));
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "garbage");
+}
+
+// A lock that a living copy holds is waited for, never taken from it.
+TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
+{
+    OtherCopy holder("IniFileOtherCopy.HoldsTheLock", {{"LIBRENZA_INI_PATH", path}});
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        holder.Quit();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        LockedIniFile ini(path);
+        EXPECT_GE(clock.elapsed(), 400);
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(QLockFile(path + ".lock").getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    }
+    release.join();
 }
 
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)
