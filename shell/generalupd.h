@@ -29,6 +29,10 @@ inline const QString Titolo = QStringLiteral("Notifica di aggiornamento");
 QString UltimaVersione();
 // The service answered with an error of its own.
 QString ErroreServizio(const QString &error);
+// An update was accepted, but no updater lies in the program's folder.
+inline const QString NessunAggiornatore = QStringLiteral(
+    "Impossibile trovare il programma di aggiornamento nella cartella del programma: l'aggiornamento non può "
+    "essere eseguito.");
 } // namespace UpdTexts
 
 // True when the probe page answers (status 200 within the time limit).

@@ -130,8 +130,6 @@ void TFrmAvvio::ApplyLook()
     if (spacing >= 0) {
         for (QLabel *picture : {imgBtnTitleRight03, imgBtnTitleRight04, imgBtnTitleRight05})
             picture->parentWidget()->layout()->setContentsMargins(spacing, spacing, spacing, spacing);
-        for (ClickPanel *button : {pnlBtnTitleRight03, pnlBtnTitleRight04, pnlBtnTitleRight05})
-            button->setFixedSize(44, std::max(24, titleHeight - 2));
     }
     pnlTab->setFixedHeight(std::max(0, pnlBtnSoftware->height() - titleHeight + int(5 * s)));
 
@@ -360,8 +358,7 @@ void TFrmAvvio::pnlBtnOpzioniClick()
         notifier().Message(NameApp, result);
         return;
     }
-    MnuEsciExTag = 1;
-    close();
+    StartUpdate();
 }
 
 void TFrmAvvio::MnuEsciExClick()

@@ -9,7 +9,9 @@
 #include "apperror.h"
 #include "clickpanel.h"
 #include "dataarchives.h"
+#include "errorhandler.h"
 #include "extend.h"
+#include "generalupd.h"
 #include "httpget.h"
 #include "notifier.h"
 #include "settings.h"
@@ -111,13 +113,23 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
     if (m_closed)
         return; // closed while the check waited: nothing more to tell
     QCoreApplication::processEvents();
-    if (accepted) {
-        MnuEsciExTag = 1;
-        close();
+    if (accepted && StartUpdate())
         return;
-    }
     SelectObjAvvio(0, false);
     emit FirstShowDone();
+}
+
+// The updater starts as the window closes; without one there is nothing to
+// start, and the program goes on.
+bool TFrmAvvio::StartUpdate()
+{
+    if (UpdaterProgram().isEmpty()) {
+        notifier().Warning(NameApp, UpdTexts::NessunAggiornatore);
+        return false;
+    }
+    MnuEsciExTag = 1;
+    close();
+    return true;
 }
 
 void TFrmAvvio::closeEvent(QCloseEvent *event)
@@ -161,9 +173,12 @@ void TFrmAvvio::FormClose()
     }
     BookFrame->Send(BookCmdCloseDatabase);
     // Only a folder this copy claimed is removed: without an opening there
-    // is none (work-folder number 0), and nothing is deleted.
+    // is none (work-folder number 0), and nothing is deleted. What cannot
+    // be deleted is told, and the closing goes on.
     if (WorkFolderHeld) {
-        WorkFolderHeld->Remove();
+        if (!WorkFolderHeld->Remove())
+            ShowFailure(AppError(QStringLiteral("Impossibile eliminare del tutto la cartella di lavoro %1.")
+                                     .arg(WorkFolderHeld->Path())));
         WorkFolderHeld.reset();
     }
     if (MnuEsciExTag == 1)

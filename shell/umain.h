@@ -213,6 +213,9 @@ private:
     void BuildFrames();
     void FormCreate();
     void ScheduledUpdate(bool ask);
+    // An accepted update: the window closes and the updater starts; false,
+    // the user told, when no updater is there to start.
+    bool StartUpdate();
     void FormCloseQuery();
     void FormClose();
     void ApplyLook();

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
@@ -100,6 +102,27 @@ TEST_F(MainWindowTest, ClosingRecordsTheFileAndRemovesTheWorkFolder)
     EXPECT_FALSE(QDir(work).exists());
     EXPECT_TRUE(SettingsText().contains("[RECENTI]\n01=/prezzari/LAZIO 2023.trf\n"));
     EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+}
+
+// A work folder that cannot be deleted whole (here its aside folder is a
+// link, which is never followed) is told, and the closing goes on.
+TEST_F(MainWindowTest, AWorkFolderLeftBehindIsToldAndTheClosingGoesOn)
+{
+    Start();
+    FakeNotifier notifier;
+    window->WorkFolderHeld = WorkFolder::Claim(WorkBase(), "TRF");
+    const QString work = window->WorkFolderHeld->Path();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), work + ".prev"));
+    window->OpenedFile = "/prezzari/x.trf";
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Warning);
+    EXPECT_EQ(notifier.shown[0].text, "Impossibile eliminare del tutto la cartella di lavoro " + work + ".");
+    EXPECT_TRUE(SettingsText().contains("[RECENTI]\n01=/prezzari/x.trf\n"));
+    EXPECT_FALSE(window->BookFrame->Db.IsOpen());
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir()); // what the link leads to is left alone
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsDoNotStopTheClosing)
@@ -255,7 +278,15 @@ TEST_F(MainWindowTest, ColourSchemesAndStyles)
             EXPECT_EQ(PixelAt(window->pnlAvvio, {70, 600}), RibbonColor(scheme, 1));  // the menu
             EXPECT_EQ(PixelAt(window->pnlBtnApri, {3, 3}), RibbonColor(scheme, 1));    // the current item at rest
             EXPECT_EQ(PixelAt(window->pnlMain, {400, 300}), OfficeColor(style, 1));    // the page's ground
+            // The title grows with the style; its buttons keep their size,
+            // and only their pictures' spacing follows the style.
             EXPECT_EQ(window->pnlTitle->height(), style == 1 ? 26 : style == 2 ? 30 : 32);
+            for (ClickPanel *button :
+                 {window->pnlBtnTitleRight03, window->pnlBtnTitleRight04, window->pnlBtnTitleRight05}) {
+                EXPECT_EQ(button->size(), QSize(44, 24));
+                const int spacing = style == 1 ? 4 : style == 2 ? 6 : 7;
+                EXPECT_EQ(button->layout()->contentsMargins(), QMargins(spacing, spacing, spacing, spacing));
+            }
             window->pnlBtnHomeClick();
         }
     }

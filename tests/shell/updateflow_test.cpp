@@ -129,6 +129,34 @@ TEST_F(UpdateFlowTest, DueAtStartNewVersionAcceptedClosesAndStartsTheUpdater)
     EXPECT_EQ(StoredUpdate(), "10/03/2024");
 }
 
+// An update accepted with no updater beside the program has nothing to
+// start: the user is told, and the program stays open, at start as from the
+// options.
+TEST_F(UpdateFlowTest, AcceptedWithoutAnUpdaterTellsAndStaysOpen)
+{
+    ASSERT_TRUE(QFile::remove(ScAppPath + "MarbenoUpd"));
+    WriteSettings("10/03/2024", R"({"versione":"9.0.0"})");
+    notifier.answers = {1}; // "Aggiorna adesso"
+    Start();
+    EXPECT_TRUE(window->isVisible()); // the start went on
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown[1].kind, FakeNotifier::Kind::Warning);
+    EXPECT_EQ(notifier.shown[1].text, "Impossibile trovare il programma di aggiornamento nella cartella del "
+                                      "programma: l'aggiornamento non può essere eseguito.");
+
+    notifier.shown.clear();
+    TFrmAvvio::ShowOptions = [](TdlgOptions &dialog) {
+        dialog.btnAggiornaTag = 1;
+        dialog.CBoxNotifica->setCurrentIndex(0); // no question
+    };
+    window->pnlBtnOpzioniClick();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, UpdTexts::NessunAggiornatore);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->MnuEsciExTag, 0);
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
 TEST_F(UpdateFlowTest, AtStartOnlyAFailureIsShown)
 {
     struct Case {
