@@ -130,6 +130,10 @@ void DbfTable::ReadHeader()
         field.name = TrimmedBoth(QByteArrayView(d, qstrnlen(d, 11))).toByteArray();
         field.type = d[11] >= 'a' && d[11] <= 'z' ? char(d[11] - 'a' + 'A') : d[11];
         field.length = uint8_t(d[16]);
+        // A field of no byte holds nothing; records made only of such
+        // fields would be a byte each, countless for their size.
+        if (field.length == 0)
+            Raise(QStringLiteral("intestazione non valida"));
         field.offset = offset;
         offset += field.length;
         if (offset > m_recordLength)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
 
     // The bytes of the table's file and of its memo file.
     int64_t FileBytes() const { return m_table.data.size() + m_memo.data.size(); }
+    // The bytes of the files read up to the record stood on: the header,
+    // every record up to this one (deleted ones too) and the memo file.
+    int64_t BytesRead() const
+    {
+        return m_headerLength + std::min(m_recNo + 1, m_recordCount) * m_recordLength + m_memo.data.size();
+    }
     // The bytes of the texts read (AsString, AsBytes) since the opening:
     // a memo read by many records counts each time.
     int64_t TextBytes() const { return m_textBytes; }

@@ -62,14 +62,18 @@ struct Group {
 
 constexpr int HeadingLength = 254;
 
-// What a conversion writes: the texts it reads, and 8 bytes for every
-// other value of a row. A genuine list writes no more than its tables
-// hold (their fields are padded to a fixed width, their memos to blocks
-// of 512 bytes); records that all point to one memo, or that hold no byte
-// at all, write far more than that. The conversion stops once it has
-// written four times the tables read so far, and never less than 16 MiB,
-// nor more than unpacking may write.
+// What a conversion writes: the texts it reads, 8 bytes for every other
+// value of a row, and a row's own cost for every record it reads. A
+// genuine list writes no more than its tables hold (their fields are
+// padded to a fixed width, their memos to blocks of 512 bytes); records
+// that all point to one memo, or that hold hardly a byte, write far more
+// than that. The conversion stops once it has written four times what it
+// has read of the tables (the records up to the current one, the memo
+// files whole), and never less than 16 MiB, nor more than unpacking may
+// write: a table out of proportion stops within its first 16 MiB written,
+// however many records it holds.
 constexpr int64_t ValueBytes = 8;
+constexpr int64_t RowBytes = 64;
 constexpr int64_t WrittenPerTableByte = 4;
 constexpr int64_t WrittenFloor = int64_t(16) << 20;
 
@@ -282,10 +286,10 @@ private:
     PriceListDb &m_db;
     QProgressBar &m_bar;
     std::function<bool()> m_pause;
-    int64_t m_tableBytes = 0; // of the old tables opened so far
-    int64_t m_bound = 0;      // of what may be written, from m_tableBytes
-    int64_t m_written = 0;    // by the tables done
-    int64_t m_values = 0;     // values other than texts, of the current table
+    int64_t m_read = 0;    // bytes of the tables done
+    int64_t m_written = 0; // by the tables done
+    int64_t m_values = 0;  // values other than texts, of the current table
+    int64_t m_records = 0; // records read of the current table
     Pacing m_pacing;
     int m_shown = -1; // the bar's value when events were last processed
 };
@@ -327,11 +331,10 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
     DbfTable &old = m_db.TbOldVersion;
     try {
         old.Open(fileName);
-        m_tableBytes += old.FileBytes();
-        m_bound = std::min<int64_t>(UnpackCap, std::max(WrittenFloor, WrittenPerTableByte * m_tableBytes));
-        m_values = 0;
+        m_values = m_records = 0;
         convert();
-        m_written += old.TextBytes() + m_values * ValueBytes;
+        m_written += old.TextBytes() + m_values * ValueBytes + m_records * RowBytes;
+        m_read += old.FileBytes();
         old.Close();
     } catch (const AppError &e) {
         old.Close();
@@ -347,8 +350,12 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
 
 void Conversion::CheckWritten() const
 {
-    if (m_written + m_db.TbOldVersion.TextBytes() + m_values * ValueBytes > m_bound)
-        throw AppError(TooMuchWritten.arg((m_bound + (1 << 20) - 1) >> 20));
+    const DbfTable &old = m_db.TbOldVersion;
+    const int64_t written = m_written + old.TextBytes() + m_values * ValueBytes + m_records * RowBytes;
+    const int64_t bound =
+        std::min<int64_t>(UnpackCap, std::max(WrittenFloor, WrittenPerTableByte * (m_read + old.BytesRead())));
+    if (written > bound)
+        throw AppError(TooMuchWritten.arg((bound + (1 << 20) - 1) >> 20));
 }
 
 // Only the first record becomes the header row; the bar stays.
@@ -383,7 +390,8 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
         CopyRecord(old, target, steps);
         if (more)
             more(target, k);
-        m_values += int64_t(steps.size()) + 1; // and the row's own
+        m_values += int64_t(steps.size());
+        m_records = old.RecNo();
         CheckWritten();
         target.Post();
         // The bar follows the records read, deleted ones included.

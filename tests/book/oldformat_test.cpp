@@ -416,9 +416,10 @@ TEST_F(OldFormatTest, AConversionStoppedHalfwayLeavesTheTemplateAsItWas)
     }
 }
 
-// Records that all point to one memo of 1 MB, or that hold no byte at all,
+// Records that all point to one memo of 1 MB, or that hold a byte a field,
 // pack into an archive of a few KB and would convert into hundreds of MB:
-// the conversion stops past its bound and the template is as it was.
+// the conversion stops past its bound, within the first records whatever
+// the table's length, and the template is as it was.
 TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTemplate)
 {
     struct Case {
@@ -428,11 +429,11 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
     const Case cases[] = {
         {"200 items sharing one memo block of 1 MB",
          [&] { oldtables::SharedMemoItems(200, 1 << 20).Save(old, "F2A000"); }},
-        {"2,000,000 records of one byte",
+        {"4,000,000 records of a byte a field",
          [&] {
              QFile table(old + "/F2A000.DBF");
              ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-             table.write(oldtables::EmptyRecords(2'000'000));
+             table.write(oldtables::BlankRecords(4'000'000, 1));
          }},
     };
     for (const Case &c : cases) {
@@ -451,6 +452,52 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
                 << e.message().toStdString();
         }
         RecordProperty(c.name, int(timer.elapsed()));
+        // Stopped within the first few hundredths of the table.
+        ASSERT_FALSE(watch.values.isEmpty());
+        EXPECT_LE(watch.values.last(), 11);
+        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
+        EXPECT_TRUE(NoDialogLeft());
+        EXPECT_FALSE(book->Db.IsOpen());
+    }
+}
+
+// A field 0 bytes wide holds nothing: the table is damaged, and is refused
+// when opened, before any of its records (here 8,000,000 of one byte).
+TEST_F(OldFormatTest, ATableWithAFieldOfNoByteIsRefusedAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"every field of no byte",
+         [&] {
+             QFile table(old + "/F2A000.DBF");
+             ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+             table.write(oldtables::BlankRecords(8'000'000, 0));
+         }},
+        {"one field of no byte in a genuine table",
+         [&] {
+             std::vector<DbfColumn> columns = VociColumns;
+             columns[1].zeroWidth = true; // ARTICOLO
+             Write("F2A000", columns, {Item("A", "1", "Scavo"), Item("A", "2", "Rinterro")});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.write();
+        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            Convert();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                                   "Errore del database F2A000.DBF: intestazione non valida");
+        }
+        EXPECT_LT(timer.elapsed(), 1000); // a hang guard: it reads no record
         EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
         EXPECT_TRUE(NoDialogLeft());
         EXPECT_FALSE(book->Db.IsOpen());

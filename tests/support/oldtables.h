@@ -2,7 +2,8 @@
 
 // Old-format item tables that a small archive packs and that convert into
 // far more than they hold: items that all point to one big memo, and
-// records of one byte whose fields hold no byte at all.
+// countless blank records of a few bytes, or of one byte whose fields hold
+// no byte at all.
 
 #include "dbfwriter.h"
 
@@ -36,24 +37,26 @@ inline DbfWriter SharedMemoItems(int records, qsizetype memoBytes)
     return writer;
 }
 
-// An items table of `records` records of one byte, the deletion mark: its
-// fields are there, each of no byte.
-inline QByteArray EmptyRecords(quint32 records)
+// An items table of `records` blank records whose fields are each `width`
+// bytes wide: with a width of 0, records of one byte, the deletion mark.
+inline QByteArray BlankRecords(quint32 records, quint8 width)
 {
     const qsizetype header = 32 + 32 * qsizetype(ItemColumns.size()) + 1;
+    const qsizetype recordLength = 1 + qsizetype(ItemColumns.size()) * width;
     QByteArray table(header, '\0');
     table[0] = 0x03;
     qToLittleEndian<quint32>(records, table.data() + 4);
     qToLittleEndian<quint16>(quint16(header), table.data() + 8);
-    qToLittleEndian<quint16>(1, table.data() + 10);
+    qToLittleEndian<quint16>(quint16(recordLength), table.data() + 10);
     table[29] = char(DbfWindows1252);
     for (size_t f = 0; f < ItemColumns.size(); ++f) {
         char *descriptor = table.data() + 32 + 32 * f;
         std::copy(ItemColumns[f].name.begin(), ItemColumns[f].name.end(), descriptor);
         descriptor[11] = ItemColumns[f].type == 'M' ? 'C' : ItemColumns[f].type; // no memo file to point into
+        descriptor[16] = char(width);
     }
     table[header - 1] = 0x0D;
-    table += QByteArray(records, ' ');
+    table += QByteArray(records * recordLength, ' ');
     table += '\x1A';
     return table;
 }

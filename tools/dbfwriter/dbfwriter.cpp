@@ -67,6 +67,8 @@ void DbfWriter::AddRecord(const std::vector<DbfValue> &values, bool deleted)
 {
     Record record{deleted, std::vector<QByteArray>(m_columns.size()), std::vector<int>(m_columns.size(), -1)};
     for (size_t c = 0; c < m_columns.size() && c < values.size(); ++c) {
+        if (m_columns[c].zeroWidth)
+            continue;
         const DbfValue &value = values[c];
         QByteArray &cell = record.cells[c];
         if (const auto *text = std::get_if<QByteArray>(&value))
@@ -96,6 +98,8 @@ bool DbfWriter::HasMemo() const
 int DbfWriter::Width(size_t column) const
 {
     const DbfColumn &c = m_columns[column];
+    if (c.zeroWidth)
+        return 0;
     if (c.length > 0)
         return c.length;
     switch (c.type) {

@@ -20,6 +20,7 @@ struct DbfColumn {
     int length = 0;  // 0: as long as the longest value needs
     int decimals = 0; // of a number field of a given length
     bool bytes = false; // a code: its texts written byte for byte, not encoded
+    bool zeroWidth = false; // written 0 bytes wide, its values left out: a damaged table
 };
 
 // A blank, a text (written as it stands in any field, so tests can put
