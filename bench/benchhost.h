@@ -43,6 +43,13 @@ inline void ShowOnScreen(TBoock &book, QSize pageSize)
                                    : QSize(1400, 900));
     book.show();
     QApplication::processEvents();
+    if (pageSize.isValid()) {
+        // The frame's parts around the pages as they came out: the pages
+        // take what is left of the width, in two.
+        book.Send(BookCmdRelayout);
+        book.resize(book.width() - 2 * (book.PageWidth() - pageSize.width()), book.height());
+        QApplication::processEvents();
+    }
     // The program's own window has activated its book already: this one is
     // a book just opened, laid out and then activated.
     lActivateCerca = false;

@@ -1,6 +1,6 @@
 // librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
-//                     [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]]
-//                     [--search-last-chapter]
+//                     [--zoom PERCENT] [--page-size WxH] [--mode 1|2|3]
+//                     [--search TEXT [--options XXXX]] [--search-last-chapter]
 //
 // Opens a price-list file through the program's own window (in a temporary
 // data folder), from the file chosen to the first spread drawn, and prints
@@ -8,7 +8,8 @@
 // chapter through the real book frame; --navigate times page turns, a zoom
 // step and the opening of a chapter on screen; --render saves a picture of
 // the frame showing a spread; --search walks the whole book forwards with
-// the real search, hit after hit; --search-last-chapter times a search that
+// the real search, hit after hit, at the zoom, page size and display mode
+// given (--mode: how much of an item is shown); --search-last-chapter times a search that
 // ends in the last chapter against the opening of that chapter from the tree.
 
 #include "apperror.h"
@@ -66,6 +67,7 @@ struct Options {
     RenderRequest render;
     int zoom = 100;
     QSize pageSize;
+    int mode = 1;
     QByteArray search;
     QByteArray searchOptions = "0000";
     bool searchLastChapter = false;
@@ -101,6 +103,11 @@ bool ParseOptions(const QStringList &args, Options &options)
             options.pageSize = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
             if (!okW || !okH)
                 return false;
+        } else if (arg == QStringLiteral("--mode") && i + 1 < args.size()) {
+            bool ok = false;
+            options.mode = args[++i].toInt(&ok);
+            if (!ok || options.mode < 1 || options.mode > 3)
+                return false;
         } else if (arg == QStringLiteral("--search") && i + 1 < args.size()) {
             options.search = args[++i].toUtf8();
         } else if (arg == QStringLiteral("--search-last-chapter")) {
@@ -131,8 +138,8 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(app.arguments(), options)) {
         std::fprintf(stderr, "usage: librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] "
-                             "[--page N]] [--zoom PERCENT] [--page-size WxH] [--search TEXT [--options XXXX]] "
-                             "[--search-last-chapter]\n");
+                             "[--page N]] [--zoom PERCENT] [--page-size WxH] [--mode 1|2|3] "
+                             "[--search TEXT [--options XXXX]] [--search-last-chapter]\n");
         return 2;
     }
 
@@ -196,7 +203,8 @@ int main(int argc, char **argv)
             figures.append(RenderSpread(workSlot, options.render));
         }
         if (!options.search.isEmpty())
-            figures.append(SearchWholeBook(workSlot, options.search, options.searchOptions));
+            figures.append(SearchWholeBook(workSlot, options.search, options.searchOptions,
+                                           {options.zoom, options.pageSize, options.mode}));
         if (options.searchLastChapter)
             figures.append(SearchLastChapter(workSlot));
         for (const QJsonObject &more : figures) {

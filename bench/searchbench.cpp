@@ -4,11 +4,15 @@
 #include "booklayout.h"
 #include "extend.h"
 #include "notifier.h"
+#include "paginatebench.h"
 #include "pagegrid.h"
 #include "sqlite/sqlitedb.h"
 #include "tboock.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLabel>
+#include <QSlider>
 #include <QTreeWidget>
 
 namespace {
@@ -67,13 +71,27 @@ QByteArray UniqueCodeOfChapter(SqliteDb &db, const QByteArray &chapter)
 
 } // namespace
 
-QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArray &options)
+QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArray &options, const SearchView &view)
 {
-    nMostraVoce = 1;
+    nMostraVoce = view.mode;
+    nMostraRighe = 4;
+    nMostraRigheCome = 1;
     BenchHost host(workSlot);
     TBoock book(host);
     OpenUpToChapters(book);
-    ShowOnScreen(book, QSize());
+    ShowOnScreen(book, view.pageSize);
+    book.TrackBarFont->setValue(ZoomPosition(view.zoom));
+    book.TrackBarFontClick();
+
+    QJsonObject out;
+    // The zoom in use: a page too narrow for the one asked for takes a smaller.
+    out.insert(QStringLiteral("zoom"), book.sTextTrack->text().trimmed().remove(QLatin1Char('%')).toInt());
+    out.insert(QStringLiteral("page_width"), book.PageWidth());
+    out.insert(QStringLiteral("mode"), view.mode);
+    QJsonArray columns;
+    for (int col = 2; col <= 6; ++col)
+        columns.append(book.Columns.width[col]);
+    out.insert(QStringLiteral("columns"), columns);
 
     CountingNotifier messages;
     int hits = 0;
@@ -83,7 +101,6 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
         ++hits;
     const double ms = Elapsed(timer);
 
-    QJsonObject out;
     out.insert(QStringLiteral("search_hits"), hits);
     out.insert(QStringLiteral("search_ms"), ms);
     book.Send(BookCmdCloseDatabase);

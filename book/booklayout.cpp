@@ -1,5 +1,6 @@
 #include "booklayout.h"
 
+#include "clipunit.h"
 #include "numbers.h"
 #include "pulisci.h"
 
@@ -101,6 +102,23 @@ private:
     QSet<QByteArray> m_figures;
 };
 
+// The widest of some texts.
+int Widest(const QSet<QByteArray> &texts, const TextMeasurer &measurer)
+{
+    int widest = 0;
+    for (const QByteArray &text : texts)
+        widest = std::max(widest, measurer.TextWidth(text));
+    return widest;
+}
+
+int WidestUnitPiece(const QSet<QByteArray> &units, const TextMeasurer &measurer)
+{
+    int widest = 0;
+    for (const QByteArray &um : units)
+        widest = std::max(widest, WidestPiece(um, measurer));
+    return widest;
+}
+
 } // namespace
 
 PageColumns ShareColumns(int W)
@@ -113,37 +131,73 @@ PageColumns ShareColumns(int W)
     return columns;
 }
 
+const QByteArray &ShownCode(const BookRow &row, int codificaVoci)
+{
+    if (!Empty(row[BookCell::Sottoart]))
+        return row[BookCell::Sottoart];
+    if (codificaVoci == 1 && !Empty(row[BookCell::Bracket]))
+        return row[BookCell::Bracket];
+    return row[BookCell::Articolo];
+}
+
 PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
-                       const std::array<int, 7> &captions)
+                       const ColumnTexts &texts)
 {
     PageColumns columns = ShareColumns(W);
-    QSet<QByteArray> units;
+    QSet<QByteArray> codes, units;
     WidestFigure prices(bold), shares(regular);
+    WidestFigure leastPrices(bold.Reduced(LeastFigurePercent)), leastShares(regular.Reduced(LeastFigurePercent));
     for (const BookRow &row : rows) {
-        if (IsSponsor(row) || IsTextRow(row))
+        if (IsSponsor(row) || IsTextRow(row) || IsPageBreak(row))
             continue;
         const QByteArray &um = row[BookCell::Um], &prezzo = row[BookCell::Prezzo], &mo = row[BookCell::Mo];
+        codes.insert(ShownCode(row, texts.codificaVoci));
         if (!um.isEmpty())
             units.insert(um);
-        if (!prezzo.isEmpty())
+        if (!prezzo.isEmpty()) {
             prices.Add(prezzo);
-        if (!mo.isEmpty() && (!um.isEmpty() || !prezzo.isEmpty()))
+            leastPrices.Add(prezzo);
+        }
+        if (!mo.isEmpty() && (!um.isEmpty() || !prezzo.isEmpty())) {
             shares.Add(mo);
+            leastShares.Add(mo);
+        }
     }
-    std::array<int, 7> need{};
-    for (const QByteArray &um : std::as_const(units))
-        need[4] = std::max(need[4], WidestPiece(um, regular) + 2 * UnitMargin);
-    need[5] = prices.Width() + 2 * CellMargin;
-    need[6] = shares.Width() + 2 * CellMargin;
-    for (const int col : {4, 5, 6})
-        need[col] = std::max(need[col], captions[col]);
-    // The price first: it is the figure the reader came for.
-    int room = columns.width[3] - columns.width[3] / 5;
-    for (const int col : {5, 4, 6}) {
-        const int more = std::clamp(need[col] - columns.width[col], 0, room);
-        columns.width[col] += more;
-        columns.taken += more;
-        room -= more;
+    const TextMeasurer &leastRegular = regular.Reduced(LeastFigurePercent);
+    const TextMeasurer &leastBold = bold.Reduced(LeastFigurePercent);
+    // What each column holds its texts in at the page's font (full) and at
+    // the least size (least); a unit goes on over more lines rather than
+    // widen its column for more than its widest piece.
+    std::array<int, 7> full{}, least{};
+    least[2] = Widest(codes, leastBold) + 2 * CellMargin;
+    full[2] = Widest(codes, bold) + 2 * CellMargin;
+    least[4] = WidestUnitPiece(units, leastRegular) + 2 * UnitMargin;
+    full[4] = WidestUnitPiece(units, regular) + 2 * UnitMargin;
+    least[5] = leastPrices.Width() + 2 * CellMargin;
+    full[5] = prices.Width() + 2 * CellMargin;
+    least[6] = leastShares.Width() + 2 * CellMargin;
+    full[6] = shares.Width() + 2 * CellMargin;
+    std::array<int, 7> width = columns.width;
+    for (const int col : {2, 4, 5, 6}) {
+        least[col] = std::max(least[col], texts.captions[col]);
+        width[col] = std::max({columns.width[col], full[col], least[col]});
+    }
+    const auto description = [&] {
+        int taken = 0;
+        for (const int col : {2, 4, 5, 6})
+            taken += width[col] - columns.width[col];
+        return columns.width[3] - taken;
+    };
+    const int descriptionLeast = std::max((W + 1) / 2, texts.captions[3]);
+    // The price last: it is the figure the reader came for.
+    for (const int col : {4, 6, 2, 5}) {
+        const int back = std::clamp(descriptionLeast - description(), 0, std::max(0, width[col] - least[col]));
+        width[col] -= back;
+    }
+    columns.readable = description() >= descriptionLeast;
+    for (const int col : {2, 4, 5, 6}) {
+        columns.taken += width[col] - columns.width[col];
+        columns.width[col] = width[col];
     }
     columns.width[3] -= columns.taken;
     return columns;

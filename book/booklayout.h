@@ -20,22 +20,46 @@ inline constexpr int CellMargin = 3;
 struct PageColumns {
     int W = 0;
     std::array<int, 7> width{}; // by column; 0 and 1 unused
-    // The width the unit, price and share columns took from the description.
+    // The width the code, unit, price and share columns took from the
+    // description's share (negative when they gave it room).
     int taken = 0;
+    // Every code, unit, price and share is drawn whole at 80% of the page's
+    // font size at least, every caption whole, and the description keeps
+    // half of the page.
+    bool readable = true;
     bool operator==(const PageColumns &) const = default;
 };
 
 // The columns' shares of the page width.
 PageColumns ShareColumns(int W);
-// The shares, where a unit, price or share column is narrower than the
-// widest of its texts in the rows (at the page's fonts: `bold` for prices,
-// `regular` for the others) widened to hold it, at the cost of the
-// description, which keeps a fifth of its share at least (below that it
-// would hold hardly a word a line). What the columns still lack is drawn
-// smaller (see PlanCell). `captions` are the widths the columns' header
-// captions need, which the columns take too.
+
+// What the columns of a page hold, as FitColumns measures it.
+struct ColumnTexts {
+    // The widths the columns' header captions need (columns 2 to 6).
+    std::array<int, 7> captions{};
+    int codificaVoci = 0; // which code a row shows (see ShownCode)
+};
+
+// The smallest size, in percent of the page's font, at which a code, a
+// unit, a price or a share is drawn to fit its column.
+inline constexpr int LeastFigurePercent = 80;
+
+// The shares, where a code, unit, price or share column is narrower than
+// the widest of its texts in the rows (at the page's fonts: `bold` for codes
+// and prices, `regular` for the others) widened to hold it, at the cost of
+// the description; a unit wider than its column goes on over more lines
+// (see UnitLines) instead. The description keeps half of the page: the
+// columns give back what they took, the unit first and the price last,
+// down to what holds their texts at LeastFigurePercent of the font. When
+// even that leaves the description less than half of the page, or less
+// than its caption, the columns are not `readable` at these fonts.
 PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
-                       const std::array<int, 7> &captions = {});
+                       const ColumnTexts &texts = {});
+
+// The code a row shows in the code column: the sub-article code, else the
+// code in brackets where codificaVoci is 1 and the row has one, else the
+// article code.
+const QByteArray &ShownCode(const BookRow &row, int codificaVoci);
 
 int ItemTextWidth(const PageColumns &columns); // items, sub-items and index entries
 int TextRowWidth(int W);                       // explanatory text rows

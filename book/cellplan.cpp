@@ -186,6 +186,74 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
     p.Text(x, y, rest);
 }
 
+bool RelaxedOptions(QByteArrayView options)
+{
+    return (options.size() >= 3 && options[2] == '1') || (options.size() >= 4 && options[3] == '1');
+}
+
+void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView mark, QByteArrayView options,
+                          QPoint at, int lineHeight, const TextMeasurer &measurer)
+{
+    const bool caseless = !(options.size() >= 1 && options[0] == '1');
+    const bool noSigns = options.size() >= 3 && options[2] == '1';
+    const bool noBlanks = options.size() >= 4 && options[3] == '1';
+    // The lines as the search compares a row, each character with the line
+    // and byte it comes from (-1: the blank between lines and around them).
+    QByteArray compared;
+    QList<QPair<int, int>> from;
+    const auto add = [&](char c, int line, int byte) {
+        if (c == ' ' && (noBlanks || compared.endsWith(' ')))
+            return;
+        if (noSigns && QByteArrayView(".,:;!?").contains(c))
+            return;
+        compared += caseless && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        from.append({line, byte});
+    };
+    QByteArray needle;
+    for (const char c : mark) {
+        if (!(noBlanks && c == ' ') && !(noSigns && QByteArrayView(".,:;!?").contains(c)))
+            needle += caseless && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    add(' ', -1, 0);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            add(' ', -1, 0);
+        for (int j = 0; j < lines[i].size(); ++j)
+            add(lines[i][j], i, j);
+    }
+    add(' ', -1, 0);
+
+    // The bytes each match covers on each line, first to last.
+    QList<QList<QPair<int, int>>> covered(lines.size());
+    for (qsizetype hit = needle.isEmpty() ? -1 : compared.indexOf(needle); hit >= 0;
+         hit = compared.indexOf(needle, hit + needle.size())) {
+        QList<QPair<int, int>> span(lines.size(), {-1, -1});
+        for (qsizetype k = hit; k < hit + needle.size(); ++k) {
+            const auto [line, byte] = from[k];
+            if (line < 0 || lines[line][byte] == ' ')
+                continue;
+            QPair<int, int> &s = span[line];
+            s = {s.first < 0 ? byte : std::min(s.first, byte), std::max(s.second, byte)};
+        }
+        for (int line = 0; line < lines.size(); ++line) {
+            if (span[line].first >= 0)
+                covered[line].append(span[line]);
+        }
+    }
+
+    Planner p(plan);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const int y = at.y() + i * lineHeight;
+        for (const auto &[first, last] : std::as_const(covered[i])) {
+            const int x = at.x() + measurer.TextWidth(line.first(first));
+            p.Fill(QRect(x, y, measurer.TextWidth(line.sliced(first, last + 1 - first)) + 1, lineHeight),
+                   HighlightColour);
+        }
+        p.Text(at.x(), y, line);
+    }
+}
+
 CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextMeasurer &bold)
 {
     CellPlan plan;
@@ -211,18 +279,16 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
     case 2: { // the code, bold at the top right; yellow on a search hit
         if (categoria == "SPONSOR" || categoria == "VOCEPART2" || IsTextRow(row))
             break;
-        QByteArray code = row[BookCell::Articolo];
-        if (!Empty(row[BookCell::Sottoart]))
-            code = row[BookCell::Sottoart];
-        else if (in.codificaVoci == 1 && !Empty(row[BookCell::Bracket]))
-            code = row[BookCell::Bracket];
         p.Fill(r, Empty(row[3]) ? in.background : HighlightColour);
-        p.Fitted(left, right, CellMargin, top, code, bold, true, false);
+        p.Fitted(left, right, CellMargin, top, ShownCode(row, in.codificaVoci), bold, true, false);
         break;
     }
     case 3: // the description with the search highlight, or a banner
         if (IsInlineBanner(row)) {
             p.Picture(QRect(left, top, W, BannerLines(row) * LH), RecordPicture(row));
+        } else if (!Empty(row[BookCell::Voce]) && !IsTextRow(row) && !Empty(row[3]) &&
+                   RelaxedOptions(in.searchOptions)) {
+            PlanRelaxedHighlight(plan, in.lines, row[3], in.searchOptions, {left + 3, top}, LH, measurer);
         } else if (!Empty(row[BookCell::Voce]) && !IsTextRow(row)) {
             SearchWords search = MakeSearchWords(row[3]);
             for (int i = 0; i < in.lines.size(); ++i) {

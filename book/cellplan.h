@@ -66,6 +66,18 @@ int SearchWord(const SearchWords &search, int k, QByteArrayView Line, QByteArray
 void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &line, const QByteArray &nextLine,
                        QPoint at, int lineHeight, const QColor &background, const TextMeasurer &measurer);
 
+// Adds the steps of a description's lines where the row is a hit of a
+// search whose options take blanks (option 4) or the signs ".,:;!?"
+// (option 3) out of the comparison: the mark, the text as compared, is
+// found in the lines compared the same way, one blank between lines, and
+// what each match covers is highlighted, the blanks and signs between its
+// characters included.
+void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView mark, QByteArrayView options,
+                          QPoint at, int lineHeight, const TextMeasurer &measurer);
+
+// Whether a search's options take blanks or signs out of the comparison.
+bool RelaxedOptions(QByteArrayView options);
+
 struct CellInput {
     const BookRow *cells = nullptr;
     int col = 0;
@@ -79,6 +91,8 @@ struct CellInput {
     int lineHeight = 0;
     int codificaVoci = 0;
     QColor background;
+    // The options of the search that marked the row (cell 3).
+    QByteArray searchOptions;
 };
 
 // The steps of one cell. Widths of regular text come from `measurer`, of

@@ -111,6 +111,7 @@ CellPlan TBoock::GridCellPlan(const PageGrid &Grid, int ACol, int ARow, const QR
     in.lineHeight = LineHeight;
     in.codificaVoci = nCodificaVoci;
     in.background = Background;
+    in.searchOptions = LastSearchOptions;
     return PlanCell(in, PageMeasurer(), BoldMeasurer());
 }
 

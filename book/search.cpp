@@ -348,6 +348,7 @@ public:
         : m_rows(book.BookRows)
         , m_pages(book.BookPages)
         , m_columns(book.Columns)
+        , m_fontSize(book.BaseFontSize)
         , m_index{book.IndexRows1, book.IndexRows2, book.IndexRows3}
         , m_pictures(book.iSponsorA4)
         , m_counter(book.TrackBarPagine)
@@ -371,6 +372,9 @@ public:
     {
         book.BookRows = m_rows;
         book.BookPages = m_pages;
+        // A chapter the walk went through may have lowered the font.
+        if (book.BaseFontSize != m_fontSize)
+            book.UseFontSize(m_fontSize);
         book.UseColumns(m_columns);
         book.IndexRows1 = m_index[0];
         book.IndexRows2 = m_index[1];
@@ -400,6 +404,7 @@ private:
     BookRowList m_rows;
     BookPageList m_pages;
     PageColumns m_columns;
+    int m_fontSize;
     BookRowList m_index[3];
     ImageList m_pictures;
     PageCounter m_counter;

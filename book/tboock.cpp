@@ -493,13 +493,22 @@ int TBoock::PageWidth() const
 
 void TBoock::UfcCalcoloPagine()
 {
-    // The unit, price and share columns are never narrower than their
-    // captions ("U.M.", "Prezzo", "% MO") in the header's font.
-    const QFontMetrics header(StringGridLibroLeft->TitleFont());
-    std::array<int, 7> captions{};
-    for (const int col : {4, 5, 6})
-        captions[col] = header.horizontalAdvance(StringGridLibroLeft->ColTitle(col)) + 2 * CellMargin;
-    UseColumns(FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer(), captions));
+    // The largest size up to the one chosen at which the page holds every
+    // code, unit, price and share whole and legible, every caption whole
+    // and half of its width for the descriptions; the zoom shows the size
+    // used.
+    int size = BaseFontSize;
+    PageColumns columns = ColumnsAt(size);
+    for (int smaller = size - 1; !columns.readable && smaller >= 4; --smaller) {
+        const PageColumns at = ColumnsAt(smaller);
+        if (at.readable || smaller == 4) {
+            size = smaller;
+            columns = at;
+        }
+    }
+    if (size != BaseFontSize)
+        UseFontSize(size);
+    UseColumns(columns);
     PageGeometry geometry;
     geometry.columns = Columns;
     geometry.height = StringGridLibroLeft->ClientHeight();
@@ -508,6 +517,22 @@ void TBoock::UfcCalcoloPagine()
     geometry.settings = ShowSettings::Current();
     BookPages = ::UfcCalcoloPagine(BookRows, geometry, PageMeasurer(), &RowCounter);
     TrackBarPagine.SetMax(int(BookPages.size()) - 1);
+}
+
+PageColumns TBoock::ColumnsAt(int size)
+{
+    QFont title = StringGridLibroLeft->TitleFont();
+    title.setPointSize(size);
+    const QFontMetrics header(title);
+    ColumnTexts texts;
+    texts.codificaVoci = nCodificaVoci;
+    for (const int col : {2, 3, 4, 5, 6})
+        texts.captions[col] = header.horizontalAdvance(StringGridLibroLeft->ColTitle(col)) + 2 * CellMargin;
+    if (size == BaseFontSize)
+        return FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer(), texts);
+    QFont bold = BookFonts::Page(size);
+    bold.setBold(true);
+    return FitColumns(PageWidth(), BookRows, FontMeasurer(BookFonts::Page(size)), FontMeasurer(bold), texts);
 }
 
 void TBoock::UseColumns(const PageColumns &columns)

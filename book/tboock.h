@@ -165,9 +165,14 @@ public:
     void UfcCalcoloPagine();
     // The widths the rows are laid out at, given to both page grids.
     void UseColumns(const PageColumns &columns);
+    // The columns the rows of BookRows take on the page at a font size.
+    PageColumns ColumnsAt(int size);
     void UfcLoadPagina(PageGrid *Grid);
     void RidimensionaLibro();
     void SetZoomFontEP(bool AutoFit);
+    // The page font at a size (4 to 14 moves the zoom slider and its
+    // caption there), and the line height measured with it.
+    void UseFontSize(int size);
     // Paints one data row of a page grid by its own kind (explanatory text
     // across the page, a full-page picture, or the item columns), whatever
     // the kind of the page's first row.

@@ -76,16 +76,26 @@ void TBoock::RidimensionaLibro()
 
 void TBoock::SetZoomFontEP(bool AutoFit)
 {
-    {
+    int size = BaseFontSize;
+    if (AutoFit) {
+        if (const int fitted = AutoFitSize(PnlResize->width()))
+            size = fitted;
+    } else if (TrackBarFont->value() >= 0 && TrackBarFont->value() <= 10) {
+        size = TrackBarFont->value() + 4;
+    }
+    UseFontSize(size);
+    ProcessMessages();
+
+    if (lActivateCerca)
+        ShowCurrentItemAgain();
+}
+
+void TBoock::UseFontSize(int size)
+{
+    BaseFontSize = size;
+    if (BaseFontSize >= 4 && BaseFontSize <= 14) {
         const QSignalBlocker block(TrackBarFont);
-        if (AutoFit) {
-            if (const int size = AutoFitSize(PnlResize->width()))
-                BaseFontSize = size;
-            if (BaseFontSize >= 4 && BaseFontSize <= 14)
-                TrackBarFont->setValue(BaseFontSize - 4);
-        } else if (TrackBarFont->value() >= 0 && TrackBarFont->value() <= 10) {
-            BaseFontSize = TrackBarFont->value() + 4;
-        }
+        TrackBarFont->setValue(BaseFontSize - 4);
     }
     const int position = TrackBarFont->value();
     if (position >= 0 && position <= 10)
@@ -104,10 +114,6 @@ void TBoock::SetZoomFontEP(bool AutoFit)
     }
     const int h = QFontMetrics(StringGridLibroLeft->font()).height();
     LineHeight = h + h / 5;
-    ProcessMessages();
-
-    if (lActivateCerca)
-        ShowCurrentItemAgain();
 }
 
 void TBoock::TrackBarFontClick()

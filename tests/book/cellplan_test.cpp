@@ -185,6 +185,57 @@ TEST(HighlightTest, TwoWordsAreNotHighlightedWhenTheSecondDoesNotFollow)
     EXPECT_EQ(Highlight("posa in", {"posa di tubi"}), (QStringList{"text 3,0 'posa di tubi'"}));
 }
 
+// Where the search took blanks or signs out of the comparison, its mark
+// (the text as compared) is found in the lines compared the same way, and
+// what a match covers is highlighted, across a line's end too.
+TEST(HighlightTest, AHitWithoutBlanksOrSignsHighlightsTheWordsItCovers)
+{
+    struct Case {
+        const char *mark, *options;
+        JustLines lines;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        // "Demolizione di " is 75 pixels, "muro  di" 40.
+        {"MURODI", "0001", {"Demolizione di muro  di mattoni"},
+         {"fill yellow 78,0 41x10", "text 3,0 'Demolizione di muro  di mattoni'"}},
+        // The blank between the lines is no blank to the search.
+        {"MURODI", "0001", {"Demolizione di muro", "di mattoni"},
+         {"fill yellow 78,0 21x10", "text 3,0 'Demolizione di muro'", "fill yellow 3,10 11x10",
+          "text 3,10 'di mattoni'"}},
+        // A code typed with its points, and found without them ("tipo " is
+        // 25 pixels, "01A01.002" 45); the row's text in lower case.
+        {"01A01", "0010", {"tipo 01A01.002"}, {"fill yellow 28,0 26x10", "text 3,0 'tipo 01A01.002'"}},
+        {"01A01", "0010", {"tipo 01.a01.002"}, {"fill yellow 28,0 31x10", "text 3,0 'tipo 01.a01.002'"}},
+        // Whole words with signs left out: the blanks around the word are
+        // not highlighted; a longer word holding it is not a match.
+        {" ARMATO ", "0110", {"cls armato, e armatore"}, {"fill yellow 23,0 31x10", "text 3,0 'cls armato, e armatore'"}},
+        // Two matches in a line.
+        {"AB", "0001", {"a b x ab"}, {"fill yellow 3,0 16x10", "fill yellow 33,0 11x10", "text 3,0 'a b x ab'"}},
+        // No match: the line as it is.
+        {"ZEBRA", "0001", {"muro di mattoni"}, {"text 3,0 'muro di mattoni'"}},
+    };
+    for (const Case &c : cases) {
+        CellPlan plan;
+        PlanRelaxedHighlight(plan, c.lines, c.mark, c.options, {3, 0}, LH, Regular);
+        EXPECT_EQ(Describe(plan), c.steps) << c.mark << " " << c.options;
+    }
+    // The description cell of a hit row takes this way under those options
+    // only.
+    CellInput in;
+    BookRow row = ItemRow();
+    row[3] = "SABBIADI";
+    in.cells = &row;
+    in.col = 3;
+    in.rect = {64, 0, 200, 30};
+    in.lines = {"Sabbia di", "fiume"};
+    in.lineHeight = LH;
+    in.background = Background;
+    in.searchOptions = "0001";
+    EXPECT_EQ(Describe(PlanCell(in, Regular, Bold)),
+              (QStringList{"fill yellow 67,0 46x10", "text 67,0 'Sabbia di'", "text 67,10 'fiume'"}));
+}
+
 TEST(CellPlanTest, ItemRow)
 {
     const BookRow row = ItemRow();

@@ -1,7 +1,10 @@
-// Units, prices and labour shares are painted at the page's font size and
-// whole, under whole captions, at every zoom step from 60% to 200% and in
-// windows from 960 to 1600 pixels wide: where a column's share of the page
-// is too narrow for them, the column takes the room from the description.
+// Codes, units, prices and labour shares are painted whole and at 80% of the
+// page's font size at least, under whole captions, beside a description
+// that keeps half of the page, at every zoom step from 60% to 200%, in
+// windows from 960 to 1600 pixels wide and on pages from 300 to 1000 pixels:
+// where a column's share of the page is too narrow for them, the column
+// takes the room from the description, and where the description has no
+// more to give, the book takes the largest font that holds them.
 
 #include "booklayout.h"
 #include "cellplan.h"
@@ -9,6 +12,7 @@
 #include "samplelist.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QImage>
 #include <QPainter>
 #include <QSlider>
@@ -59,12 +63,12 @@ protected:
         return m_full[key] = InkBox(image, image.rect()).size();
     }
 
-    // The leaf chapters whose rows hold the widest unit, price and share
-    // at the page's fonts.
+    // The leaf chapters whose rows hold the widest code, unit, price and
+    // share at the page's fonts.
     QList<QTreeWidgetItem *> WidestFigureChapters()
     {
-        QTreeWidgetItem *widest[3] = {};
-        int widestWidth[3] = {};
+        QTreeWidgetItem *widest[4] = {};
+        int widestWidth[4] = {};
         for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it; ++it) {
             const int index = TBoock::NodeIndex(*it);
             if (index < 0 || (*it)->childCount() > 0)
@@ -73,10 +77,11 @@ protected:
             for (const BookRow &row : std::as_const(book->BookRows)) {
                 if (IsSponsor(row) || IsTextRow(row))
                     continue;
-                const int widths[3] = {book->PageMeasurer().TextWidth(row[BookCell::Um]),
+                const int widths[4] = {book->BoldMeasurer().TextWidth(ShownCode(row, 0)),
+                                       book->PageMeasurer().TextWidth(row[BookCell::Um]),
                                        book->BoldMeasurer().TextWidth(row[BookCell::Prezzo]),
                                        book->PageMeasurer().TextWidth(row[BookCell::Mo])};
-                for (int k = 0; k < 3; ++k) {
+                for (int k = 0; k < 4; ++k) {
                     if (widths[k] > widestWidth[k]) {
                         widestWidth[k] = widths[k];
                         widest[k] = *it;
@@ -92,19 +97,31 @@ protected:
         return chapters;
     }
 
-    // Every unit line, price and share that the pages of what is loaded
-    // show, painted on the left page and measured there: whole inside its
-    // cell, and at full size. Only a unit or a share may be smaller, when
-    // the description has given its columns all it may.
+    // The book frame sized so that its pages are W pixels wide.
+    void PagesOfWidth(int W)
+    {
+        for (int round = 0; round < 3 && book->PageWidth() != W; ++round) {
+            book->resize(book->width() - 2 * (book->PageWidth() - W), book->height());
+            book->Send(BookCmdRelayout);
+        }
+        ASSERT_EQ(book->PageWidth(), W);
+    }
+
+    // Every code, unit line, price and share that the pages of what is
+    // loaded show, painted on the left page and measured there: whole
+    // inside its cell, and at 80% of the page's font size at least; the
+    // captions whole; the description half of the page at least.
     void CheckLoadedPages(const QString &where, QStringList &faults)
     {
         PageGrid &grid = *book->StringGridLibroLeft;
-        const bool descriptionGaveAll = book->Columns.width[3] == ShareColumns(book->Columns.W).width[3] / 5;
-        // The captions above them are whole too, but where the description
-        // has nothing more to give.
+        if (book->Columns.width[3] < (book->Columns.W + 1) / 2)
+            faults << QStringLiteral("%1, description %2 of %3 pixels")
+                          .arg(where)
+                          .arg(book->Columns.width[3])
+                          .arg(book->Columns.W);
         const QFontMetrics header(grid.TitleFont());
-        for (const int col : {4, 5, 6}) {
-            if (!descriptionGaveAll && header.horizontalAdvance(grid.ColTitle(col)) >= grid.ColWidth(col))
+        for (const int col : {2, 3, 4, 5, 6}) {
+            if (header.horizontalAdvance(grid.ColTitle(col)) >= grid.ColWidth(col))
                 faults << QStringLiteral("%1, caption \"%2\" in %3 pixels")
                               .arg(where, grid.ColTitle(col))
                               .arg(grid.ColWidth(col));
@@ -115,7 +132,7 @@ protected:
                 if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
                     continue;
                 const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
-                for (const int col : {4, 5, 6}) {
+                for (const int col : {2, 4, 5, 6}) {
                     const QRect cell = grid.ColumnRect(col, rowRect);
                     for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
                         if (step.kind != PaintStep::Text)
@@ -129,9 +146,9 @@ protected:
                         const QSize full =
                             FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
                         const bool inside = box.left() > cell.left() && box.right() < cell.right();
-                        const bool whole = painted.height() >= full.height() && painted.width() >= full.width() - 1;
-                        if (!inside || (!whole && (col == 5 || !descriptionGaveAll)))
-                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted, %7x%8 in full")
+                        const bool legible = step.percent >= LeastFigurePercent;
+                        if (!inside || !legible)
+                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted at %9%, %7x%8 in full")
                                           .arg(where)
                                           .arg(page)
                                           .arg(col)
@@ -139,11 +156,23 @@ protected:
                                           .arg(painted.width())
                                           .arg(painted.height())
                                           .arg(full.width())
-                                          .arg(full.height());
+                                          .arg(full.height())
+                                          .arg(step.percent);
                     }
                 }
             }
         });
+    }
+
+    // Each chapter opened from the tree, with the page before it.
+    void CheckChapters(const QList<QTreeWidgetItem *> &chapters, const QString &where, QStringList &faults)
+    {
+        for (QTreeWidgetItem *chapter : chapters) {
+            book->TreeViewCapitoli->setCurrentItem(chapter);
+            book->TreeViewCapitoliDblClick();
+            CheckLoadedPages(where + QStringLiteral(" at %1pt, %2").arg(book->BaseFontSize).arg(chapter->text(0)),
+                             faults);
+        }
     }
 
     int figures = 0;
@@ -152,7 +181,7 @@ private:
     QHash<QString, QSize> m_full;
 };
 
-TEST_F(FigureSizeTest, FiguresArePaintedAtThePageFontSizeAndWhole)
+TEST_F(FigureSizeTest, FiguresArePaintedWholeAndLegibleBesideHalfAPageOfDescription)
 {
     const QList<QTreeWidgetItem *> chapters = WidestFigureChapters();
     ASSERT_FALSE(chapters.isEmpty());
@@ -163,23 +192,43 @@ TEST_F(FigureSizeTest, FiguresArePaintedAtThePageFontSizeAndWhole)
         for (int step = 1; step <= 10; ++step) { // 60% to 200%
             book->TrackBarFont->setValue(step);
             book->TrackBarFontClick();
-            ASSERT_EQ(book->BaseFontSize, step + 4);
-            // Each chapter opened from the tree, with the page before it.
-            for (QTreeWidgetItem *chapter : chapters) {
-                book->TreeViewCapitoli->setCurrentItem(chapter);
-                book->TreeViewCapitoliDblClick();
-                CheckLoadedPages(QStringLiteral("%1x%2 at %3pt, %4")
-                                     .arg(window.width())
-                                     .arg(window.height())
-                                     .arg(step + 4)
-                                     .arg(chapter->text(0)),
-                                 faults);
-            }
+            CheckChapters(chapters, QStringLiteral("%1x%2").arg(window.width()).arg(window.height()), faults);
         }
     }
+    // The narrowest page at the largest zoom, the widest at a small one.
+    for (const auto &[W, step] : {std::pair{300, 10}, std::pair{1000, 1}}) {
+        PagesOfWidth(W);
+        book->TrackBarFont->setValue(step);
+        book->TrackBarFontClick();
+        CheckChapters(chapters, QStringLiteral("page %1").arg(W), faults);
+    }
     EXPECT_GT(figures, 1000);
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures smaller or cut, the first: "
-                                  << faults.value(0).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString();
+}
+
+// Where the page cannot hold the columns at the zoom chosen, the book takes
+// the largest size that can, and the zoom shows it: a step further in does
+// nothing until the page is wider.
+TEST_F(FigureSizeTest, APageTooNarrowForTheZoomTakesTheLargestSizeThatFits)
+{
+    PagesOfWidth(300);
+    book->TreeViewCapitoli->setCurrentItem(WidestFigureChapters().value(0));
+    book->TreeViewCapitoliDblClick();
+    book->TrackBarFont->setValue(10);
+    book->TrackBarFontClick();
+    const int used = book->BaseFontSize;
+    EXPECT_LT(used, 14);
+    EXPECT_EQ(book->TrackBarFont->value(), used - 4);
+    EXPECT_TRUE(book->Columns.readable);
+    book->sBtnPlusClick();
+    EXPECT_EQ(book->BaseFontSize, used);
+    EXPECT_EQ(book->TrackBarFont->value(), used - 4);
+    // Wider pages hold it.
+    PagesOfWidth(1000);
+    book->TrackBarFont->setValue(10);
+    book->TrackBarFontClick();
+    EXPECT_EQ(book->BaseFontSize, 14);
+    EXPECT_EQ(book->sTextTrack->text(), QStringLiteral("200%"));
 }
 
 } // namespace

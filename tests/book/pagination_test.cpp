@@ -110,33 +110,50 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
     struct Case {
         const char *what;
         BookRowList rows;
-        int unit, price, share;
+        int code, unit, price, share;
+        bool readable;
     };
     const Case cases[] = {
-        {"the shares hold them", {item("cad", "12,00", "---")}, 12, 20, 16},
+        {"the shares hold them", {item("cad", "12,00", "---")}, 24, 12, 20, 16, true},
         {"a price wider than its share (8 figures, 16 pixels, and the margins)",
-         {item("cad", "12,00", "---"), item("cad", "1.824,39", "---")}, 12, 22, 16},
-        {"the widest piece of a unit, which breaks after its slash", {item("lavoratore/ anno", "", "")}, 15, 20, 16},
-        {"a wider share", {item("", "1,00", "123456789,50")}, 12, 20, 18},
-        {"a share without unit or price is not drawn", {item("", "", "123456789,50")}, 12, 20, 16},
-        {"pictures, records and text rows hold no figures", {sponsor, banner, text}, 12, 20, 16},
-        // The price takes what it needs first; the description keeps a
-        // fifth of its share, 25 pixels.
-        {"the description keeps a fifth",
-         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 12, 123, 16},
+         {item("cad", "12,00", "---"), item("cad", "1.824,39", "---")}, 24, 12, 22, 16, true},
+        {"the widest piece of a unit, which breaks after its slash", {item("lavoratore/ anno", "", "")}, 24, 15, 20,
+         16, true},
+        {"a wider share", {item("", "1,00", "123456789,50")}, 24, 12, 20, 18, true},
+        {"a share without unit or price is not drawn", {item("", "", "123456789,50")}, 24, 12, 20, 16, true},
+        {"pictures, records and text rows hold no figures", {sponsor, banner, text}, 24, 12, 20, 16, true},
+        // The description keeps half of the page, 100 pixels: the unit,
+        // the share, the code and last the price give back what they took,
+        // down to what holds their texts at 80% of the font (bold digits
+        // are 1 pixel wide there).
+        {"the description keeps half", {item("cad", QByteArray(40, '9'), "---")}, 7, 7, 77, 9, true},
+        {"a price that even at 80% leaves less than half",
+         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 7, 24, 66, 25, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const PageColumns columns = FitColumns(W, c.rows, regular, bold);
-        EXPECT_EQ(columns.width[2], Shares.width[2]);
+        EXPECT_EQ(columns.width[2], c.code);
         EXPECT_EQ(columns.width[4], c.unit);
         EXPECT_EQ(columns.width[5], c.price);
         EXPECT_EQ(columns.width[6], c.share);
-        const int taken = c.unit - 12 + c.price - 20 + c.share - 16;
+        EXPECT_EQ(columns.readable, c.readable);
+        const int taken = c.code - 24 + c.unit - 12 + c.price - 20 + c.share - 16;
         EXPECT_EQ(columns.taken, taken);
         EXPECT_EQ(columns.width[3], 128 - taken);
         EXPECT_EQ(ItemTextWidth(columns), ItemTextWidth(Shares) - taken);
     }
+    // The captions are whole: the description's keeps it readable or not.
+    ColumnTexts captions;
+    captions.captions = {0, 0, 30, 101, 14, 25, 18};
+    const PageColumns headed = FitColumns(W, {item("cad", "12,00", "---")}, regular, bold, captions);
+    EXPECT_EQ(headed.width[2], 30);
+    EXPECT_EQ(headed.width[4], 14);
+    EXPECT_EQ(headed.width[5], 25);
+    EXPECT_EQ(headed.width[6], 18);
+    EXPECT_TRUE(headed.readable); // 113 pixels left: over half, and over the caption's 101
+    captions.captions[3] = 120;
+    EXPECT_FALSE(FitColumns(W, {item("cad", "12,00", "---")}, regular, bold, captions).readable);
 
     // In a font whose digits are not all as wide, each figure is measured:
     // here a 9 is 3 pixels wide, "9.999,99" 20.

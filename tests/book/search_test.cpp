@@ -781,6 +781,49 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
     EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
 }
 
+// The rows a whole-book walk finds do not depend on how the pages are laid
+// out: the same rows in the same order at every zoom, on narrow and wide
+// pages, in every display mode.
+TEST_F(SampleListSearchTest, AWalkFindsTheSameRowsWhateverTheLayout)
+{
+    const int expected = RowsHolding("calcestruzzo");
+    const auto restore = qScopeGuard([] {
+        nMostraVoce = 1;
+        nMostraRighe = 0;
+        nMostraRigheCome = 1;
+    });
+    nMostraRighe = 4;
+    nMostraRigheCome = 1;
+    QList<QByteArray> first;
+    for (const int W : {323, 421, 600}) {
+        for (int round = 0; round < 3 && book->PageWidth() != W; ++round) {
+            book->resize(book->width() - 2 * (book->PageWidth() - W), book->height());
+            book->Send(BookCmdRelayout);
+        }
+        ASSERT_EQ(book->PageWidth(), W);
+        for (const int position : {0, 5, 7, 10}) { // 50%, 100%, 140%, 200%
+            for (const int mode : {1, 2, 3}) {
+                nMostraVoce = mode;
+                book->Send(BookCmdEndFind);
+                book->MnuBeginClick();
+                book->TrackBarFont->setValue(position);
+                book->TrackBarFontClick();
+                QList<QByteArray> hits;
+                while (book->UfcTrovaVoci("Avanti", "calcestruzzo", "0000") && hits.size() <= expected) {
+                    const PageGrid *grid = book->ActiveGrid();
+                    hits.append(grid->Cell(BookCell::Articolo, grid->Row()) + ' ' +
+                                grid->Cell(BookCell::Sottoart, grid->Row()));
+                }
+                const QString where = QStringLiteral("page %1, zoom step %2, mode %3").arg(W).arg(position).arg(mode);
+                EXPECT_EQ(hits.size(), expected) << where.toStdString();
+                if (first.isEmpty())
+                    first = hits;
+                EXPECT_EQ(hits, first) << where.toStdString();
+            }
+        }
+    }
+}
+
 QByteArray CurrentCode(TBoock &book)
 {
     return Trim(book.ActiveGrid()->Cell(BookCell::Articolo, book.ActiveGrid()->Row()));
