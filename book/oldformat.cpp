@@ -394,8 +394,9 @@ void Conversion::ConvertRows(Target &target, std::span<const Group> groups, int 
         m_records = old.RecNo();
         CheckWritten();
         target.Post();
-        // The bar follows the records read, deleted ones included.
-        m_bar.setValue(p0 + int(RoundToInt(double(old.RecNo()) * share / double(records))));
+        // The bar follows the records converted: a deleted one, skipped,
+        // does not move it.
+        m_bar.setValue(p0 + int(RoundToInt(double(k) * share / double(records))));
         old.Next();
         LetThePaintThrough();
     }

@@ -235,13 +235,14 @@ TEST_F(OldFormatTest, EveryTableArrivesAsTheOldFormatHoldsIt)
               "1|A|01.001|   |MA|M01|Operaio comune;|h|2|1.5|3.0|25.5|0.0|1|76.5|1|11.0|21.0|");
 
     // The bar: 10 at the start, each table's share, then on to 100; the
-    // window painted on the way and gone at the end.
+    // window painted on the way and gone at the end. The items' share
+    // falls short by their deleted record, which the bar does not count.
     EXPECT_EQ(watch.shown, 1);
     ASSERT_FALSE(watch.values.isEmpty());
     EXPECT_EQ(watch.values.first(), 10);
     EXPECT_EQ(watch.values.last(), 100);
     EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
-    for (int mark : {15, 30, 45, 60, 75})
+    for (int mark : {15, 30, 40, 55, 70})
         EXPECT_TRUE(watch.values.contains(mark)) << mark;
     EXPECT_TRUE(std::any_of(watch.painted.begin(), watch.painted.end(), [](int v) { return v > 10 && v < 100; }));
     EXPECT_TRUE(NoDialogLeft());
@@ -274,6 +275,23 @@ TEST_F(OldFormatTest, OnlyTheItemsInLowerCaseFilesWithDBase3Memos)
         expected.append(v);
     EXPECT_EQ(watch.values, expected);
     EXPECT_TRUE(NoDialogLeft());
+}
+
+// The bar moves by the records converted out of the records the table
+// counts, deleted ones included; a deleted record is skipped and does not
+// move it, so the table's share falls short and the bar runs on to 100.
+TEST_F(OldFormatTest, TheBarMovesByTheRecordsConverted)
+{
+    Write("F2A000", VociColumns,
+          {Item("A", "1", "uno"), Item("A", "TOLTO", "cancellata"), Item("A", "2", "due"), Item("A", "3", "tre")},
+          DbfMemoStyle::DBase4, {1});
+    Convert();
+    // 10 + 15 × 1/4, 2/4 and 3/4 (7.5 rounds to even, 8).
+    QList<int> expected = {10, 14, 18, 21};
+    for (int v = 22; v <= 100; ++v)
+        expected.append(v);
+    EXPECT_EQ(watch.values, expected);
+    EXPECT_EQ(Rows("SELECT ID, ARTICOLO FROM Voci ORDER BY ID"), (QList<QByteArray>{"1|1", "2|2", "3|3"}));
 }
 
 TEST_F(OldFormatTest, TheLastDescriptionFieldOfASubItemWins)
