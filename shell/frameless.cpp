@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
 
 struct Handle {
@@ -128,6 +130,9 @@ void TFrmAvvio::MouseDownWindows(QMouseEvent *event)
 // system where it takes them, from where the window and the pointer then
 // are (the window system ends it on the release, which the window never
 // sees); elsewhere the window follows the pointer itself until the release.
+// A drag of the maximised window's title restores the window first, and
+// goes on at the next move, once the window system has the window's new
+// place and size.
 TFrmAvvio::DragStep TFrmAvvio::DragMove(QMouseEvent *event, Qt::Edges systemEdges)
 {
     if (!(event->buttons() & Qt::LeftButton))
@@ -136,6 +141,13 @@ TFrmAvvio::DragStep TFrmAvvio::DragMove(QMouseEvent *event, Qt::Edges systemEdge
         const QPoint moved = event->globalPosition().toPoint() - m_pressAt;
         if (moved.manhattanLength() < QApplication::startDragDistance())
             return DragStep::None;
+        if (Maximised && !systemEdges) {
+            RestoreUnderPointer(event->globalPosition().toPoint());
+            m_drag = Drag::Restored;
+            return DragStep::None;
+        }
+    }
+    if (m_drag == Drag::Pressed || m_drag == Drag::Restored) {
         if (SystemMoveResize(windowHandle(), systemEdges)) {
             m_drag = Drag::None;
             return DragStep::System;
@@ -143,6 +155,33 @@ TFrmAvvio::DragStep TFrmAvvio::DragMove(QMouseEvent *event, Qt::Edges systemEdge
         m_drag = Drag::Own;
     }
     return m_drag == Drag::Own ? DragStep::Own : DragStep::None;
+}
+
+// A drag of the maximised window's title first gives the window back its
+// normal size, under the pointer, which keeps its place along the title (a
+// point one third along the title stays one third along it): the whole
+// title bar, with its buttons, then lies where the maximised one lay.
+void TFrmAvvio::RestoreUnderPointer(QPoint pointer)
+{
+    const QRect maximised = geometry();
+    const QSize size = ClampToArea(SavedBounds, ScreenArea()).size();
+    const int titleLeft = pnlTitleCenter->mapTo(this, QPoint(0, 0)).x();
+    const int titleWidth = pnlTitleCenter->width();
+    // Everything but the title's middle keeps its width.
+    const int restoredTitleWidth = std::max(0, titleWidth - (maximised.width() - size.width()));
+    const double along = titleWidth > 0 ? double(pointer.x() - maximised.x() - titleLeft) / titleWidth : 0.5;
+    const QPoint topLeft(pointer.x() - titleLeft - int(std::lround(along * restoredTitleWidth)),
+                         pointer.y() - m_grab.y());
+    {
+        const QScopedValueRollback<bool> setting(m_settingArea, true);
+        Maximised = false;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setGeometry(QRect(topLeft, size));
+    }
+    m_grab = pointer - topLeft;
+    AvvioRepaint(2);
+    if (SideMenuOpen())
+        RelayoutPending = true;
 }
 
 void TFrmAvvio::MouseMoveWindows(QMouseEvent *event)

@@ -223,6 +223,7 @@ private:
     void MouseMoveWindows(QMouseEvent *event);
     enum class DragStep { None, System, Own };
     DragStep DragMove(QMouseEvent *event, Qt::Edges systemEdges);
+    void RestoreUnderPointer(QPoint pointer);
     void ResizeMove(const QList<Edge> &edges, Qt::Edges systemEdges, QMouseEvent *event);
     void ResizeUp();
     void ConnectTitleBar();
@@ -247,8 +248,9 @@ private:
     QProgressBar *m_progressBarOpen = nullptr;
     QPoint m_grab; // XX, YY: the pointer's offset from the window's corner
     // A press of the title bar or a handle, and whether it became a drag
-    // that the window follows itself.
-    enum class Drag { None, Pressed, Own } m_drag = Drag::None;
+    // that the window follows itself; Restored: a drag that restored the
+    // maximised window, and goes on at the next move.
+    enum class Drag { None, Pressed, Restored, Own } m_drag = Drag::None;
     QPoint m_pressAt;
     bool m_shown = false;
     bool m_settingArea = false; // SetWindowArea is at work

@@ -438,6 +438,66 @@ TEST_F(MainWindowTest, APressBecomesADragOnlyOnceThePointerMoves)
     }
 }
 
+// A drag that starts on the maximised window gives it back its normal size
+// under the pointer, which keeps its place along the title; the whole title
+// bar, with its buttons, stays in the work area. The same whether the
+// window system then moves the window or the window follows the pointer.
+TEST_F(MainWindowTest, ADragFromMaximisedRestoresTheWindowUnderThePointer)
+{
+    Start({1600, 1100});
+    const QRect area(0, 0, 1600, 1100);
+    QList<Qt::Edges> handedOver;
+    bool systemTakes = false;
+    const QScopedValueRollback<std::function<bool(QWindow *, Qt::Edges)>> system(
+        TFrmAvvio::SystemMoveResize, [&](QWindow *, Qt::Edges edges) {
+            handedOver.append(edges);
+            return systemTakes;
+        });
+    ClickPanel *title = window->pnlTitleCenter;
+    const auto send = [title](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(title->mapFromGlobal(global)), QPointF(global), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(title, &event);
+    };
+    // How far along the title a point on the screen lies.
+    const auto along = [title](QPoint global) { return double(title->mapFromGlobal(global).x()) / title->width(); };
+    for (const bool system : {false, true}) {
+        for (const double place : {0.02, 0.5, 0.98}) {
+            SCOPED_TRACE(testing::Message() << (system ? "window system" : "own") << ", at " << place);
+            systemTakes = system;
+            handedOver.clear();
+            window->setGeometry(200, 100, 1000, 700);
+            window->SetWindowArea();
+            ASSERT_EQ(window->geometry(), area);
+            const QPoint at = title->mapToGlobal(QPoint(int(place * title->width()), title->height() / 2));
+
+            // The drag begins once the pointer has moved: from there.
+            const double expected = along(at + QPoint(10, 30));
+            send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, at + QPoint(10, 30), Qt::NoButton, Qt::LeftButton);
+            const QPoint end = at + QPoint(system ? 10 : 0, system ? 30 : 80);
+            send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+
+            EXPECT_FALSE(window->Maximised);
+            EXPECT_EQ(window->size(), QSize(1000, 700));
+            EXPECT_EQ(handedOver, QList<Qt::Edges>{Qt::Edges()}); // the window system is asked once
+            EXPECT_NEAR(along(end), expected, 0.002);
+            EXPECT_EQ(title->mapFromGlobal(end).y(), title->height() / 2);
+            const QRect titleBar(window->pnlTitle->mapToGlobal(QPoint(0, 0)), window->pnlTitle->size());
+            EXPECT_TRUE(area.contains(titleBar)) << titleBar.x() << "," << titleBar.y() << " " << titleBar.width();
+            EXPECT_EQ(window->imgBtnTitleRight04->pixmap().toImage(),
+                      QPixmap(QStringLiteral(":/forms/titlemaximize.png")).toImage());
+        }
+    }
+    // Back to the maximised size by the button: the bounds of the drag are
+    // the ones it comes back to.
+    const QRect dragged = window->geometry();
+    window->SetWindowArea();
+    window->SetWindowArea();
+    EXPECT_EQ(window->geometry(), dragged);
+}
+
 TEST(WindowArithmetic, ResizeSteps)
 {
     const QRect start(100, 100, 800, 600);
