@@ -42,7 +42,7 @@ enum class Kind {
     Integer,
     Flag,
     Date,
-    Category,  // a code, 8 blanks when blank
+    Category,  // text, 8 blanks when blank
     SubCode,   // 3 blanks for a blank text
     Nothing,   // an empty text, whatever the old table holds
 };
@@ -114,7 +114,7 @@ constexpr Copy CapitoliFields[] = {
 constexpr Group Capitoli[] = {{nullptr, CapitoliFields}};
 
 constexpr Copy CategorieFields[] = {
-    {"CATEGORIA", "CATEGORIA", Kind::Code},
+    {"CATEGORIA", "CATEGORIA", Kind::Text},
     {"DESCRIZIONE", "DESCRIZIO0", Kind::Text},
 };
 constexpr Copy CategorieChapters[] = {
@@ -237,7 +237,7 @@ void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &st
             if (const QDate date = old.AsDate(s.old); date.isValid())
                 target.SetString(s.target, date.toString(Qt::ISODate).toUtf8());
             break;
-        case Kind::Category: target.SetString(s.target, BlankAs(old.AsBytes(s.old), 8)); break;
+        case Kind::Category: target.SetString(s.target, BlankAs(old.AsString(s.old), 8)); break;
         case Kind::SubCode: target.SetString(s.target, BlankAs(old.AsString(s.old), 3)); break;
         case Kind::Nothing: target.SetString(s.target, QByteArrayView("")); break;
         }

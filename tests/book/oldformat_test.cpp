@@ -103,9 +103,10 @@ protected:
     }
 
     void Write(const QString &name, const std::vector<DbfColumn> &columns, const Records &records,
-               DbfMemoStyle style = DbfMemoStyle::DBase4, const QSet<int> &deleted = {})
+               DbfMemoStyle style = DbfMemoStyle::DBase4, const QSet<int> &deleted = {},
+               uint8_t driver = DbfWindows1252)
     {
-        DbfWriter writer(columns, DbfWindows1252, style);
+        DbfWriter writer(columns, driver, style);
         for (size_t r = 0; r < records.size(); ++r)
             writer.AddRecord(records[r], deleted.contains(int(r)));
         const bool lower = name == name.toLower();
@@ -292,6 +293,28 @@ TEST_F(OldFormatTest, TheBarMovesByTheRecordsConverted)
         expected.append(v);
     EXPECT_EQ(watch.values, expected);
     EXPECT_EQ(Rows("SELECT ID, ARTICOLO FROM Voci ORDER BY ID"), (QList<QByteArray>{"1|1", "2|2", "3|3"}));
+}
+
+// A category code is text, as an item's code is: its bytes are decoded by
+// the table's code page. Only the chapter codes pass as the table's bytes.
+TEST_F(OldFormatTest, CategoryCodesAreDecodedByTheTablesCodePage)
+{
+    const QByteArray category = "\xC3\x87" "1"; // "Ç1", the byte 0x80 and "1" in DOS 850
+    std::vector<DbfColumn> categorie = {
+        {"CATEGORIA", 'C'}, {"DESCRIZIO0", 'C'}, {"MANUFATTO", 'C'}, {"CAPITOLO", 'C'}, {"FASE", 'N'}};
+    categorie[2].bytes = true;
+    Write("F2C000", categorie, {{category, QByteArray("Ceramiche"), QByteArray("\x80" "01"), QByteArray("C1"), 1.0}},
+          DbfMemoStyle::DBase4, {}, DbfDos850);
+    Write("F2A000", VociColumns, {Item(category.constData(), "1", "Piastrelle")}, DbfMemoStyle::DBase4, {},
+          DbfDos850);
+    Write("F2S000",
+          {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}, {"SOTTOART", 'C'}, {"U_M", 'C'}, {"PREZZO", 'N'}},
+          {{category, QByteArray("1"), QByteArray("a"), QByteArray("m2"), 1.0}}, DbfMemoStyle::DBase4, {},
+          DbfDos850);
+    Convert();
+    EXPECT_EQ(Rows("SELECT hex(CATEGORIA), hex(MANUFATTO) FROM Categorie"), QList<QByteArray>{"C38731|803031"});
+    EXPECT_EQ(Rows("SELECT CATEGORIA FROM Voci UNION ALL SELECT CATEGORIA FROM SottoVoci"),
+              (QList<QByteArray>{category, category}));
 }
 
 TEST_F(OldFormatTest, TheLastDescriptionFieldOfASubItemWins)

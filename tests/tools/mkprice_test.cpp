@@ -1,6 +1,7 @@
 // The price-list generator, run as the build runs it: a separate program
 // with an argument list, its files read back with our own database layer.
 
+#include "apperror.h"
 #include "dbftable.h"
 #include "global.h"
 #include "pricelistdb.h"
@@ -671,6 +672,45 @@ TEST(mkprice, DbaseWritesTheOldTablesWithoutPictures)
     EXPECT_EQ(records("F2V000"), Count(run.counts, "analysis_rows"));
     table.Open("F2M000.DBF");
     EXPECT_EQ(table.RecordCount(), 2997);
+}
+
+// Category codes are written as text in the table's code page, as the
+// conversion reads them; the fields asked for are written 0 bytes wide, a
+// damaged list that the reader refuses.
+TEST(mkprice, DbaseCategoriesAreTextAndFieldsMayBeWrittenOfNoByte)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString csv = dir.filePath("lista.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(";1;CAPITOLO 1;;\nÀ;1.01.1.;Voce;m;€ 1,00\n");
+    }
+    ASSERT_EQ(RunMkprice({"--csv", csv, "--dbase", "--out", dir.filePath("old.trf")}).exitCode, 0);
+    const Result damaged =
+        RunMkprice({"--csv", csv, "--dbase", "--zero-width", "articolo,DES_MANU", "--out", dir.filePath("bad.trf")});
+    ASSERT_EQ(damaged.exitCode, 0) << damaged.err.toStdString();
+    for (const char *archive : {"old", "bad"})
+        ASSERT_TRUE(UnzipInto(dir.filePath(archive + QString(".trf")), dir.filePath(archive)).Ok());
+
+    DbfTable table;
+    table.FilePath = dir.filePath("old");
+    table.Open("F2A000.DBF");
+    EXPECT_EQ(table.AsString("CATEGORIA"), "À");
+
+    table.FilePath = dir.filePath("bad");
+    for (const char *name : {"F2A000.DBF", "F2S000.DBF", "F2M000.DBF"}) {
+        SCOPED_TRACE(name);
+        try {
+            table.Open(name);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), "Errore del database " + QString(name) + ": intestazione non valida");
+        }
+    }
+    table.Open("F2C000.DBF"); // no such field there
+    EXPECT_EQ(RunMkprice({"--csv", csv, "--zero-width", "ARTICOLO", "--out", dir.filePath("x.trf")}).exitCode, 2);
 }
 
 TEST(mkprice, FailuresLeaveNoFile)

@@ -46,7 +46,7 @@ constexpr Field Capitoli[] = {
 };
 
 constexpr Field Categorie[] = {
-    {"CATEGORIA", "CATEGORIA", Code}, {"DESCRIZIO0", "DESCRIZIONE", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
+    {"CATEGORIA", "CATEGORIA", 'C'}, {"DESCRIZIO0", "DESCRIZIONE", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
     {"CAPITOLO", "CAPITOLO", 'C'},   {"FASE", "FASE", 'N'},
 };
 
@@ -60,18 +60,18 @@ constexpr Field Shares[] = {
 };
 
 constexpr Field Voci[] = {
-    {"CATEGORIA", "CATEGORIA", Code}, {"ARTICOLO", "ARTICOLO", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
+    {"CATEGORIA", "CATEGORIA", 'C'}, {"ARTICOLO", "ARTICOLO", 'C'}, {"MANUFATTO", "MANUFATTO", Code},
     {"FASE", "FASE", 'N'},           {"RIGA_EDIT", "RIGA_EDIT", 'C'}, {"DESCRIZIO", "DESCRIZIONE", 'M'},
     {"TIPO_ART1", "TIPO_ART", 'L'},  {"U_M", "U_M", 'C'},
 };
 
 constexpr Field SottoVoci[] = {
-    {"CATEGORIA", "CATEGORIA", Code},   {"ARTICOLO", "ARTICOLO", 'C'}, {"SOTTOART", "SOTTOART", 'C'},
+    {"CATEGORIA", "CATEGORIA", 'C'},   {"ARTICOLO", "ARTICOLO", 'C'}, {"SOTTOART", "SOTTOART", 'C'},
     {"FASE", "FASE", 'N'},              {"DESCRIZIOS", "DESCRIZIONE", 'M'}, {"U_M", "U_M", 'C'},
 };
 
 constexpr Field Analisi[] = {
-    {"CATEGORIA", "CATEGORIA", Code},  {"ARTICOLO", "ARTICOLO", 'C'},     {"SOTTOART", "SOTTOART", 'C'},
+    {"CATEGORIA", "CATEGORIA", 'C'},  {"ARTICOLO", "ARTICOLO", 'C'},     {"SOTTOART", "SOTTOART", 'C'},
     {"TIPO_COSTI", "TIPO_COSTI", 'C'}, {"COSTO", "COSTO", 'C'},           {"DESCRIZIOC", "RIGA_EDIT", 'M'},
     {"DESCRIZIO0", "DESCRIZIONE", 'M'}, {"U_M", "U_M", 'C'},              {"UNITA", "UNITA", 'N'},
     {"TEMPI", "TEMPI", 'N'},           {"QUANTITA10", "QUANTITA", 'N'},   {"PREZZO", "PREZZO", 'N'},
@@ -106,7 +106,8 @@ DbfValue ValueOf(const SqliteStatement &st, int col, char type)
     }
 }
 
-std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replaced)
+std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replaced,
+                                   const QList<QByteArray> &zeroWidth)
 {
     // Read the rows first: a text field too long for 254 characters
     // becomes a memo.
@@ -119,7 +120,7 @@ std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replac
     std::vector<DbfColumn> fields;
     std::vector<int> sources; // each field's column, -1 when the table has none
     for (const Field &f : all) {
-        fields.push_back({f.old, f.type == Code ? 'C' : f.type, 0, 0, f.type == Code});
+        fields.push_back({f.old, f.type == Code ? 'C' : f.type, 0, 0, f.type == Code, zeroWidth.contains(f.old)});
         sources.push_back(columns.value(f.column, -1));
     }
     std::vector<std::vector<DbfValue>> rows;
@@ -146,11 +147,11 @@ std::vector<DbaseFile> ExportTable(SqliteDb &db, const Table &table, int &replac
 
 } // namespace
 
-std::vector<DbaseFile> ExportDbase(SqliteDb &db, int &replaced)
+std::vector<DbaseFile> ExportDbase(SqliteDb &db, int &replaced, const QList<QByteArray> &zeroWidth)
 {
     std::vector<DbaseFile> files;
     for (const Table &table : Tables) {
-        for (DbaseFile &file : ExportTable(db, table, replaced))
+        for (DbaseFile &file : ExportTable(db, table, replaced, zeroWidth))
             files.push_back(std::move(file));
     }
     return files;

@@ -8,6 +8,8 @@
 //            a description of that many bytes, ending in "lunghissima")
 //            --elbz (the bare database instead of a zip archive)
 //            --dbase (the old format: dBase tables in a zip archive)
+//            --zero-width FIELD[,FIELD...] (with --dbase: those fields 0
+//            bytes wide, a damaged list the program refuses)
 //
 // Prints one JSON line with the counts of what was written.
 
@@ -34,14 +36,16 @@ struct Options {
     QString out;
     ChapterLayout layout = ChapterLayout::Current;
     OutputKind kind = OutputKind::Packed;
+    QList<QByteArray> zeroWidth; // old fields written 0 bytes wide
 };
 
 [[noreturn]] void Usage(const QString &why)
 {
     std::fprintf(stderr, "mkprice: %s\n"
-                         "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz | --dbase]\n"
+                         "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz | --dbase [--zero-width "
+                         "FIELD,...]]\n"
                          "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
-                         "[--elbz | --dbase]\n",
+                         "[--elbz | --dbase [--zero-width FIELD,...]]\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -61,6 +65,10 @@ Options ReadOptions(const QCoreApplication &app)
         {QStringLiteral("old-layout"), QStringLiteral("Capitoli nel formato vecchio (570 righe, codici a lettere).")},
         {QStringLiteral("elbz"), QStringLiteral("Scrive il database senza archivio zip.")},
         {QStringLiteral("dbase"), QStringLiteral("Scrive il prezzario nel formato vecchio (tabelle dBase in un zip).")},
+        {QStringLiteral("zero-width"),
+         QStringLiteral("Con --dbase: i campi indicati, separati da virgole, larghi zero byte in ogni tabella che li "
+                        "ha (un prezzario danneggiato)."),
+         QStringLiteral("campi")},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -99,6 +107,12 @@ Options ReadOptions(const QCoreApplication &app)
         options.kind = OutputKind::Bare;
     if (parser.isSet(QStringLiteral("dbase")))
         options.kind = OutputKind::DBase;
+    if (parser.isSet(QStringLiteral("zero-width"))) {
+        for (const QString &field : parser.value(QStringLiteral("zero-width")).split(QLatin1Char(',')))
+            options.zeroWidth.append(field.trimmed().toUpper().toLatin1());
+        if (options.kind != OutputKind::DBase || options.zeroWidth.contains(QByteArray()))
+            Usage(QStringLiteral("--zero-width vuole --dbase e nomi di campi separati da virgole"));
+    }
     return options;
 }
 
@@ -124,11 +138,15 @@ int Run(const Options &options)
     const int repaired = AssignSortKeys(list);
 
     WriteSummary summary;
-    WriteOutputFile(options.out, options.kind, [&](SqliteDb &db) {
-        summary = WritePriceList(db, list, options.layout);
-        if (pricedRows >= 0 && summary.pricedItems != pricedRows)
-            throw AppError(QStringLiteral("%1 righe con prezzo lette ma %2 scritte").arg(pricedRows).arg(summary.pricedItems));
-    });
+    WriteOutputFile(
+        options.out, options.kind,
+        [&](SqliteDb &db) {
+            summary = WritePriceList(db, list, options.layout);
+            if (pricedRows >= 0 && summary.pricedItems != pricedRows)
+                throw AppError(
+                    QStringLiteral("%1 righe con prezzo lette ma %2 scritte").arg(pricedRows).arg(summary.pricedItems));
+        },
+        options.zeroWidth);
     if (pricedRows < 0)
         pricedRows = summary.pricedItems;
     std::printf("{\"chapters\": %d, \"items\": %d, \"subitems\": %d, \"text_rows\": %d, \"banners\": %d, "

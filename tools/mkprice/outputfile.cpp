@@ -87,7 +87,8 @@ void MoveOver(QTemporaryFile &from, const QString &to)
 
 } // namespace
 
-void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill)
+void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill,
+                     const QList<QByteArray> &zeroWidth)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
@@ -105,7 +106,7 @@ void WriteOutputFile(const QString &target, OutputKind kind, const std::function
         fill(db);
         if (kind == OutputKind::DBase) {
             int replaced = 0;
-            tables = ExportDbase(db, replaced);
+            tables = ExportDbase(db, replaced, zeroWidth);
             if (replaced > 0)
                 std::fprintf(stderr, "mkprice: %d caratteri che la code page 1252 non ha, scritti come \"?\"\n",
                              replaced);

@@ -9,6 +9,8 @@
 //  - DBase: a zip archive of the old format's dBase tables holding what
 //    the database holds, pictures aside.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,5 +19,7 @@ class SqliteDb;
 enum class OutputKind { Packed, Bare, DBase };
 
 // Creates the target's folder when needed, runs `fill` on a new empty
-// database and puts the result at `target`. Raises AppError on failure.
-void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill);
+// database and puts the result at `target`. In the old format, the fields
+// named in `zeroWidth` are written 0 bytes wide. Raises AppError on failure.
+void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill,
+                     const QList<QByteArray> &zeroWidth = {});
