@@ -1,5 +1,8 @@
 #include "closesignals.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -11,6 +14,7 @@ namespace {
 
 const int Signals[] = {SIGTERM, SIGHUP};
 int pipeEnds[2] = {-1, -1}; // read, write
+bool asked = false;
 
 // Nothing but a write to the pipe: the rest runs on the event loop.
 void OnSignal(int)
@@ -21,9 +25,21 @@ void OnSignal(int)
     errno = saved;
 }
 
+// A dialog closed as its cancel button, Esc or its close box would close it;
+// a menu that is open, as a click elsewhere would.
+void Dismiss()
+{
+    for (int open = 0; open < 16 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
 } // namespace
 
-CloseSignals::CloseSignals(std::function<void()> close) : m_close(std::move(close))
+CloseSignals::CloseSignals()
 {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the program still ends on these signals, as it did
@@ -39,6 +55,7 @@ CloseSignals::CloseSignals(std::function<void()> close) : m_close(std::move(clos
 
 CloseSignals::~CloseSignals()
 {
+    asked = false;
     if (!m_notifier)
         return;
     for (int number : Signals)
@@ -49,10 +66,37 @@ CloseSignals::~CloseSignals()
     pipeEnds[0] = pipeEnds[1] = -1;
 }
 
+void CloseSignals::SetClose(std::function<void()> close)
+{
+    m_close = std::move(close);
+}
+
+bool CloseSignals::Asked()
+{
+    return asked;
+}
+
 void CloseSignals::Received()
 {
     char bytes[64];
     while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
-    m_close();
+    if (!asked) {
+        asked = true;
+        qApp->installEventFilter(this); // the dialogs the closing itself shows
+    }
+    Dismiss();
+    if (m_close)
+        m_close();
+}
+
+// A dialog shown once the program is closing (a message of the closing,
+// say) is closed as soon as its own event loop turns.
+bool CloseSignals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // Ending on a signal: a SIGTERM or SIGHUP (a logout, a shutdown, a kill)
-// becomes a call on the event loop, where the program closes as its close
-// button closes it. The signal handler only writes to a pipe.
+// closes whatever dialog is up as its cancel would, and every dialog shown
+// after it, and then the program as its close button closes it. The signal
+// handler only writes to a pipe: the rest runs on the event loop, also the
+// one of a dialog or of the splash screen.
 
 #include <QObject>
 #include <functional>
@@ -12,10 +14,21 @@ class QSocketNotifier;
 
 class CloseSignals : public QObject {
 public:
-    // close runs on the event loop for every SIGTERM or SIGHUP received
-    // while this object lives. One object at a time.
-    explicit CloseSignals(std::function<void()> close);
+    // Installs the handler; made before the splash screen, so that a signal
+    // is heard from the start. One object at a time.
+    CloseSignals();
     ~CloseSignals() override;
+
+    // What closes the program, run on the event loop for every signal
+    // received from here on; nothing until it is set.
+    void SetClose(std::function<void()> close);
+
+    // A signal has come while the object lives: whatever runs long (the
+    // splash screen) ends at its next step, and the program closes.
+    static bool Asked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Received();

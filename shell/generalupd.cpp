@@ -166,9 +166,11 @@ QString AggiornaApp(bool bNotify, int32_t nIndex, int32_t nPostponeDays)
         + QStringLiteral("Per proseguire con l'aggiornamento è necessario chiudere tutti gli altri file aperti di ")
         + NameApp + QStringLiteral(".") + LFCR + LFCR
         + QStringLiteral("Al completamento dell'aggiornamento, il processo riavvierà il lavoro corrente.") + LFCR + LFCR;
+    // Only "Continua ad Aggiorna" checks again: the question closed without
+    // an answer (the program asked to close) refuses, as "Non aggiornare".
     while (!UfcCtrlOpenWorks(WorkBase(), TrfKind, nIndex)) {
         if (notifier().Question(UpdTexts::Titolo, otherCopies, {QStringLiteral("Non aggiornare"),
-                                                                QStringLiteral("Continua ad Aggiorna")}, 1) == 0)
+                                                                QStringLiteral("Continua ad Aggiorna")}, 1) != 1)
             return NonAggiornare(nPostponeDays);
     }
     return {};

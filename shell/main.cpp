@@ -2,8 +2,9 @@
 // died removed, the main window created (it shows its splash screen and
 // reads its settings) and the find dialog, a price-list file named on the
 // command line opened as the open command does, then the event loop until
-// the main window closes, by its close button or on a SIGTERM or SIGHUP. A
-// failure that no routine catches is shown by the default handler.
+// the main window closes, by its close button or on a SIGTERM or SIGHUP
+// (heard from the splash screen on). A failure that no routine catches is
+// shown by the default handler.
 
 #include "closesignals.h"
 #include "errorhandler.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     return GuardedRun([&app] {
         GlobalStartup(QCoreApplication::applicationFilePath());
         ReclaimDeadWorks(WorkBase(), WorkKind(TrfKind));
+        CloseSignals closeSignals;
         TFrmAvvio window;
         window.AggiornaApp = AggiornaApp;
         TdlgTrova findDialog(*window.BookFrame, &window);
@@ -44,7 +46,13 @@ int main(int argc, char **argv)
             QObject::connect(&window, &TFrmAvvio::FirstShowDone, &window,
                              [&window, file] { window.OpenChosenFile(file); }, Qt::QueuedConnection);
         }
-        const CloseSignals closeSignals([&window] { window.close(); });
+        closeSignals.SetClose([&window] { window.close(); });
+        // A signal while the window was made (its splash screen, a message)
+        // closes it before it shows.
+        if (CloseSignals::Asked()) {
+            window.close();
+            return 0;
+        }
         window.show();
         return app.exec();
     });

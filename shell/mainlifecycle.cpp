@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 void TFrmAvvio::FormCreate()
@@ -69,7 +70,13 @@ void TFrmAvvio::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        {
+            const QScopedValueRollback<bool> showing(m_firstShowing, true);
+            FormShow();
+        }
+        // A close asked for while a message of the showing was up.
+        if (CloseWanted)
+            QTimer::singleShot(0, this, &QWidget::close);
     }
 }
 
@@ -87,6 +94,8 @@ void TFrmAvvio::FormShow()
     const QDate date = Now().date();
     const TDateTime today = EncodeDate(uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()));
     const UpdateSchedule schedule = ReadUpdateSchedule(today);
+    if (CloseWanted)
+        return; // the window closes once the showing is over
     if (UpdateDue(schedule.last, schedule.frequency, today) && AggiornaApp) {
         // The check waits until the window is on the screen: it stands
         // behind the questions and repaints while the service is asked.
@@ -136,8 +145,9 @@ void TFrmAvvio::closeEvent(QCloseEvent *event)
 {
     // The opening under way ends first (a copy or an unzip under way stops,
     // and the book's long work once it has run a while), as does a search
-    // walk (asked to stop as Esc asks it); then the window closes.
-    if (Opening || BookFrame->Searching) {
+    // walk (asked to stop as Esc asks it) and the first showing (a message
+    // of it may be up); then the window closes.
+    if (Opening || BookFrame->Searching || m_firstShowing) {
         CloseWanted = true;
         if (BookFrame->Searching)
             BookFrame->Tag = BookStateSearchCancelled;

@@ -1,5 +1,6 @@
 #include "splashscreen.h"
 
+#include "closesignals.h"
 #include "dataarchives.h"
 #include "extend.h"
 #include "looks.h"
@@ -162,6 +163,12 @@ void TSplashScreen::ScroolText()
 
 void TSplashScreen::NextFrame()
 {
+    // The program is asked to close: the window goes at once.
+    if (CloseSignals::Asked()) {
+        m_frames.stop();
+        done(QDialog::Rejected);
+        return;
+    }
     const Slide &slide = m_slides[m_slide];
     for (int n = 0; n < slide.PerFrame && m_step < slide.Steps; ++n, ++m_step) {
         if (slide.Widget->x() <= slide.Limit)
@@ -181,8 +188,10 @@ void TSplashScreen::NextFrame()
 void TSplashScreen::Finish()
 {
     try {
-        UnzipFile("Prezzari");
-        UnzipFile("Loghi");
+        for (const char *name : {"Prezzari", "Loghi"}) {
+            if (!CloseSignals::Asked()) // else they wait for the next start
+                UnzipFile(name);
+        }
     } catch (...) {
         m_failure = std::current_exception();
     }

@@ -4,7 +4,8 @@
 // names from the settings file slide in from the left after the logo, the
 // program's scale factor is taken from the window's width, the data
 // archives waiting in the data folder are applied, and the window closes by
-// itself.
+// itself; when the program is asked to close meanwhile (a SIGTERM), at its
+// next step, leaving the archives for the next start.
 
 #include <QDialog>
 #include <QList>

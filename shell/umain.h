@@ -195,7 +195,7 @@ public:
 
 signals:
     // The first showing is over, its update check included (not sent when
-    // an accepted update closed the window).
+    // an accepted update closed the window, or a close was asked for).
     void FirstShowDone();
 
 protected:
@@ -253,6 +253,7 @@ private:
     enum class Drag { None, Pressed, Restored, Own } m_drag = Drag::None;
     QPoint m_pressAt;
     bool m_shown = false;
+    bool m_firstShowing = false; // FormShow is at work
     bool m_settingArea = false; // SetWindowArea is at work
     bool m_closed = false;
 };

@@ -10,6 +10,7 @@
 #include "workfolders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,10 +105,10 @@ public:
     qint64 Pid() const { return m_process.processId(); }
     bool Running() const { return m_process.state() == QProcess::Running; }
     void Signal(int number) { ::kill(pid_t(Pid()), number); }
-    // True when the program ended by itself, and well.
-    bool Ended()
+    // True when the program ended by itself, and well, within ms.
+    bool Ended(int ms = 20000)
     {
-        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit &&
+        return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
                m_process.exitCode() == 0;
     }
     void Kill()
@@ -198,6 +200,67 @@ TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
         EXPECT_FALSE(QFile::exists(folder + ".lock"));
         EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
         EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
+    }
+}
+
+// The work folders in temp that copy holds.
+QStringList FoldersHeldBy(const QString &temp, const Program &copy)
+{
+    QStringList held;
+    for (const QString &name : QDir(temp).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (LockHolder(temp + name) == copy.Pid())
+            held << temp + name;
+    return held;
+}
+
+// A signal while a message is up (here the one of a list that cannot be
+// opened) closes the message as its OK would and the program as its close
+// button does: at once, leaving no work folder and the look written.
+TEST(Copies, ASignalWithAMessageUpClosesTheProgramAtOnce)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    const QString bad = data.filePath("rotto.elbz");
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no price list at all");
+    }
+    Program program(data.path(), {bad});
+    const QString temp = data.filePath("Temp/");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FoldersHeldBy(temp, program).isEmpty(); }, 60000));
+    // The opening fails at once and its message stays up: give it time to show.
+    QTest::qWait(1000);
+    ASSERT_TRUE(program.Running());
+
+    QElapsedTimer clock;
+    clock.start();
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.Ended(5000)); // a generous bound: today it takes milliseconds
+    std::printf("closed %lld ms after the signal\n", clock.elapsed());
+    EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
+}
+
+// A signal while the splash screen is up ends it at its next step, and the
+// program closes as its close button does, with the status of a program
+// that ended well.
+TEST(Copies, ASignalDuringTheSplashClosesTheProgram)
+{
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        const QString list = data.filePath("list.elbz");
+        ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
+        Program program(data.path(), {list});
+        QTest::qWait(1500); // the splash screen lasts about five seconds
+        ASSERT_TRUE(program.Running());
+        program.Signal(number);
+        EXPECT_TRUE(program.Ended(5000));
+        EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
+        EXPECT_FALSE(QFileInfo::exists(data.filePath("Temp/TRF1"))); // the list was never opened
     }
 }
 
