@@ -10,7 +10,8 @@
 //  0 its place among the rows of its load (hidden)
 //  1 "SALTOPAGINA" on a page break     2 bracket code of the heading
 //  4 the whole cleaned text of a row kept in part from the page before a
-//    load, whose cell 10 holds only the lines that page showed (hidden)
+//    load, whose cell 10 holds only the lines that page showed; in a page
+//    grid, of every row laid out in lines (hidden)
 //  7 CATEGORIA or "SPONSOR"            8 ARTICOLO, banner kind "S1".."S4" or index code
 //  9 SOTTOART                         10 description, link tags or title
 // 11 unit ("TESTO": explanatory text) 12 price, or a picture's index

@@ -89,13 +89,17 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         const int count = RowLineCount(lines, UnitLines(row, Columns, PageMeasurer()));
         const int from = j == page.firstRow ? std::min(page.firstLine, count - 1) : 0;
         const int to = j == page.lastRow ? std::clamp(page.lastLine, from, count - 1) : count - 1;
-        // The row keeps its whole cleaned text, whatever part of it the
-        // page shows and whatever the display settings hide: the search
-        // finds the same rows at any size. The lines shown are those of
-        // RowLines.
-        const QByteArray &whole = row[BookCell::WholeText];
-        Grid->SetCell(BookCell::Voce, i, whole.isEmpty() ? RowText(row) : whole);
-        if (to - from + 1 != count)
+        // A row the page holds whole keeps its whole cleaned text, the
+        // lines that the display settings hide included; a row shown in
+        // part keeps the words of its lines shown. Beside it the row keeps
+        // its whole cleaned text, whatever the page shows of it: the search
+        // finds the same rows at any size.
+        const bool whole = to - from + 1 == count;
+        const QByteArray &kept = row[BookCell::WholeText];
+        const QByteArray text = kept.isEmpty() ? RowText(row) : kept;
+        Grid->SetCell(BookCell::Voce, i, whole ? RowText(row) : JoinedLines(lines, from, to));
+        Grid->SetCell(BookCell::WholeText, i, text);
+        if (!whole)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});
         Grid->SetRowHeight(i, (to - from + 1) * LineHeight);

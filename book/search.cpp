@@ -59,6 +59,36 @@ QByteArray Compared(QByteArray text, QByteArrayView options)
     return text;
 }
 
+// Texts one after the other as Compared makes them, in one pass: a row's
+// text may be megabytes long.
+QByteArray ComparedPieces(std::initializer_list<QByteArrayView> pieces, QByteArrayView options)
+{
+    const bool caseless = !OptionOn(options, 1), noSigns = OptionOn(options, 3), noBlanks = OptionOn(options, 4);
+    qsizetype size = 0;
+    for (const QByteArrayView piece : pieces)
+        size += piece.size();
+    QByteArray out(size, Qt::Uninitialized);
+    char *o = out.data();
+    for (const QByteArrayView piece : pieces) {
+        if (noBlanks || noSigns) {
+            for (const char c : piece) {
+                if ((noBlanks && c == ' ') || (noSigns && QByteArrayView(".,:;!?").contains(c)))
+                    continue;
+                *o++ = c;
+            }
+        } else {
+            std::copy(piece.begin(), piece.end(), o);
+            o += piece.size();
+        }
+    }
+    out.truncate(o - out.constData());
+    if (caseless) {
+        for (char &c : out)
+            c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
 // The text sought as rows are compared with it: with blanks around it for
 // whole words (a blank before and after every row lets the first and last
 // words match).
@@ -94,12 +124,13 @@ struct RowPlace {
 // hit that the search has given already.
 class Walk {
 public:
-    Walk(TBoock &book, bool forwards, QSet<QByteArray> &given)
+    Walk(TBoock &book, bool forwards, QSet<QByteArray> &given, QHash<QByteArray, bool> &verdicts)
         : m_book(book)
         , m_forwards(forwards)
         , m_near(forwards ? book.StringGridLibroLeft : book.StringGridLibroRight)
         , m_far(forwards ? book.StringGridLibroRight : book.StringGridLibroLeft)
         , m_given(given)
+        , m_verdicts(verdicts)
     {
     }
 
@@ -212,8 +243,9 @@ private:
             m_given.insert(place.Key());
     }
 
-    // A row is tested once a walk: its whole text does not change from one
-    // page of it to the next (a long description spans thousands).
+    // A row is tested once for a text sought: its whole text does not
+    // change from one page of it to the next (a long description spans
+    // thousands), nor from one walk to the next.
     bool Holds(const PageGrid *grid, int row, const RowPlace &place)
     {
         if (place.IsEmpty())
@@ -329,7 +361,7 @@ private:
     PageGrid *const m_far;
     QSet<QByteArray> &m_given;
     QHash<QByteArray, int> m_chapters;
-    QHash<QByteArray, bool> m_verdicts;
+    QHash<QByteArray, bool> &m_verdicts;
     std::pair<int, int> m_start;
     Pacing m_pacing;
     bool m_wrapped = false;
@@ -494,6 +526,11 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
         const bool forwards = Ope == "Avanti";
         if (HitCount == 0)
             m_hitsGiven.clear();
+        const QByteArray sought = Text + '\n' + Options;
+        if (m_verdictsFor != sought) {
+            m_verdicts.clear();
+            m_verdictsFor = sought;
+        }
         else if (forwards != m_hitsForward)
             m_hitsGiven = {lastHit.Key()};
         m_hitsForward = forwards;
@@ -525,7 +562,7 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
             // button: nothing else (another list opened) starts under it.
             if (!Needle(Text, Options).isEmpty()) {
                 const InputHold hold(InputHold::EscHeard);
-                found = Walk(*this, Ope == "Avanti", m_hitsGiven).Run();
+                found = Walk(*this, Ope == "Avanti", m_hitsGiven, m_verdicts).Run();
             }
             // A walk that gives no new hit leaves the reader where it began;
             // one that Esc stops leaves the pages where it stopped.
@@ -543,13 +580,18 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
 
 // The text test of one row: the article code, the code in brackets and the
 // row's whole cleaned text, which the page keeps whatever part of it it
-// shows and however the display settings cut it: the rows a search finds
-// do not depend on the zoom, the page's width or the display mode.
+// shows and however the display settings cut it (a banner or a sponsor
+// page: the text it shows): the rows a search finds do not depend on the
+// zoom, the page's width or the display mode.
 bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
 {
-    const QByteArray haystack = Trim(Grid->Cell(BookCell::Articolo, Row)) + ' ' + Grid->Cell(BookCell::Bracket, Row) +
-                                ' ' + Grid->Cell(BookCell::Voce, Row);
-    return At(Needle(LastSearchText, LastSearchOptions), Compared(' ' + haystack + ' ', LastSearchOptions)) != 0;
+    const QByteArray &whole = Grid->Cell(BookCell::WholeText, Row);
+    const QByteArray needle = Needle(LastSearchText, LastSearchOptions);
+    const QByteArray haystack =
+        ComparedPieces({" ", Trim(Grid->Cell(BookCell::Articolo, Row)), " ", Grid->Cell(BookCell::Bracket, Row), " ",
+                        whole.isEmpty() ? Grid->Cell(BookCell::Voce, Row) : whole, " "},
+                       LastSearchOptions);
+    return At(needle, haystack) != 0;
 }
 
 bool TBoock::SearchVoce(PageGrid *Grid, int Row)

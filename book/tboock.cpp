@@ -440,6 +440,8 @@ void TBoock::ForgetPriceList()
     m_cachedRows = 0;
     m_items.Clear();
     m_sifted = {};
+    m_verdicts.clear();
+    m_verdictsFor.clear();
     m_pictures.clear();
     ForgetRowTexts();
     BookRows.clear();

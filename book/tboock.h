@@ -371,6 +371,10 @@ private:
     void SiftChapters();
     // The places of the hits a search has given, and its direction.
     QSet<QByteArray> m_hitsGiven;
+    // Whether the rows hold the text sought (by their place), and what was
+    // sought: a row is tested once for a text.
+    QHash<QByteArray, bool> m_verdicts;
+    QByteArray m_verdictsFor;
     bool m_hitsForward = true;
     // Runs once the book area's size has stayed put for SettleMs; the
     // size the pages were last laid out at.

@@ -231,9 +231,10 @@ TEST_F(LoadeBookTest, AChapterOfManyItemsLoadsWholeAcrossRunsAndAgain)
 TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
 {
     // Entities are decoded once: "&amp;amp;" in the database is "&amp;" on
-    // the page. A text longer than a page keeps all of its cleaned text on
-    // each page it goes over (the search finds it by all of it), one blank
-    // between words.
+    // the page. A text longer than a page keeps its words whole across the
+    // pages, one blank between them, whatever the justified lines widened;
+    // beside them each page keeps the whole cleaned text, which the search
+    // reads.
     QByteArray words, shown;
     for (int i = 0; i < 150; ++i) {
         words += "tubo&amp;amp;" + QByteArray::number(i) + "   ";
@@ -252,21 +253,24 @@ TEST_F(LoadeBookTest, PageCellsHoldTheTextCleanedOnce)
 
     PageGrid *grid = book->StringGridLibroRight;
     QByteArray first;
-    QByteArrayList parts;
+    QByteArrayList parts, wholes;
     for (int page = 0; page < book->BookPages.size(); ++page) {
         book->CurPage = page;
         book->UfcLoadPagina(grid);
         for (int row = 1; row < grid->RowCount(); ++row) {
             if (grid->Cell(BookCell::Articolo, row) == "1")
                 first = grid->Cell(BookCell::Voce, row);
-            else if (grid->Cell(BookCell::Articolo, row) == "2")
+            else if (grid->Cell(BookCell::Articolo, row) == "2") {
                 parts.append(grid->Cell(BookCell::Voce, row));
+                wholes.append(grid->Cell(BookCell::WholeText, row));
+            }
         }
     }
     EXPECT_EQ(first, "Raccordo &amp; tubo <DN 50>");
     ASSERT_GT(parts.size(), 1) << "the long item goes over several pages";
-    for (const QByteArray &part : std::as_const(parts))
-        EXPECT_EQ(part, shown);
+    EXPECT_EQ(parts.join(' '), shown);
+    for (const QByteArray &whole : std::as_const(wholes))
+        EXPECT_EQ(whole, shown);
 }
 
 TEST_F(LoadeBookTest, ItemSponsorPageReadsItsPictureOnceByItsRecordID)

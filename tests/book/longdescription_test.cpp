@@ -100,4 +100,22 @@ TEST_F(LongDescriptionTest, EscStopsTheWalkInsideTheItem)
     EXPECT_EQ(book->Tag, BookCmdActivate);
 }
 
+// A word that follows one run of millions of characters without a blank is
+// found, in the item that holds it and nowhere else.
+TEST_F(BookFixture, AWordAfterAVeryLongWordIsFound)
+{
+    list->AddNumberedCapitoli(2);
+    QList<FixtureItem> items = LongChapters({"001", "002"}, 2);
+    items[1].descrizione = QByteArray(5 * 1024 * 1024, 'x') + " parolafinale";
+    list->AddVoci(items);
+    OpenBook();
+    ShowBook();
+    FakeNotifier notifier;
+    ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "parolafinale", "0000"));
+    const PageGrid *grid = book->ActiveGrid();
+    EXPECT_EQ(Trim(grid->Cell(BookCell::Articolo, grid->Row())), "001.002");
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "parolafinale", "0000"));
+    EXPECT_EQ(notifier.shown.size(), 1);
+}
+
 } // namespace
