@@ -4,6 +4,7 @@
 #include "clipunit.h"
 #include "fakenotifier.h"
 #include "pagegrid.h"
+#include "showsettings.h"
 #include "pulisci.h"
 #include "samplelist.h"
 #include "utrova.h"
@@ -133,11 +134,7 @@ TEST_F(SearchVoceTest, AHitIsMarkedWithTheTextAsCompared)
 // the next page.
 TEST_F(SearchVoceTest, ARowIsSearchedInItsWholeCleanedTextWhateverThePageShows)
 {
-    const auto restore = qScopeGuard([] {
-        nMostraVoce = 1;
-        nMostraRighe = 0;
-        nMostraRigheCome = 1;
-    });
+    const auto restore = ShowSettingsRestored();
     nMostraRighe = 1;
     nMostraRigheCome = 1;
     book->UseColumns(ShareColumns(120)); // a narrow page: the row takes many lines
@@ -657,11 +654,7 @@ TEST_F(SkippingWalkTest, PassingOverChaptersChangesNoHitAndNoPage)
         int voce, righe, come;
         bool whole;
     };
-    const auto restore = qScopeGuard([] {
-        nMostraVoce = 1;
-        nMostraRighe = 0;
-        nMostraRigheCome = 1;
-    });
+    const auto restore = ShowSettingsRestored();
     for (const Show show : {Show{1, 0, 1, false}, Show{3, 2, 1, false}, Show{3, 3, 2, false}, Show{3, 2, 1, true}}) {
         nMostraVoce = show.voce;
         nMostraRighe = show.righe;
@@ -787,11 +780,7 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
 TEST_F(SampleListSearchTest, AWalkFindsTheSameRowsWhateverTheLayout)
 {
     const int expected = RowsHolding("calcestruzzo");
-    const auto restore = qScopeGuard([] {
-        nMostraVoce = 1;
-        nMostraRighe = 0;
-        nMostraRigheCome = 1;
-    });
+    const auto restore = ShowSettingsRestored();
     nMostraRighe = 4;
     nMostraRigheCome = 1;
     QList<QByteArray> first;

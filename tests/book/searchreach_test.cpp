@@ -4,8 +4,7 @@
 #include "bookfixture.h"
 #include "clipunit.h"
 #include "fakenotifier.h"
-
-#include <QScopeGuard>
+#include "showsettings.h"
 
 namespace {
 
@@ -39,11 +38,7 @@ protected:
 
 TEST_F(HiddenLinesTest, AWordOnAHiddenLineIsFound)
 {
-    const auto restore = qScopeGuard([] {
-        nMostraVoce = 1;
-        nMostraRighe = 0;
-        nMostraRigheCome = 1;
-    });
+    const auto restore = ShowSettingsRestored();
     nMostraVoce = 3;
     nMostraRighe = 2;
     nMostraRigheCome = 1;
