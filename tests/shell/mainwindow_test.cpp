@@ -1,4 +1,5 @@
 #include "clickpanel.h"
+#include "dataarchives.h"
 #include "extend.h"
 #include "fakenotifier.h"
 #include "global.h"
@@ -169,6 +170,12 @@ TEST_F(MainWindowTest, AFailedDataArchiveIsToldAndSetAside)
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("x.txt;SCRootPath+Nuova+Slash+Sotto\n");
     list.close();
+    // A file in the way of the folder the list names.
+    const QString root = ArchiveRoot(ScDataPath, "Prezzari");
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile inTheWay(root + "Nuova");
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
     TFrmAvvio::ShowSplash = true;
     TFrmAvvio::SplashTimeScale = 0;
     FakeNotifier notifier;
