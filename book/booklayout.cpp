@@ -195,6 +195,21 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
         width[col] -= back;
     }
     columns.readable = description() >= descriptionLeast;
+    if (!columns.readable) {
+        // A page too narrow for them even so: the description still keeps
+        // half of it, and the other columns share the rest as they would
+        // have, their texts drawn smaller still.
+        int others = 0, shares = 0;
+        for (const int col : {2, 4, 5, 6}) {
+            others += width[col];
+            shares += columns.width[col];
+        }
+        const int room = std::max(0, columns.width[3] + shares - (W + 1) / 2);
+        if (others > room) {
+            for (const int col : {2, 4, 5, 6})
+                width[col] = std::max(1, width[col] * room / others);
+        }
+    }
     for (const int col : {2, 4, 5, 6}) {
         columns.taken += width[col] - columns.width[col];
         columns.width[col] = width[col];

@@ -52,7 +52,8 @@ inline constexpr int LeastFigurePercent = 80;
 // columns give back what they took, the unit first and the price last,
 // down to what holds their texts at LeastFigurePercent of the font. When
 // even that leaves the description less than half of the page, or less
-// than its caption, the columns are not `readable` at these fonts.
+// than its caption, the columns are not `readable` at these fonts; the
+// description still keeps half of the page, the others sharing the rest.
 PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
                        const ColumnTexts &texts = {});
 

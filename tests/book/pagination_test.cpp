@@ -127,8 +127,11 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
         // down to what holds their texts at 80% of the font (bold digits
         // are 1 pixel wide there).
         {"the description keeps half", {item("cad", QByteArray(40, '9'), "---")}, 7, 7, 77, 9, true},
+        // Even at 80% the figures would leave less than half (122 pixels
+        // of the 200): the description keeps half, the others share the
+        // other half as their least widths do (7, 24, 66 and 25 of 122).
         {"a price that even at 80% leaves less than half",
-         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 7, 24, 66, 25, false},
+         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 5, 19, 54, 20, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
