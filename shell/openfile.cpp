@@ -78,6 +78,17 @@ const QString NotCopied =
 const QString NoTemplate =
     QStringLiteral("Il file %1 non può essere convertito: il modello Base.db non può essere letto.");
 
+// A price list's archive unpacks to a few times its size (7 to 18 times for
+// the lists seen): one that says it holds far more, blank records by the
+// million or a bomb, is refused before it is unpacked and converted.
+constexpr qint64 UnpackRatio = 100;
+constexpr qint64 UnpackFloor = qint64(64) << 20;
+
+qint64 UnpackBound(qint64 archiveBytes)
+{
+    return std::min(UnpackCap, std::max(UnpackFloor, archiveBytes * UnpackRatio));
+}
+
 // Why unpacking the chosen file failed, for the message.
 QString UnpackFailure(const QString &file, const UnzipResult &result)
 {
@@ -455,6 +466,7 @@ void TFrmAvvio::OpenMainStage(const QString &cFile, QElapsedTimer &timer)
             // The footer's bar moves on while unzip works, and a stop asked
             // for meanwhile stops it.
             UnzipOptions options;
+            options.maxBytes = UnpackBound(QFileInfo(zip).size());
             options.progress = [this](double done) {
                 m_progressBarOpen->setValue(25 + int(50 * done));
                 QCoreApplication::processEvents();

@@ -376,6 +376,11 @@ TEST_F(HostileTest, HostileArchivesAreRefusedBeforeAnythingIsShown)
              return QList<ZipEntry>{{"Tariffa.trf", list}, {"bomba.bin", "", false, 0, 3, 0, qint64(3) << 30}};
          }),
          Expect::Refused, {TooBig}, "trf"},
+        {"a list beside what unpacks to hundreds of times the archive",
+         Zip([](const QByteArray &list) {
+             return QList<ZipEntry>{{"Tariffa.trf", list}, {"vuoto.bin", "", false, 0, 3, qint64(200) << 20}};
+         }),
+         Expect::Refused, {TooBig}, "trf"},
         {"a wrong checksum besides a good list",
          Zip([](const QByteArray &list) {
              return QList<ZipEntry>{{"Tariffa.trf", list}, {"leggimi.txt", "testo", false, 0, 3, 0, -1, true}};

@@ -508,7 +508,8 @@ TEST_F(OpenFileTest, HostileArchivesTouchNothingOutside)
 TEST_F(OpenFileTest, ACloseDuringTheUnpackingStopsItAndCloses)
 {
     const QString big = data.filePath("grande.trf");
-    ASSERT_TRUE(WriteZip(big, {{"Tariffa.trf", ReadAll(List("list.elbz"))}, {"zeri.bin", "", false, 0, 3, 256 << 20}}));
+    // As much as an archive this small may unpack to.
+    ASSERT_TRUE(WriteZip(big, {{"Tariffa.trf", ReadAll(List("list.elbz"))}, {"zeri.bin", "", false, 0, 3, 60 << 20}}));
     QObject::connect(window->ProgressBarOpen(), &QProgressBar::valueChanged, window.get(), [&](int value) {
         if (value > 25)
             window->close(); // as the user would, once unzip has started
