@@ -66,6 +66,7 @@ struct Options {
     bool navigate = false;
     RenderRequest render;
     int zoom = 100;
+    bool zoomGiven = false;
     QSize pageSize;
     int mode = 1;
     QByteArray search;
@@ -93,6 +94,7 @@ bool ParseOptions(const QStringList &args, Options &options)
         } else if (arg == QStringLiteral("--zoom") && i + 1 < args.size()) {
             bool ok = false;
             options.zoom = args[++i].toInt(&ok);
+            options.zoomGiven = true;
             if (!ok)
                 return false;
         } else if (arg == QStringLiteral("--page-size") && i + 1 < args.size()) {
@@ -204,7 +206,7 @@ int main(int argc, char **argv)
         }
         if (!options.search.isEmpty())
             figures.append(SearchWholeBook(workSlot, options.search, options.searchOptions,
-                                           {options.zoom, options.pageSize, options.mode}));
+                                           {options.zoomGiven ? options.zoom : 0, options.pageSize, options.mode}));
         if (options.searchLastChapter)
             figures.append(SearchLastChapter(workSlot));
         for (const QJsonObject &more : figures) {

@@ -80,8 +80,10 @@ QJsonObject SearchWholeBook(int workSlot, const QByteArray &text, const QByteArr
     TBoock book(host);
     OpenUpToChapters(book);
     ShowOnScreen(book, view.pageSize);
-    book.TrackBarFont->setValue(ZoomPosition(view.zoom));
-    book.TrackBarFontClick();
+    if (view.zoom > 0) {
+        book.TrackBarFont->setValue(ZoomPosition(view.zoom));
+        book.TrackBarFontClick();
+    }
 
     QJsonObject out;
     // The zoom in use: a page too narrow for the one asked for takes a smaller.

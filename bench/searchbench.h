@@ -4,11 +4,12 @@
 #include <QJsonObject>
 #include <QSize>
 
-// How the book is shown while it is searched: the zoom in percent, the size
-// of a page (invalid: the frame's default) and the display mode (how much
-// of an item is shown: 1 all, 2 head and sub-item, 3 four lines).
+// How the book is shown while it is searched: the zoom in percent (0: the
+// one the book fits to the frame), the size of a page (invalid: the frame's
+// default) and the display mode (how much of an item is shown: 1 all, 2
+// head and sub-item, 3 four lines).
 struct SearchView {
-    int zoom = 100;
+    int zoom = 0;
     QSize pageSize;
     int mode = 1;
 };
