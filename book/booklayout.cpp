@@ -61,10 +61,11 @@ QList<LongCleaned> &LongCleanedTexts()
     return kept;
 }
 
-// The widest of the figures (prices or labour shares) of a price list.
-// They are digits in a few patterns ("0.000,00", "00,00", "---"): in a font
-// whose digits are all as wide, as the book's are, the figures of one
-// pattern are as wide, and each pattern is measured once.
+// The widest of the figures (codes, prices or labour shares) of a price
+// list. They are digits in a few patterns ("0.000,00", "00,00", "---",
+// "A00.00.000.b"): in a font whose digits are all as wide, as the book's
+// are, the figures of one pattern are as wide, and each pattern is
+// measured once.
 class WidestFigure {
 public:
     explicit WidestFigure(const TextMeasurer &measurer) : m_measurer(measurer)
@@ -102,15 +103,6 @@ private:
     QSet<QByteArray> m_figures;
 };
 
-// The widest of some texts.
-int Widest(const QSet<QByteArray> &texts, const TextMeasurer &measurer)
-{
-    int widest = 0;
-    for (const QByteArray &text : texts)
-        widest = std::max(widest, measurer.TextWidth(text));
-    return widest;
-}
-
 int WidestUnitPiece(const QSet<QByteArray> &units, const TextMeasurer &measurer)
 {
     int widest = 0;
@@ -144,14 +136,18 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
                        const ColumnTexts &texts)
 {
     PageColumns columns = ShareColumns(W);
-    QSet<QByteArray> codes, units;
-    WidestFigure prices(bold), shares(regular);
-    WidestFigure leastPrices(bold.Reduced(LeastFigurePercent)), leastShares(regular.Reduced(LeastFigurePercent));
+    QSet<QByteArray> units;
+    const TextMeasurer &leastRegular = regular.Reduced(LeastFigurePercent);
+    const TextMeasurer &leastBold = bold.Reduced(LeastFigurePercent);
+    WidestFigure codes(bold), prices(bold), shares(regular);
+    WidestFigure leastCodes(leastBold), leastPrices(leastBold), leastShares(leastRegular);
     for (const BookRow &row : rows) {
         if (IsSponsor(row) || IsTextRow(row) || IsPageBreak(row))
             continue;
         const QByteArray &um = row[BookCell::Um], &prezzo = row[BookCell::Prezzo], &mo = row[BookCell::Mo];
-        codes.insert(ShownCode(row, texts.codificaVoci));
+        const QByteArray &code = ShownCode(row, texts.codificaVoci);
+        codes.Add(code);
+        leastCodes.Add(code);
         if (!um.isEmpty())
             units.insert(um);
         if (!prezzo.isEmpty()) {
@@ -163,14 +159,12 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
             leastShares.Add(mo);
         }
     }
-    const TextMeasurer &leastRegular = regular.Reduced(LeastFigurePercent);
-    const TextMeasurer &leastBold = bold.Reduced(LeastFigurePercent);
     // What each column holds its texts in at the page's font (full) and at
     // the least size (least); a unit goes on over more lines rather than
     // widen its column for more than its widest piece.
     std::array<int, 7> full{}, least{};
-    least[2] = Widest(codes, leastBold) + 2 * CellMargin;
-    full[2] = Widest(codes, bold) + 2 * CellMargin;
+    least[2] = leastCodes.Width() + 2 * CellMargin;
+    full[2] = codes.Width() + 2 * CellMargin;
     least[4] = WidestUnitPiece(units, leastRegular) + 2 * UnitMargin;
     full[4] = WidestUnitPiece(units, regular) + 2 * UnitMargin;
     least[5] = leastPrices.Width() + 2 * CellMargin;
