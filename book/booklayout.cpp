@@ -103,6 +103,31 @@ private:
     QSet<QByteArray> m_figures;
 };
 
+// The entry of a kept list whose text is the row's own bytes and that
+// `fits`, moved to the front of the list; null when there is none.
+template <typename Entry, typename Fits>
+Entry *FindKept(QList<Entry> &kept, const QByteArray &text, Fits fits)
+{
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const Entry &k = kept[i];
+        if (k.text.constData() == text.constData() && k.text.size() == text.size() && fits(k)) {
+            kept.move(i, 0);
+            return &kept.first();
+        }
+    }
+    return nullptr;
+}
+
+// Puts an entry at the front of a kept list, which keeps the latest few.
+template <typename Entry>
+const Entry &Keep(QList<Entry> &kept, Entry entry)
+{
+    kept.prepend(std::move(entry));
+    if (kept.size() > KeptLongLayouts)
+        kept.removeLast();
+    return kept.first();
+}
+
 int WidestUnitPiece(const QSet<QByteArray> &units, const TextMeasurer &measurer)
 {
     int widest = 0;
@@ -232,16 +257,9 @@ QByteArray RowText(const BookRow &row)
     const QByteArray &text = row[BookCell::Voce];
     if (text.size() >= LongText) {
         QList<LongCleaned> &kept = LongCleanedTexts();
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            if (kept[i].text.constData() == text.constData() && kept[i].text.size() == text.size()) {
-                kept.move(i, 0);
-                return kept.first().cleaned;
-            }
-        }
-        kept.prepend({text, PulisciVoce(text, false)});
-        if (kept.size() > KeptLongLayouts)
-            kept.removeLast();
-        return kept.first().cleaned;
+        if (const LongCleaned *found = FindKept(kept, text, [](const LongCleaned &) { return true; }))
+            return found->cleaned;
+        return Keep(kept, LongCleaned{text, PulisciVoce(text, false)}).cleaned;
     }
     QCache<QByteArray, QByteArray> &memo = RowTextMemo();
     if (const QByteArray *hit = memo.object(text))
@@ -267,18 +285,14 @@ JustLines RowLines(const BookRow &row, const PageColumns &columns, const TextMea
         return JustText(RowText(row), {}, width, measurer, 0, lAll, settings);
     QList<LongLayout> &kept = LongLayouts();
     const QByteArray font = measurer.FontKey();
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const LongLayout &k = kept[i];
-        if (k.text.constData() == text.constData() && k.text.size() == text.size() && k.width == width &&
-            k.font == font && k.all == lAll && k.settings == settings) {
-            kept.move(i, 0);
-            return kept.first().lines;
-        }
-    }
-    kept.prepend({text, width, font, lAll, settings, JustText(RowText(row), {}, width, measurer, 0, lAll, settings)});
-    if (kept.size() > KeptLongLayouts)
-        kept.removeLast();
-    return kept.first().lines;
+    const auto fits = [&](const LongLayout &k) {
+        return k.width == width && k.font == font && k.all == lAll && k.settings == settings;
+    };
+    if (const LongLayout *found = FindKept(kept, text, fits))
+        return found->lines;
+    return Keep(kept, LongLayout{text, width, font, lAll, settings,
+                                 JustText(RowText(row), {}, width, measurer, 0, lAll, settings)})
+        .lines;
 }
 
 JustLines UnitLines(const BookRow &row, const PageColumns &columns, const TextMeasurer &measurer)

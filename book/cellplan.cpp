@@ -3,6 +3,7 @@
 #include "booklayout.h"
 #include "clipunit.h"
 #include "numbers.h"
+#include "searchtext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -186,34 +187,21 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
     p.Text(x, y, rest);
 }
 
-bool RelaxedOptions(QByteArrayView options)
-{
-    return (options.size() >= 3 && options[2] == '1') || (options.size() >= 4 && options[3] == '1');
-}
-
 void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView mark, QByteArrayView options,
                           QPoint at, int lineHeight, const TextMeasurer &measurer)
 {
-    const bool caseless = !(options.size() >= 1 && options[0] == '1');
-    const bool noSigns = options.size() >= 3 && options[2] == '1';
-    const bool noBlanks = options.size() >= 4 && options[3] == '1';
+    const SearchOptions compare(options);
     // The lines as the search compares a row, each character with the line
     // and byte it comes from (-1: the blank between lines and around them).
     QByteArray compared;
     QList<QPair<int, int>> from;
     const auto add = [&](char c, int line, int byte) {
-        if (c == ' ' && (noBlanks || compared.endsWith(' ')))
+        if (compare.Drops(c) || (c == ' ' && compared.endsWith(' ')))
             return;
-        if (noSigns && QByteArrayView(".,:;!?").contains(c))
-            return;
-        compared += caseless && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        compared += compare.Folded(c);
         from.append({line, byte});
     };
-    QByteArray needle;
-    for (const char c : mark) {
-        if (!(noBlanks && c == ' ') && !(noSigns && QByteArrayView(".,:;!?").contains(c)))
-            needle += caseless && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    }
+    const QByteArray needle = Compared({mark}, compare);
     add(' ', -1, 0);
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
@@ -287,7 +275,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
         if (IsInlineBanner(row)) {
             p.Picture(QRect(left, top, W, BannerLines(row) * LH), RecordPicture(row));
         } else if (!Empty(row[BookCell::Voce]) && !IsTextRow(row) && !Empty(row[3]) &&
-                   RelaxedOptions(in.searchOptions)) {
+                   SearchOptions(in.searchOptions).Relaxed()) {
             PlanRelaxedHighlight(plan, in.lines, row[3], in.searchOptions, {left + 3, top}, LH, measurer);
         } else if (!Empty(row[BookCell::Voce]) && !IsTextRow(row)) {
             SearchWords search = MakeSearchWords(row[3]);

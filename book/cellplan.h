@@ -75,9 +75,6 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
 void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView mark, QByteArrayView options,
                           QPoint at, int lineHeight, const TextMeasurer &measurer);
 
-// Whether a search's options take blanks or signs out of the comparison.
-bool RelaxedOptions(QByteArrayView options);
-
 struct CellInput {
     const BookRow *cells = nullptr;
     int col = 0;

@@ -79,8 +79,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue;
         }
         if (IsInlineBanner(row)) {
-            const QByteArray &whole = row[BookCell::WholeText];
-        Grid->SetCell(BookCell::Voce, i, whole.isEmpty() ? RowText(row) : whole);
+            Grid->SetCell(BookCell::Voce, i, RowText(row));
             Grid->SetRowHeight(i, BannerLines(row) * LineHeight);
             continue;
         }
@@ -95,10 +94,10 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         // its whole cleaned text, whatever the page shows of it: the search
         // finds the same rows at any size.
         const bool whole = to - from + 1 == count;
+        const QByteArray cleaned = RowText(row);
         const QByteArray &kept = row[BookCell::WholeText];
-        const QByteArray text = kept.isEmpty() ? RowText(row) : kept;
-        Grid->SetCell(BookCell::Voce, i, whole ? RowText(row) : JoinedLines(lines, from, to));
-        Grid->SetCell(BookCell::WholeText, i, text);
+        Grid->SetCell(BookCell::Voce, i, whole ? cleaned : JoinedLines(lines, from, to));
+        Grid->SetCell(BookCell::WholeText, i, kept.isEmpty() ? cleaned : kept);
         if (!whole)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});

@@ -15,6 +15,7 @@
 #include "notifier.h"
 #include "pacing.h"
 #include "pagegrid.h"
+#include "searchtext.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -34,67 +35,14 @@ const QByteArray NoMatch = "Calvenara Librenza ha completato la ricerca all'inte
 const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca all'intero documento. "
                                   "Non è stata trovata alcuna ulteriore corrispondenza.\n\r\n\r";
 
-// Option n (from 1) of an option string is on.
-bool OptionOn(QByteArrayView options, int n)
-{
-    return options.size() >= n && options[n - 1] == '1';
-}
-
-QByteArray Without(QByteArray text, QByteArrayView characters)
-{
-    text.removeIf([characters](char c) { return characters.contains(c); });
-    return text;
-}
-
-// What both the text sought and the text searched go through: upper case
-// unless case matters, punctuation and blanks taken out when asked to.
-QByteArray Compared(QByteArray text, QByteArrayView options)
-{
-    if (!OptionOn(options, 1))
-        text = Upper(text);
-    if (OptionOn(options, 3))
-        text = Without(std::move(text), ".,:;!?");
-    if (OptionOn(options, 4))
-        text = Without(std::move(text), " ");
-    return text;
-}
-
-// Texts one after the other as Compared makes them, in one pass: a row's
-// text may be megabytes long.
-QByteArray ComparedPieces(std::initializer_list<QByteArrayView> pieces, QByteArrayView options)
-{
-    const bool caseless = !OptionOn(options, 1), noSigns = OptionOn(options, 3), noBlanks = OptionOn(options, 4);
-    qsizetype size = 0;
-    for (const QByteArrayView piece : pieces)
-        size += piece.size();
-    QByteArray out(size, Qt::Uninitialized);
-    char *o = out.data();
-    for (const QByteArrayView piece : pieces) {
-        if (noBlanks || noSigns) {
-            for (const char c : piece) {
-                if ((noBlanks && c == ' ') || (noSigns && QByteArrayView(".,:;!?").contains(c)))
-                    continue;
-                *o++ = c;
-            }
-        } else {
-            std::copy(piece.begin(), piece.end(), o);
-            o += piece.size();
-        }
-    }
-    out.truncate(o - out.constData());
-    if (caseless) {
-        for (char &c : out)
-            c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    }
-    return out;
-}
-
 // The text sought as rows are compared with it: with blanks around it for
 // whole words (a blank before and after every row lets the first and last
 // words match).
-QByteArray Needle(const QByteArray &text, QByteArrayView options)
+QByteArray Needle(const QByteArray &text, const SearchOptions &options)
 {
-    return Compared(OptionOn(options, 2) ? ' ' + text + ' ' : text, options);
+    if (options.wholeWords)
+        return Compared({" ", text, " "}, options);
+    return Compared({text}, options);
 }
 
 // Where a grid row stands in the book: the chapter whose load read it and
@@ -526,14 +474,14 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
         const bool forwards = Ope == "Avanti";
         if (HitCount == 0)
             m_hitsGiven.clear();
+        else if (forwards != m_hitsForward)
+            m_hitsGiven = {lastHit.Key()};
+        m_hitsForward = forwards;
         const QByteArray sought = Text + '\n' + Options;
         if (m_verdictsFor != sought) {
             m_verdicts.clear();
             m_verdictsFor = sought;
         }
-        else if (forwards != m_hitsForward)
-            m_hitsGiven = {lastHit.Key()};
-        m_hitsForward = forwards;
     }
 
     bool found = false;
@@ -560,7 +508,7 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
             // is turned for it.
             // While it walks, the window takes in only Esc and its close
             // button: nothing else (another list opened) starts under it.
-            if (!Needle(Text, Options).isEmpty()) {
+            if (!Needle(Text, SearchOptions(Options)).isEmpty()) {
                 const InputHold hold(InputHold::EscHeard);
                 found = Walk(*this, Ope == "Avanti", m_hitsGiven, m_verdicts).Run();
             }
@@ -585,13 +533,13 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
 // zoom, the page's width or the display mode.
 bool TBoock::RowHoldsText(const PageGrid *Grid, int Row) const
 {
+    const SearchOptions options(LastSearchOptions);
     const QByteArray &whole = Grid->Cell(BookCell::WholeText, Row);
-    const QByteArray needle = Needle(LastSearchText, LastSearchOptions);
     const QByteArray haystack =
-        ComparedPieces({" ", Trim(Grid->Cell(BookCell::Articolo, Row)), " ", Grid->Cell(BookCell::Bracket, Row), " ",
-                        whole.isEmpty() ? Grid->Cell(BookCell::Voce, Row) : whole, " "},
-                       LastSearchOptions);
-    return At(needle, haystack) != 0;
+        Compared({" ", Trim(Grid->Cell(BookCell::Articolo, Row)), " ", Grid->Cell(BookCell::Bracket, Row), " ",
+                  whole.isEmpty() ? Grid->Cell(BookCell::Voce, Row) : whole, " "},
+                 options);
+    return At(Needle(LastSearchText, options), haystack) != 0;
 }
 
 bool TBoock::SearchVoce(PageGrid *Grid, int Row)
@@ -604,7 +552,7 @@ bool TBoock::SearchVoce(PageGrid *Grid, int Row)
 
 void TBoock::MarkHit(PageGrid *Grid, int Row)
 {
-    Grid->SetCell(3, Row, Needle(LastSearchText, LastSearchOptions));
+    Grid->SetCell(3, Row, Needle(LastSearchText, SearchOptions(LastSearchOptions)));
     ++HitCount;
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);

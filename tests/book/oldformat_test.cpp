@@ -151,6 +151,34 @@ protected:
                std::none_of(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<TdlgPrinting *>(w); });
     }
 
+    // A conversion of the tables that `write` makes, which must be refused:
+    // its message and how long it took; the template stays as it was, and
+    // neither the progress window nor the list is left open.
+    struct Refusal {
+        QString message;
+        qint64 ms = 0;
+    };
+    Refusal RefusedConversion(const std::function<void()> &write)
+    {
+        Reset();
+        write();
+        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
+        Refusal refusal;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            Convert();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            refusal.message = e.message();
+        }
+        refusal.ms = timer.elapsed();
+        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
+        EXPECT_TRUE(NoDialogLeft());
+        EXPECT_FALSE(book->Db.IsOpen());
+        return refusal;
+    }
+
     QTemporaryDir data;
     QString old;
     FakeBookHost host;
@@ -479,26 +507,14 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
-        c.write();
-        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            Convert();
-            ADD_FAILURE() << "no error";
-        } catch (const AppError &e) {
-            EXPECT_TRUE(e.message().startsWith("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+        const Refusal refusal = RefusedConversion(c.write);
+        EXPECT_TRUE(refusal.message.startsWith("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
                                                "La conversione si è fermata: i dati convertiti superano 16 MB"))
-                << e.message().toStdString();
-        }
-        RecordProperty(c.name, int(timer.elapsed()));
+            << refusal.message.toStdString();
+        RecordProperty(c.name, int(refusal.ms));
         // Stopped within the first few hundredths of the table.
         ASSERT_FALSE(watch.values.isEmpty());
         EXPECT_LE(watch.values.last(), 11);
-        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
-        EXPECT_TRUE(NoDialogLeft());
-        EXPECT_FALSE(book->Db.IsOpen());
     }
 }
 
@@ -526,22 +542,10 @@ TEST_F(OldFormatTest, ATableWithAFieldOfNoByteIsRefusedAtOnce)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
-        c.write();
-        const QByteArray before = ReadFile(PriceListDb::TariffaPath(1));
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            Convert();
-            ADD_FAILURE() << "no error";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+        const Refusal refusal = RefusedConversion(c.write);
+        EXPECT_EQ(refusal.message, "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
                                    "Errore del database F2A000.DBF: intestazione non valida");
-        }
-        EXPECT_LT(timer.elapsed(), 1000); // a hang guard: it reads no record
-        EXPECT_EQ(ReadFile(PriceListDb::TariffaPath(1)), before);
-        EXPECT_TRUE(NoDialogLeft());
-        EXPECT_FALSE(book->Db.IsOpen());
+        EXPECT_LT(refusal.ms, 1000); // a hang guard: it reads no record
     }
 }
 

@@ -25,6 +25,18 @@
 
 namespace {
 
+// The window system's move and resize, faked while the object lives: the
+// edges handed over to it (none: a move), and whether it takes them.
+struct SystemMoves {
+    QList<Qt::Edges> handedOver;
+    bool takes = false;
+    const QScopedValueRollback<std::function<bool(QWindow *, Qt::Edges)>> hook{
+        TFrmAvvio::SystemMoveResize, [this](QWindow *, Qt::Edges edges) {
+            handedOver.append(edges);
+            return takes;
+        }};
+};
+
 class MainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -374,13 +386,9 @@ TEST_F(MainWindowTest, FirstPlacementByTheScreenWithinTheWorkArea)
 TEST_F(MainWindowTest, APressBecomesADragOnlyOnceThePointerMoves)
 {
     Start();
-    QList<Qt::Edges> handedOver;
-    bool systemTakes = false;
-    const QScopedValueRollback<std::function<bool(QWindow *, Qt::Edges)>> system(
-        TFrmAvvio::SystemMoveResize, [&](QWindow *, Qt::Edges edges) {
-            handedOver.append(edges);
-            return systemTakes;
-        });
+    SystemMoves systemMoves;
+    QList<Qt::Edges> &handedOver = systemMoves.handedOver;
+    bool &systemTakes = systemMoves.takes;
     const auto send = [](QWidget *widget, QEvent::Type type, QPoint global, Qt::MouseButton button,
                          Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons,
@@ -453,13 +461,9 @@ TEST_F(MainWindowTest, ADragFromMaximisedRestoresTheWindowUnderThePointer)
 {
     Start({1600, 1100});
     const QRect area(0, 0, 1600, 1100);
-    QList<Qt::Edges> handedOver;
-    bool systemTakes = false;
-    const QScopedValueRollback<std::function<bool(QWindow *, Qt::Edges)>> system(
-        TFrmAvvio::SystemMoveResize, [&](QWindow *, Qt::Edges edges) {
-            handedOver.append(edges);
-            return systemTakes;
-        });
+    SystemMoves systemMoves;
+    QList<Qt::Edges> &handedOver = systemMoves.handedOver;
+    bool &systemTakes = systemMoves.takes;
     ClickPanel *title = window->pnlTitleCenter;
     const auto send = [title](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(title->mapFromGlobal(global)), QPointF(global), button, buttons,
