@@ -1,8 +1,10 @@
 #include "settings.h"
 
 #include "extend.h"
+#include "floattext.h"
 #include "notifier.h"
 #include "numbers.h"
+#include "tags.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -30,16 +32,49 @@ QByteArray readText(const IniFile &ini, const Key &k, QByteArrayView def)
     return ini.ReadString(k.section, k.key, def);
 }
 
+QByteArray readText(const TaggedText &t, const Key &k, QByteArrayView def)
+{
+    return GetParametri(t.text, k.key, def);
+}
+
 // The stored text converted, or the default text converted when the stored
 // one does not convert (the default texts always do).
-template <typename T, typename Convert>
-Strict<T> readStrict(const IniFile &ini, const Key &k, QByteArrayView def, Convert convert)
+template <typename T, typename Source, typename Convert>
+Strict<T> readStrict(const Source &source, const Key &k, QByteArrayView def, Convert convert)
 {
     T value{};
-    if (convert(readText(ini, k, def), value))
+    if (convert(readText(source, k, def), value))
         return {value, false};
     convert(def, value);
     return {value, true};
+}
+
+template <typename Source>
+bool readFlag(const Source &source, const FlagRead &r)
+{
+    return readText(source, r.at, r.def) == "1";
+}
+
+template <typename Source>
+Strict<int32_t> readStrictInt(const Source &source, const StrictIntRead &r)
+{
+    return readStrict<int32_t>(source, r.at, r.def, [](QByteArrayView text, int32_t &v) {
+        return StrToIntStrict(text, v);
+    });
+}
+
+template <typename Source>
+Strict<double> readStrictDecimal(const Source &source, const StrictDecimalRead &r)
+{
+    return readStrict<double>(source, r.at, r.def, [](QByteArrayView text, double &v) {
+        return StrToFloatStrict(text, v, ',');
+    });
+}
+
+template <typename Source>
+Strict<TDateTime> readStrictDate(const Source &source, const StrictDateRead &r, TDateTime today)
+{
+    return readStrict<TDateTime>(source, r.at, DToC(today + r.defDaysFromToday), IniFile::TextToDate);
 }
 
 } // namespace
@@ -61,26 +96,42 @@ QByteArray Read(const IniFile &ini, const TextRead &r)
 
 bool Read(const IniFile &ini, const FlagRead &r)
 {
-    return readText(ini, r.at, r.def) == "1";
+    return readFlag(ini, r);
 }
 
 Strict<int32_t> Read(const IniFile &ini, const StrictIntRead &r)
 {
-    return readStrict<int32_t>(ini, r.at, r.def, [](QByteArrayView text, int32_t &v) {
-        return StrToIntStrict(text, v);
-    });
+    return readStrictInt(ini, r);
 }
 
 Strict<double> Read(const IniFile &ini, const StrictDecimalRead &r)
 {
-    return readStrict<double>(ini, r.at, r.def, [](QByteArrayView text, double &v) {
-        return StrToFloatStrict(text, v, ',');
-    });
+    return readStrictDecimal(ini, r);
 }
 
 Strict<TDateTime> Read(const IniFile &ini, const StrictDateRead &r, TDateTime today)
 {
-    return readStrict<TDateTime>(ini, r.at, DToC(today + r.defDaysFromToday), IniFile::TextToDate);
+    return readStrictDate(ini, r, today);
+}
+
+bool Read(const TaggedText &t, const FlagRead &r)
+{
+    return readFlag(t, r);
+}
+
+Strict<int32_t> Read(const TaggedText &t, const StrictIntRead &r)
+{
+    return readStrictInt(t, r);
+}
+
+Strict<double> Read(const TaggedText &t, const StrictDecimalRead &r)
+{
+    return readStrictDecimal(t, r);
+}
+
+Strict<TDateTime> Read(const TaggedText &t, const StrictDateRead &r, TDateTime today)
+{
+    return readStrictDate(t, r, today);
 }
 
 int32_t Read(const IniFile &ini, const LenientIntRead &r)
@@ -187,7 +238,67 @@ void PostponeUpdate(int32_t days, TDateTime today)
     ini.WriteDate(Keys::Update.section, Keys::Update.key, last + days);
 }
 
-OptionsSettings ReadOptions()
+namespace {
+
+// The scheduling page's values, from the settings file or a tagged text.
+template <typename Source>
+GanttSettings readGantt(const Source &source, TDateTime today)
+{
+    using namespace Settings;
+    namespace O = OptionsDialog;
+    GanttSettings g;
+    g.AllestimentoSbobilizzo = Read(source, O::AllestimentoSbobilizzo);
+    for (int kind = 0; kind < 3; ++kind)
+        g.MO[kind].on = Read(source, O::Manodopera[kind].on);
+    g.GGFestivita = Read(source, O::GGFestivita);
+    g.GGDomeniche = Read(source, O::GGDomeniche);
+    g.GGSabati = Read(source, O::GGSabati);
+    g.DataAllestimento = Read(source, O::DataAllestimento, today).value;
+    g.DataSmobilizzo = Read(source, O::DataSmobilizzo, today).value;
+    g.GGAllestimento = Read(source, O::GGAllestimento).value;
+    g.GGSmobilizzo = Read(source, O::GGSmobilizzo).value;
+    for (int kind = 0; kind < 3; ++kind)
+        g.MO[kind].nro = Read(source, O::Manodopera[kind].nro).value;
+    g.Vincoli = Read(source, O::Vincoli).value;
+    if (g.Vincoli < -1 || g.Vincoli > 3)
+        g.Vincoli = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        g.MO[kind].costo = Read(source, O::Manodopera[kind].costo).value;
+    return g;
+}
+
+} // namespace
+
+GanttSettings GanttFromParametri(QByteArrayView text, TDateTime today)
+{
+    return readGantt(Settings::TaggedText{text}, today);
+}
+
+QByteArray GanttToParametri(QByteArrayView text, const GanttSettings &g)
+{
+    using namespace Settings;
+    namespace O = OptionsDialog;
+    QByteArray params = text.toByteArray();
+    const auto put = [&params](const Key &k, const QByteArray &value) { params = PutParametri(params, k.key, value); };
+    const auto flag = [](bool on) { return QByteArray(on ? "1" : "0"); };
+    put(Keys::AllestimentoSbobilizzo, flag(g.AllestimentoSbobilizzo));
+    put(Keys::DataAllestimento, DToC(g.DataAllestimento));
+    put(Keys::GGAllestimento, QByteArray::number(g.GGAllestimento));
+    put(Keys::DataSmobilizzo, DToC(g.DataSmobilizzo));
+    put(Keys::GGSmobilizzo, QByteArray::number(g.GGSmobilizzo));
+    for (int kind = 0; kind < 3; ++kind) {
+        put(O::Manodopera[kind].on.at, flag(g.MO[kind].on));
+        put(O::Manodopera[kind].nro.at, QByteArray::number(g.MO[kind].nro));
+        put(O::Manodopera[kind].costo.at, PutFloat(g.MO[kind].costo));
+    }
+    put(Keys::GGFestivita, flag(g.GGFestivita));
+    put(Keys::GGDomeniche, flag(g.GGDomeniche));
+    put(Keys::GGSabati, flag(g.GGSabati));
+    put(Keys::Vincoli, QByteArray::number(g.Vincoli));
+    return params;
+}
+
+OptionsSettings ReadOptions(TDateTime today)
 {
     using namespace Settings;
     namespace O = OptionsDialog;
@@ -226,6 +337,7 @@ OptionsSettings ReadOptions()
     o.DirEditBackup = Read(ini, O::DirEditBackup);
     o.DirEditMedia = Read(ini, O::DirEditMedia);
     o.DirEditFasi = Read(ini, O::DirEditFasi);
+    o.Gantt = readGantt(ini, today);
     o.Notifica = Read(ini, O::Notifica);
     o.Frequenza = Read(ini, O::Frequenza);
     return o;

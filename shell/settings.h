@@ -288,7 +288,29 @@ inline constexpr StrictIntRead Vincoli{Keys::Vincoli, "0"};
 inline constexpr StrictDecimalRead CostoMOSpecializzata{Keys::CostoMOSpecializzata, "26,89"};
 inline constexpr StrictDecimalRead CostoMOQualificata{Keys::CostoMOQualificata, "25,02"};
 inline constexpr StrictDecimalRead CostoMOComune{Keys::CostoMOComune, "22,53"};
+// The three kinds of labour of the scheduling page, in its order: each a
+// switch, a number of workers and an hourly cost.
+struct ManodoperaReads {
+    FlagRead on;
+    StrictIntRead nro;
+    StrictDecimalRead costo;
+};
+inline constexpr ManodoperaReads Manodopera[] = {
+    {MOSpecializzata, NroMOSpecializzata, CostoMOSpecializzata},
+    {MOQualificata, NroMOQualificata, CostoMOQualificata},
+    {MOComune, NroMOComune, CostoMOComune},
+};
 } // namespace OptionsDialog
+
+// A tagged parameter text read as the settings file is: each value under
+// its key's name, with the reader's default for a value absent or empty.
+struct TaggedText {
+    QByteArrayView text;
+};
+bool Read(const TaggedText &t, const FlagRead &r);
+Strict<int32_t> Read(const TaggedText &t, const StrictIntRead &r);
+Strict<double> Read(const TaggedText &t, const StrictDecimalRead &r);
+Strict<TDateTime> Read(const TaggedText &t, const StrictDateRead &r, TDateTime today);
 
 } // namespace Settings
 
@@ -330,6 +352,38 @@ QByteArray ProbeAddress();
 // Throws AppError when the file cannot be written.
 void PostponeUpdate(int32_t days, TDateTime today);
 
+// The values of the options dialog's scheduling page: read from "GANTT" at
+// the dialog's creation, never written there, and kept in a tagged
+// parameter text under the keys' names. A value that does not convert
+// gives its default.
+struct GanttSettings {
+    struct Manodopera {
+        bool on{};
+        int32_t nro{};
+        double costo{};
+    };
+    // The site's set-up and removal.
+    bool AllestimentoSbobilizzo{};
+    TDateTime DataAllestimento{};
+    int32_t GGAllestimento{};
+    TDateTime DataSmobilizzo{};
+    int32_t GGSmobilizzo{};
+    // Specialised, qualified and common labour.
+    Manodopera MO[3];
+    // The days on which no one works.
+    bool GGFestivita{}, GGDomeniche{}, GGSabati{};
+    // The constraint between activities: 0 none, 1 works, 2 products, 3
+    // categories; -1 none chosen. Any other stored number gives 0.
+    int32_t Vincoli{};
+};
+
+// The page's values read from a tagged parameter text, with the same names
+// and defaults as from the settings file.
+GanttSettings GanttFromParametri(QByteArrayView text, TDateTime today);
+// text with the page's values put in, one tagged value per name, in the
+// page's order: flags "1" or "0", dates as date text, costs with ",".
+QByteArray GanttToParametri(QByteArrayView text, const GanttSettings &gantt);
+
 // What the options dialog reads at its creation and writes at its OK. The
 // keys that are written but never read keep the dialog's starting state.
 struct OptionsSettings {
@@ -354,11 +408,14 @@ struct OptionsSettings {
     // "AGGIORNAMENTO": the notice (0 none, 1 ask before downloading) and
     // the frequency (0 never, 1 daily, 2 weekly, 3 monthly).
     int32_t Notifica{}, Frequenza{};
+    // "GANTT", read only.
+    GanttSettings Gantt;
 };
 
 // The options dialog's creation; "MostraRighe" that is no whole number
-// reads as its default.
-OptionsSettings ReadOptions();
+// reads as its default, and so do the scheduling page's counts, dates and
+// costs; today gives the dates' defaults.
+OptionsSettings ReadOptions(TDateTime today);
 
 // The options dialog's OK: every key, section by section, through one
 // settings object; "Update" becomes today only when frequencyChanged.

@@ -7,6 +7,7 @@
 #include "generalupd.h"
 #include "httpget.h"
 #include "notifier.h"
+#include "uoptionsform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,35 +23,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace OptionsForm;
+
 namespace {
 
 // A page holding one group box at its design place; the area under the
-// group's caption, in which its children take their design positions.
+// group's caption.
 QWidget *PageWithGroup(QTabWidget *pages, QWidget *&page, QGroupBox *&group, const QString &title, int height)
 {
     page = new QWidget(pages);
-    group = new QGroupBox(title, page);
-    group->setGeometry(20, 20, 466, height);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 0, 2, 2);
-    auto *area = new QWidget(group);
-    layout->addWidget(area);
-    return area;
-}
-
-template <typename W>
-W *Place(W *widget, int left, int top, int width = -1, int height = -1)
-{
-    const QSize hint = widget->sizeHint();
-    widget->setGeometry(left, top, width < 0 ? hint.width() : width, height < 0 ? hint.height() : height);
-    return widget;
-}
-
-QLabel *Text(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return GroupArea(page, group, title, 20, height);
 }
 
 } // namespace
@@ -72,11 +54,13 @@ void TdlgOptions::BuildComponents()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     PageCtrlOpzioni = new QTabWidget(this);
-    // The general, saving and scheduling pages are not shown: their values
-    // are kept as they were read.
+    // The general and saving pages are not built: their values are kept as
+    // they were read. The scheduling page is built but has no tab: it stays
+    // hidden, out of reach of the tabs and of the keys that turn the pages.
     PageCtrlOpzioni->addTab(BuildVisualizza(), QStringLiteral("Visualizza"));
     PageCtrlOpzioni->addTab(BuildPercorsi(), QStringLiteral("Percorsi"));
     PageCtrlOpzioni->addTab(BuildAggiornamenti(), QStringLiteral("Aggiornamenti"));
+    BuildGantt()->hide();
     auto *pages = new QVBoxLayout;
     pages->setContentsMargins(20, 10, 20, 8);
     pages->addWidget(PageCtrlOpzioni);
@@ -183,7 +167,7 @@ QWidget *TdlgOptions::BuildAggiornamenti()
 
 void TdlgOptions::FormCreate()
 {
-    m_settings = ReadOptions();
+    m_settings = ReadOptions(Today());
     SetMode(RBtnVoce1, m_settings.MostraVoce == 1);
     SetMode(RBtnVoce2, m_settings.MostraVoce == 2);
     SetMode(RBtnVoce3, m_settings.MostraVoce == 3);
@@ -192,6 +176,7 @@ void TdlgOptions::FormCreate()
     CkBoxRighe2->setChecked(m_settings.MostraRigheCome == 2);
     CkBoxRighe2->setEnabled(SEditRighe->value() >= 2);
     DirEditTariffe->setText(QString::fromUtf8(m_settings.DirEditTariffe));
+    FillGantt(m_settings.Gantt);
     CBoxNotifica->setCurrentIndex(m_settings.Notifica);
     CBoxFrequenza->setCurrentIndex(m_settings.Frequenza);
     connect(CBoxFrequenza, &QComboBox::currentIndexChanged, this, &TdlgOptions::CBoxFrequenzaChange);
@@ -282,6 +267,7 @@ void TdlgOptions::btnOkClick()
         notifier().Warning(windowTitle(), e.message());
         return;
     }
+    GanttParams = GanttToParametri(GanttParams, GanttValues());
     cPathLavori = QString::fromUtf8(s.DirEditLavori);
     cPathTariffe = QString::fromUtf8(s.DirEditTariffe);
     cPathSave = QString::fromUtf8(s.DirEditSave);

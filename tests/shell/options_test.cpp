@@ -10,11 +10,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QButtonGroup>
 #include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -40,6 +44,67 @@ QStringList Keys(const QByteArray &text)
             keys << section + ' ' + QString::fromUtf8(line);
     }
     return keys;
+}
+
+// The tabs that the user sees, in order.
+QStringList VisibleTabs(const TdlgOptions &dialog)
+{
+    QStringList tabs;
+    for (int i = 0; i < dialog.PageCtrlOpzioni->count(); ++i) {
+        if (dialog.PageCtrlOpzioni->isTabVisible(i))
+            tabs << dialog.PageCtrlOpzioni->tabText(i);
+    }
+    return tabs;
+}
+
+// The scheduling page as shown: the site's box, its dates and days, each
+// kind of labour as box, count and cost, the days off, the constraint.
+QString GanttPage(const TdlgOptions &d)
+{
+    QStringList parts{QString::number(d.CkBoxCantiere->isChecked()), d.DEditAllestimento->text(),
+                      d.SEditGGAllestimento->text(), d.DEditSmobilizzo->text(), d.SEditGGSmobilizzo->text()};
+    for (const TdlgOptions::Manodopera *mo : {&d.MOSpecializzata, &d.MOQualificata, &d.MOComune})
+        parts << "| " + QString::number(mo->CkBox->isChecked()) + ' ' + mo->SEditNro->text() + ' '
+                     + mo->FSEditCosto->text();
+    parts << "| " + QString::number(d.CkBoxGGFestivita->isChecked()) + QString::number(d.CkBoxGGDomeniche->isChecked())
+                 + QString::number(d.CkBoxGGSabati->isChecked())
+          << "| " + QString::number(d.Vincoli->checkedId());
+    return parts.join(' ');
+}
+
+// The scheduling page's controls that are on, by name.
+QStringList GanttEnabled(const TdlgOptions &d)
+{
+    const std::pair<const char *, QWidget *> controls[] = {
+        {"lblAllestimento", d.lblAllestimento},
+        {"lblDataAllestimento", d.lblDataAllestimento},
+        {"DEditAllestimento", d.DEditAllestimento},
+        {"lblGGAllestimento", d.lblGGAllestimento},
+        {"SEditGGAllestimento", d.SEditGGAllestimento},
+        {"lblSmobilizzo", d.lblSmobilizzo},
+        {"lblDataSmobilizzo", d.lblDataSmobilizzo},
+        {"DEditSmobilizzo", d.DEditSmobilizzo},
+        {"lblGGSmobilizzo", d.lblGGSmobilizzo},
+        {"SEditGGSmobilizzo", d.SEditGGSmobilizzo},
+        {"lblNroMOSpecializzata", d.MOSpecializzata.lblNro},
+        {"SEditNroMOSpecializzata", d.MOSpecializzata.SEditNro},
+        {"lblCostoMOSpecializzata", d.MOSpecializzata.lblCosto},
+        {"FSEditCostoMOSpecializzata", d.MOSpecializzata.FSEditCosto},
+        {"lblNroMOQualificata", d.MOQualificata.lblNro},
+        {"SEditNroMOQualificata", d.MOQualificata.SEditNro},
+        {"lblCostoMOQualificata", d.MOQualificata.lblCosto},
+        {"FSEditCostoMOQualificata", d.MOQualificata.FSEditCosto},
+        {"lblNroMOComune", d.MOComune.lblNro},
+        {"SEditNroMOComune", d.MOComune.SEditNro},
+        {"lblCostoMOComune", d.MOComune.lblCosto},
+        {"FSEditCostoMOComune", d.MOComune.FSEditCosto},
+    };
+    QStringList on;
+    for (const auto &[name, control] : controls) {
+        if (control->isEnabled())
+            on << name;
+    }
+    return on;
 }
 
 class OptionsTest : public ::testing::Test {
@@ -87,10 +152,7 @@ protected:
 TEST_F(OptionsTest, DefaultsWithoutSettings)
 {
     const auto dialog = Open();
-    QStringList tabs;
-    for (int i = 0; i < dialog->PageCtrlOpzioni->count(); ++i)
-        tabs << dialog->PageCtrlOpzioni->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
+    EXPECT_EQ(VisibleTabs(*dialog), QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
     EXPECT_TRUE(dialog->RBtnVoce1->isChecked());
     EXPECT_EQ(dialog->SEditRighe->value(), 4);
     EXPECT_TRUE(dialog->CkBoxRighe1->isChecked());
@@ -380,6 +442,190 @@ TEST_F(OptionsTest, TheProbeEnablesAggiornaAdessoWithoutHoldingTheDialogUp)
     EXPECT_TRUE(dialog->SEditRighe->isEnabled());
 }
 
+TEST_F(OptionsTest, SchedulingPageFilledFromTheFileWithoutATab)
+{
+    const QString today = QString::fromUtf8(DToC(Today())), later = QString::fromUtf8(DToC(Today() + 173));
+    const QStringList site{"lblAllestimento",   "lblDataAllestimento", "DEditAllestimento", "lblGGAllestimento",
+                           "SEditGGAllestimento", "lblSmobilizzo",     "lblDataSmobilizzo", "DEditSmobilizzo",
+                           "lblGGSmobilizzo",   "SEditGGSmobilizzo"};
+    const auto crew = [](const char *kind) {
+        return QStringList{QString("lblNro") + kind, QString("SEditNro") + kind, QString("lblCosto") + kind,
+                           QString("FSEditCosto") + kind};
+    };
+    struct Case {
+        const char *name;
+        QByteArray gantt;
+        QString page;
+        QStringList enabled;
+    };
+    const Case cases[] = {
+        {"nothing stored", "",
+         "0 " + today + " 7 " + later + " 7 | 1 1 26,89 | 1 1 25,02 | 1 2 22,53 | 110 | 0",
+         crew("MOSpecializzata") + crew("MOQualificata") + crew("MOComune")},
+        {"stored values",
+         "AllestimentoSbobilizzo=1\nDataAllestimento=01/02/2025\nGGAllestimento=10\nDataSmobilizzo=01/08/2025\n"
+         "MOSpecializzata=0\nNroMOSpecializzata=3\nCostoMOSpecializzata=30,5\nMOComune=0\nGGSabati=1\nVincoli=2\n",
+         "1 01/02/2025 10 01/08/2025 7 | 0 3 30,50 | 1 1 25,02 | 0 2 22,53 | 111 | 2",
+         site + crew("MOQualificata")},
+        {"bad values and no constraint",
+         "AllestimentoSbobilizzo=true\nDataAllestimento=2025-02-01\nGGSmobilizzo=1,5\nMOQualificata=\n"
+         "CostoMOComune=22.53x\nVincoli=-1\n",
+         "0 " + today + " 7 " + later + " 7 | 1 1 26,89 | 0 1 25,02 | 1 2 22,53 | 110 | -1",
+         crew("MOSpecializzata") + crew("MOComune")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(probeOnly + "[GANTT]\n" + c.gantt);
+        const auto dialog = Open();
+        EXPECT_EQ(GanttPage(*dialog), c.page);
+        EXPECT_EQ(GanttEnabled(*dialog), c.enabled);
+        EXPECT_FALSE(dialog->GanttChanged);
+        EXPECT_TRUE(dialog->GanttParams.isEmpty());
+        // The page has no tab, and the keys that turn the pages pass it by.
+        EXPECT_EQ(VisibleTabs(*dialog), QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
+        EXPECT_FALSE(dialog->TbGantt->isVisible());
+        QTabWidget *pages = dialog->PageCtrlOpzioni;
+        pages->setCurrentWidget(dialog->TbPercorsi);
+        QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentWidget(), dialog->TbAggiornamenti);
+        QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages->currentWidget(), dialog->TbPercorsi);
+        EXPECT_FALSE(dialog->TbGantt->isVisible());
+    }
+}
+
+TEST_F(OptionsTest, SchedulingBoxesSwitchTheirControlsAndEveryChangeIsNoted)
+{
+    WriteSettings(probeOnly + "[GANTT]\nAllestimentoSbobilizzo=1\n");
+    const QStringList site{"lblAllestimento",   "lblDataAllestimento", "DEditAllestimento", "lblGGAllestimento",
+                           "SEditGGAllestimento", "lblSmobilizzo",     "lblDataSmobilizzo", "DEditSmobilizzo",
+                           "lblGGSmobilizzo",   "SEditGGSmobilizzo"};
+    const QStringList specializzata{"lblNroMOSpecializzata", "SEditNroMOSpecializzata", "lblCostoMOSpecializzata",
+                                    "FSEditCostoMOSpecializzata"},
+        qualificata{"lblNroMOQualificata", "SEditNroMOQualificata", "lblCostoMOQualificata", "FSEditCostoMOQualificata"},
+        comune{"lblNroMOComune", "SEditNroMOComune", "lblCostoMOComune", "FSEditCostoMOComune"};
+    const QStringList all = site + specializzata + qualificata + comune;
+    const auto without = [&all](const QStringList &off) {
+        QStringList on = all;
+        for (const QString &name : off)
+            on.removeOne(name);
+        return on;
+    };
+    const auto dialog = Open();
+    ASSERT_EQ(GanttEnabled(*dialog), all);
+
+    // Each box switches its own controls, off and on again.
+    const std::pair<QCheckBox *, QStringList> boxes[] = {
+        {dialog->CkBoxCantiere, site},
+        {dialog->MOSpecializzata.CkBox, specializzata},
+        {dialog->MOQualificata.CkBox, qualificata},
+        {dialog->MOComune.CkBox, comune},
+    };
+    for (const auto &[box, controls] : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        dialog->GanttChanged = false;
+        box->click();
+        EXPECT_EQ(GanttEnabled(*dialog), without(controls));
+        EXPECT_TRUE(dialog->GanttChanged);
+        box->click();
+        EXPECT_EQ(GanttEnabled(*dialog), all);
+    }
+
+    // Any other value of the page the user changes is noted too.
+    TdlgOptions &d = *dialog;
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"set-up date", [&d] { d.DEditAllestimento->setDate(d.DEditAllestimento->date().addDays(1)); }},
+        {"removal date", [&d] { d.DEditSmobilizzo->setDate(d.DEditSmobilizzo->date().addDays(-1)); }},
+        {"set-up days", [&d] { QTest::keyClick(d.SEditGGAllestimento, Qt::Key_Up); }},
+        {"removal days", [&d] { QTest::keyClick(d.SEditGGSmobilizzo, Qt::Key_Down); }},
+        {"count", [&d] { QTest::keyClick(d.MOQualificata.SEditNro, Qt::Key_Up); }},
+        {"cost", [&d] { d.MOComune.FSEditCosto->setValue(19.5); }},
+        {"holidays", [&d] { d.CkBoxGGFestivita->click(); }},
+        {"Sundays", [&d] { d.CkBoxGGDomeniche->click(); }},
+        {"Saturdays", [&d] { d.CkBoxGGSabati->click(); }},
+        {"constraint", [&d] { d.Vincoli->button(3)->click(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        d.GanttChanged = false;
+        change();
+        EXPECT_TRUE(d.GanttChanged);
+    }
+}
+
+TEST_F(OptionsTest, OkKeepsTheSchedulingValuesInOrderAndShowingBringsThemBack)
+{
+    const QByteArray stored = probeOnly + "[GANTT]\nDataAllestimento=01/02/2025\nDataSmobilizzo=01/08/2025\n"
+                                          "CostoMOComune=20\n";
+    WriteSettings(stored);
+    const auto dialog = Open();
+    dialog->CkBoxCantiere->click();
+    dialog->SEditGGAllestimento->setValue(12);
+    dialog->MOSpecializzata.CkBox->click();
+    dialog->MOQualificata.FSEditCosto->setValue(25.5);
+    dialog->CkBoxGGSabati->click();
+    dialog->Vincoli->button(1)->click();
+    dialog->btnOk->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    const QByteArray params = "<AllestimentoSbobilizzo>1</AllestimentoSbobilizzo>"
+                              "<DataAllestimento>01/02/2025</DataAllestimento>"
+                              "<GGAllestimento>12</GGAllestimento>"
+                              "<DataSmobilizzo>01/08/2025</DataSmobilizzo>"
+                              "<GGSmobilizzo>7</GGSmobilizzo>"
+                              "<MOSpecializzata>0</MOSpecializzata>"
+                              "<NroMOSpecializzata>1</NroMOSpecializzata>"
+                              "<CostoMOSpecializzata>26,89</CostoMOSpecializzata>"
+                              "<MOQualificata>1</MOQualificata>"
+                              "<NroMOQualificata>1</NroMOQualificata>"
+                              "<CostoMOQualificata>25,5</CostoMOQualificata>"
+                              "<MOComune>1</MOComune>"
+                              "<NroMOComune>2</NroMOComune>"
+                              "<CostoMOComune>20</CostoMOComune>"
+                              "<GGFestivita>1</GGFestivita>"
+                              "<GGDomeniche>1</GGDomeniche>"
+                              "<GGSabati>1</GGSabati>"
+                              "<Vincoli>1</Vincoli>";
+    EXPECT_EQ(dialog->GanttParams, params);
+    // The section is only read: the file keeps it as it was.
+    EXPECT_TRUE(SettingsText().contains(stored.sliced(probeOnly.size())));
+    EXPECT_EQ(IniFile(SettingsPath()).ReadString("GANTT", "GGAllestimento", "<none>"), "<none>");
+    EXPECT_EQ(VisibleTabs(*dialog), QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
+
+    // Shown again, the page comes back from the text, its boxes' controls
+    // with it; a second OK puts each value in its place.
+    const QString page = GanttPage(*dialog);
+    const QStringList enabled = GanttEnabled(*dialog);
+    dialog->CkBoxCantiere->click();
+    dialog->MOSpecializzata.CkBox->click();
+    dialog->SEditGGAllestimento->setValue(3);
+    dialog->Vincoli->button(2)->click();
+    dialog->show();
+    EXPECT_EQ(GanttPage(*dialog), page);
+    EXPECT_EQ(GanttEnabled(*dialog), enabled);
+    dialog->CkBoxGGSabati->click();
+    dialog->btnOk->click();
+    EXPECT_EQ(dialog->GanttParams, QByteArray(params).replace("<GGSabati>1<", "<GGSabati>0<"));
+}
+
+TEST_F(OptionsTest, ShowingRefillsTheSchedulingPageOnlyFromATaggedText)
+{
+    const QString today = QString::fromUtf8(DToC(Today())), later = QString::fromUtf8(DToC(Today() + 173));
+    WriteSettings(probeOnly + "[GANTT]\nGGSabati=1\nNroMOComune=5\n");
+    const auto dialog = Open();
+    // Without a text the page keeps what it holds.
+    dialog->SEditGGSmobilizzo->setValue(9);
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(GanttPage(*dialog), "0 " + today + " 7 " + later + " 9 | 1 1 26,89 | 1 1 25,02 | 1 5 22,53 | 111 | 0");
+    // With one, each value absent, empty or bad in it takes its default,
+    // not what the file or the page held.
+    dialog->hide();
+    dialog->GanttParams = "<Vincoli>3</Vincoli><MOComune></MOComune><CostoMOQualificata>x</CostoMOQualificata>"
+                          "<DataSmobilizzo>02/01/2026</DataSmobilizzo><GGFestivita>0</GGFestivita>";
+    dialog->show();
+    EXPECT_EQ(GanttPage(*dialog), "0 " + today + " 7 02/01/2026 7 | 1 1 26,89 | 1 1 25,02 | 1 2 22,53 | 010 | 3");
+}
+
 TEST_F(OptionsTest, OkThatCannotWriteKeepsTheDialogOpen)
 {
     FakeNotifier notifier;
@@ -393,6 +639,7 @@ TEST_F(OptionsTest, OkThatCannotWriteKeepsTheDialogOpen)
     EXPECT_TRUE(notifier.shown[0].text.contains("file delle impostazioni")) << notifier.shown[0].text.toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(nMostraRighe, 3);
+    EXPECT_TRUE(dialog->GanttParams.isEmpty());
 }
 
 } // namespace

@@ -329,6 +329,107 @@ TEST_F(SettingsTest, WritesIntoAMissingDataFolderRaiseOrAreToldOnce)
     EXPECT_EQ(ReadMainSettings(), QByteArray("New")); // reading needs no file
 }
 
+// The scheduling page's values, in its order, flags as 1/0, the kinds of
+// labour each as switch, count, cost.
+QByteArray describe(const GanttSettings &g)
+{
+    QByteArray text = QByteArray::number(g.AllestimentoSbobilizzo) + ' ' + DToC(g.DataAllestimento) + ' '
+                      + QByteArray::number(g.GGAllestimento) + ' ' + DToC(g.DataSmobilizzo) + ' '
+                      + QByteArray::number(g.GGSmobilizzo);
+    for (const GanttSettings::Manodopera &mo : g.MO)
+        text += " | " + QByteArray::number(mo.on) + ' ' + QByteArray::number(mo.nro) + ' '
+                + QByteArray::number(mo.costo, 'f', 2);
+    return text + " | " + QByteArray::number(g.GGFestivita) + QByteArray::number(g.GGDomeniche)
+           + QByteArray::number(g.GGSabati) + " | " + QByteArray::number(g.Vincoli);
+}
+
+TEST_F(SettingsTest, SchedulingValuesFromTheFileAndFromATaggedText)
+{
+    const QByteArray defaults = "0 15/03/2024 7 04/09/2024 7 | 1 1 26.89 | 1 1 25.02 | 1 2 22.53 | 110 | 0";
+    struct Case {
+        const char *name;
+        QByteArray values; // key=value lines
+        QByteArray fromFile, fromText;
+    };
+    const Case cases[] = {
+        {"nothing stored", "", defaults, defaults},
+        {"every value",
+         "AllestimentoSbobilizzo=1\nDataAllestimento=01/02/2025\nGGAllestimento=10\nDataSmobilizzo=1/8/2025\n"
+         "GGSmobilizzo=0\nMOSpecializzata=0\nNroMOSpecializzata=3\nCostoMOSpecializzata=30,5\nMOQualificata=0\n"
+         "NroMOQualificata=0\nCostoMOQualificata=1234,56\nMOComune=1\nNroMOComune=12\nCostoMOComune=0\n"
+         "GGFestivita=0\nGGDomeniche=0\nGGSabati=1\nVincoli=3\n",
+         "1 01/02/2025 10 01/08/2025 0 | 0 3 30.50 | 0 0 1234.56 | 1 12 0.00 | 001 | 3",
+         "1 01/02/2025 10 01/08/2025 0 | 0 3 30.50 | 0 0 1234.56 | 1 12 0.00 | 001 | 3"},
+        // What does not convert gives the default; only "1" switches a flag on.
+        {"bad values",
+         "AllestimentoSbobilizzo=si\nDataAllestimento=31/02/2025\nGGAllestimento=7,5\nDataSmobilizzo=2025-08-01\n"
+         "GGSmobilizzo= 3\nMOSpecializzata=1 \nNroMOSpecializzata=x\nCostoMOSpecializzata=30.5\n"
+         "CostoMOQualificata=1.234,56\nGGSabati=true\nVincoli=4\n",
+         "0 15/03/2024 7 04/09/2024 3 | 0 1 26.89 | 1 1 25.02 | 1 2 22.53 | 110 | 0",
+         "0 15/03/2024 7 04/09/2024 3 | 0 1 26.89 | 1 1 25.02 | 1 2 22.53 | 110 | 0"},
+        {"no constraint chosen, one out of range", "Vincoli=-1\nNroMOComune=-2\n",
+         "0 15/03/2024 7 04/09/2024 7 | 1 1 26.89 | 1 1 25.02 | 1 -2 22.53 | 110 | -1",
+         "0 15/03/2024 7 04/09/2024 7 | 1 1 26.89 | 1 1 25.02 | 1 -2 22.53 | 110 | -1"},
+        // A key present with no value is empty in the file (a flag off, a
+        // number the default) but absent in a tagged text (the default).
+        {"empty values", "MOSpecializzata=\nGGFestivita=\nGGSabati=\nGGAllestimento=\n",
+         "0 15/03/2024 7 04/09/2024 7 | 0 1 26.89 | 1 1 25.02 | 1 2 22.53 | 010 | 0", defaults},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("[gantt]\n" + c.values);
+        EXPECT_EQ(describe(ReadOptions(Today).Gantt), c.fromFile);
+        QByteArray tagged = "<Altro>1</Altro>";
+        for (const QByteArray &line : c.values.split('\n')) {
+            if (const qsizetype eq = line.indexOf('='); eq > 0)
+                tagged += '<' + line.first(eq) + '>' + line.sliced(eq + 1) + "</" + line.first(eq) + '>';
+        }
+        EXPECT_EQ(describe(GanttFromParametri(tagged, Today)), c.fromText) << tagged.toStdString();
+    }
+}
+
+TEST_F(SettingsTest, SchedulingValuesGoIntoATaggedTextInThePagesOrder)
+{
+    GanttSettings g;
+    g.AllestimentoSbobilizzo = true;
+    g.DataAllestimento = EncodeDate(2025, 2, 1);
+    g.GGAllestimento = 10;
+    g.DataSmobilizzo = EncodeDate(2025, 8, 1);
+    g.GGSmobilizzo = 0;
+    g.MO[0] = {false, 3, 30.5};
+    g.MO[1] = {true, 1, 1234.56};
+    g.MO[2] = {true, 12, 22};
+    g.GGSabati = true;
+    g.Vincoli = -1;
+    const QByteArray expected = "<AllestimentoSbobilizzo>1</AllestimentoSbobilizzo>"
+                                "<DataAllestimento>01/02/2025</DataAllestimento>"
+                                "<GGAllestimento>10</GGAllestimento>"
+                                "<DataSmobilizzo>01/08/2025</DataSmobilizzo>"
+                                "<GGSmobilizzo>0</GGSmobilizzo>"
+                                "<MOSpecializzata>0</MOSpecializzata>"
+                                "<NroMOSpecializzata>3</NroMOSpecializzata>"
+                                "<CostoMOSpecializzata>30,5</CostoMOSpecializzata>"
+                                "<MOQualificata>1</MOQualificata>"
+                                "<NroMOQualificata>1</NroMOQualificata>"
+                                "<CostoMOQualificata>1234,56</CostoMOQualificata>"
+                                "<MOComune>1</MOComune>"
+                                "<NroMOComune>12</NroMOComune>"
+                                "<CostoMOComune>22</CostoMOComune>"
+                                "<GGFestivita>0</GGFestivita>"
+                                "<GGDomeniche>0</GGDomeniche>"
+                                "<GGSabati>1</GGSabati>"
+                                "<Vincoli>-1</Vincoli>";
+    const QByteArray text = GanttToParametri("", g);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(describe(GanttFromParametri(text, Today)), describe(g));
+    // Put in again, each value takes the place of the one there.
+    g.GGSabati = false;
+    g.MO[2].costo = 0.1;
+    QByteArray again = expected;
+    again.replace("<GGSabati>1<", "<GGSabati>0<").replace(">22<", ">0,1<");
+    EXPECT_EQ(GanttToParametri(text, g), again);
+}
+
 TEST_F(SettingsTest, NumberedPlaces)
 {
     EXPECT_STREQ(Recent(1).section, "RECENTI");
