@@ -32,6 +32,12 @@ QByteArray readText(const IniFile &ini, const Key &k, QByteArrayView def)
     return ini.ReadString(k.section, k.key, def);
 }
 
+// A tagged parameter text read as the settings file is: each value under
+// its key's name, with the reader's default for a value absent or empty.
+struct TaggedText {
+    QByteArrayView text;
+};
+
 QByteArray readText(const TaggedText &t, const Key &k, QByteArrayView def)
 {
     return GetParametri(t.text, k.key, def);
@@ -112,26 +118,6 @@ Strict<double> Read(const IniFile &ini, const StrictDecimalRead &r)
 Strict<TDateTime> Read(const IniFile &ini, const StrictDateRead &r, TDateTime today)
 {
     return readStrictDate(ini, r, today);
-}
-
-bool Read(const TaggedText &t, const FlagRead &r)
-{
-    return readFlag(t, r);
-}
-
-Strict<int32_t> Read(const TaggedText &t, const StrictIntRead &r)
-{
-    return readStrictInt(t, r);
-}
-
-Strict<double> Read(const TaggedText &t, const StrictDecimalRead &r)
-{
-    return readStrictDecimal(t, r);
-}
-
-Strict<TDateTime> Read(const TaggedText &t, const StrictDateRead &r, TDateTime today)
-{
-    return readStrictDate(t, r, today);
 }
 
 int32_t Read(const IniFile &ini, const LenientIntRead &r)
@@ -247,23 +233,23 @@ GanttSettings readGantt(const Source &source, TDateTime today)
     using namespace Settings;
     namespace O = OptionsDialog;
     GanttSettings g;
-    g.AllestimentoSbobilizzo = Read(source, O::AllestimentoSbobilizzo);
+    g.AllestimentoSbobilizzo = readFlag(source, O::AllestimentoSbobilizzo);
     for (int kind = 0; kind < 3; ++kind)
-        g.MO[kind].on = Read(source, O::Manodopera[kind].on);
-    g.GGFestivita = Read(source, O::GGFestivita);
-    g.GGDomeniche = Read(source, O::GGDomeniche);
-    g.GGSabati = Read(source, O::GGSabati);
-    g.DataAllestimento = Read(source, O::DataAllestimento, today).value;
-    g.DataSmobilizzo = Read(source, O::DataSmobilizzo, today).value;
-    g.GGAllestimento = Read(source, O::GGAllestimento).value;
-    g.GGSmobilizzo = Read(source, O::GGSmobilizzo).value;
+        g.MO[kind].on = readFlag(source, O::Manodopera[kind].on);
+    g.GGFestivita = readFlag(source, O::GGFestivita);
+    g.GGDomeniche = readFlag(source, O::GGDomeniche);
+    g.GGSabati = readFlag(source, O::GGSabati);
+    g.DataAllestimento = readStrictDate(source, O::DataAllestimento, today).value;
+    g.DataSmobilizzo = readStrictDate(source, O::DataSmobilizzo, today).value;
+    g.GGAllestimento = readStrictInt(source, O::GGAllestimento).value;
+    g.GGSmobilizzo = readStrictInt(source, O::GGSmobilizzo).value;
     for (int kind = 0; kind < 3; ++kind)
-        g.MO[kind].nro = Read(source, O::Manodopera[kind].nro).value;
-    g.Vincoli = Read(source, O::Vincoli).value;
+        g.MO[kind].nro = readStrictInt(source, O::Manodopera[kind].nro).value;
+    g.Vincoli = readStrictInt(source, O::Vincoli).value;
     if (g.Vincoli < -1 || g.Vincoli > 3)
         g.Vincoli = 0;
     for (int kind = 0; kind < 3; ++kind)
-        g.MO[kind].costo = Read(source, O::Manodopera[kind].costo).value;
+        g.MO[kind].costo = readStrictDecimal(source, O::Manodopera[kind].costo).value;
     return g;
 }
 

@@ -302,16 +302,6 @@ inline constexpr ManodoperaReads Manodopera[] = {
 };
 } // namespace OptionsDialog
 
-// A tagged parameter text read as the settings file is: each value under
-// its key's name, with the reader's default for a value absent or empty.
-struct TaggedText {
-    QByteArrayView text;
-};
-bool Read(const TaggedText &t, const FlagRead &r);
-Strict<int32_t> Read(const TaggedText &t, const StrictIntRead &r);
-Strict<double> Read(const TaggedText &t, const StrictDecimalRead &r);
-Strict<TDateTime> Read(const TaggedText &t, const StrictDateRead &r, TDateTime today);
-
 } // namespace Settings
 
 // ScDataPath + NameApp + ".ini".

@@ -72,33 +72,34 @@ QString GanttPage(const TdlgOptions &d)
     return parts.join(' ');
 }
 
+// The controls that the site's box switches, and those that a kind of
+// labour's box switches.
+const QStringList SiteControls{"lblAllestimento", "lblDataAllestimento", "DEditAllestimento", "lblGGAllestimento",
+                               "SEditGGAllestimento", "lblSmobilizzo", "lblDataSmobilizzo", "DEditSmobilizzo",
+                               "lblGGSmobilizzo", "SEditGGSmobilizzo"};
+QStringList CrewControls(const char *kind)
+{
+    return {QString("lblNro") + kind, QString("SEditNro") + kind, QString("lblCosto") + kind,
+            QString("FSEditCosto") + kind};
+}
+
 // The scheduling page's controls that are on, by name.
 QStringList GanttEnabled(const TdlgOptions &d)
 {
-    const std::pair<const char *, QWidget *> controls[] = {
-        {"lblAllestimento", d.lblAllestimento},
-        {"lblDataAllestimento", d.lblDataAllestimento},
-        {"DEditAllestimento", d.DEditAllestimento},
-        {"lblGGAllestimento", d.lblGGAllestimento},
-        {"SEditGGAllestimento", d.SEditGGAllestimento},
-        {"lblSmobilizzo", d.lblSmobilizzo},
-        {"lblDataSmobilizzo", d.lblDataSmobilizzo},
-        {"DEditSmobilizzo", d.DEditSmobilizzo},
-        {"lblGGSmobilizzo", d.lblGGSmobilizzo},
-        {"SEditGGSmobilizzo", d.SEditGGSmobilizzo},
-        {"lblNroMOSpecializzata", d.MOSpecializzata.lblNro},
-        {"SEditNroMOSpecializzata", d.MOSpecializzata.SEditNro},
-        {"lblCostoMOSpecializzata", d.MOSpecializzata.lblCosto},
-        {"FSEditCostoMOSpecializzata", d.MOSpecializzata.FSEditCosto},
-        {"lblNroMOQualificata", d.MOQualificata.lblNro},
-        {"SEditNroMOQualificata", d.MOQualificata.SEditNro},
-        {"lblCostoMOQualificata", d.MOQualificata.lblCosto},
-        {"FSEditCostoMOQualificata", d.MOQualificata.FSEditCosto},
-        {"lblNroMOComune", d.MOComune.lblNro},
-        {"SEditNroMOComune", d.MOComune.SEditNro},
-        {"lblCostoMOComune", d.MOComune.lblCosto},
-        {"FSEditCostoMOComune", d.MOComune.FSEditCosto},
+    QList<std::pair<QString, QWidget *>> controls = {
+        {"lblAllestimento", d.lblAllestimento},     {"lblDataAllestimento", d.lblDataAllestimento},
+        {"DEditAllestimento", d.DEditAllestimento}, {"lblGGAllestimento", d.lblGGAllestimento},
+        {"SEditGGAllestimento", d.SEditGGAllestimento}, {"lblSmobilizzo", d.lblSmobilizzo},
+        {"lblDataSmobilizzo", d.lblDataSmobilizzo}, {"DEditSmobilizzo", d.DEditSmobilizzo},
+        {"lblGGSmobilizzo", d.lblGGSmobilizzo},     {"SEditGGSmobilizzo", d.SEditGGSmobilizzo},
     };
+    for (const auto &[kind, mo] : {std::pair{"MOSpecializzata", &d.MOSpecializzata},
+                                   {"MOQualificata", &d.MOQualificata},
+                                   {"MOComune", &d.MOComune}})
+        controls << std::pair<QString, QWidget *>{QString("lblNro") + kind, mo->lblNro}
+                 << std::pair<QString, QWidget *>{QString("SEditNro") + kind, mo->SEditNro}
+                 << std::pair<QString, QWidget *>{QString("lblCosto") + kind, mo->lblCosto}
+                 << std::pair<QString, QWidget *>{QString("FSEditCosto") + kind, mo->FSEditCosto};
     QStringList on;
     for (const auto &[name, control] : controls) {
         if (control->isEnabled())
@@ -445,13 +446,6 @@ TEST_F(OptionsTest, TheProbeEnablesAggiornaAdessoWithoutHoldingTheDialogUp)
 TEST_F(OptionsTest, SchedulingPageFilledFromTheFileWithoutATab)
 {
     const QString today = QString::fromUtf8(DToC(Today())), later = QString::fromUtf8(DToC(Today() + 173));
-    const QStringList site{"lblAllestimento",   "lblDataAllestimento", "DEditAllestimento", "lblGGAllestimento",
-                           "SEditGGAllestimento", "lblSmobilizzo",     "lblDataSmobilizzo", "DEditSmobilizzo",
-                           "lblGGSmobilizzo",   "SEditGGSmobilizzo"};
-    const auto crew = [](const char *kind) {
-        return QStringList{QString("lblNro") + kind, QString("SEditNro") + kind, QString("lblCosto") + kind,
-                           QString("FSEditCosto") + kind};
-    };
     struct Case {
         const char *name;
         QByteArray gantt;
@@ -461,17 +455,17 @@ TEST_F(OptionsTest, SchedulingPageFilledFromTheFileWithoutATab)
     const Case cases[] = {
         {"nothing stored", "",
          "0 " + today + " 7 " + later + " 7 | 1 1 26,89 | 1 1 25,02 | 1 2 22,53 | 110 | 0",
-         crew("MOSpecializzata") + crew("MOQualificata") + crew("MOComune")},
+         CrewControls("MOSpecializzata") + CrewControls("MOQualificata") + CrewControls("MOComune")},
         {"stored values",
          "AllestimentoSbobilizzo=1\nDataAllestimento=01/02/2025\nGGAllestimento=10\nDataSmobilizzo=01/08/2025\n"
          "MOSpecializzata=0\nNroMOSpecializzata=3\nCostoMOSpecializzata=30,5\nMOComune=0\nGGSabati=1\nVincoli=2\n",
          "1 01/02/2025 10 01/08/2025 7 | 0 3 30,50 | 1 1 25,02 | 0 2 22,53 | 111 | 2",
-         site + crew("MOQualificata")},
+         SiteControls + CrewControls("MOQualificata")},
         {"bad values and no constraint",
          "AllestimentoSbobilizzo=true\nDataAllestimento=2025-02-01\nGGSmobilizzo=1,5\nMOQualificata=\n"
          "CostoMOComune=22.53x\nVincoli=-1\n",
          "0 " + today + " 7 " + later + " 7 | 1 1 26,89 | 0 1 25,02 | 1 2 22,53 | 110 | -1",
-         crew("MOSpecializzata") + crew("MOComune")},
+         CrewControls("MOSpecializzata") + CrewControls("MOComune")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,13 +491,8 @@ TEST_F(OptionsTest, SchedulingPageFilledFromTheFileWithoutATab)
 TEST_F(OptionsTest, SchedulingBoxesSwitchTheirControlsAndEveryChangeIsNoted)
 {
     WriteSettings(probeOnly + "[GANTT]\nAllestimentoSbobilizzo=1\n");
-    const QStringList site{"lblAllestimento",   "lblDataAllestimento", "DEditAllestimento", "lblGGAllestimento",
-                           "SEditGGAllestimento", "lblSmobilizzo",     "lblDataSmobilizzo", "DEditSmobilizzo",
-                           "lblGGSmobilizzo",   "SEditGGSmobilizzo"};
-    const QStringList specializzata{"lblNroMOSpecializzata", "SEditNroMOSpecializzata", "lblCostoMOSpecializzata",
-                                    "FSEditCostoMOSpecializzata"},
-        qualificata{"lblNroMOQualificata", "SEditNroMOQualificata", "lblCostoMOQualificata", "FSEditCostoMOQualificata"},
-        comune{"lblNroMOComune", "SEditNroMOComune", "lblCostoMOComune", "FSEditCostoMOComune"};
+    const QStringList site = SiteControls, specializzata = CrewControls("MOSpecializzata"),
+                      qualificata = CrewControls("MOQualificata"), comune = CrewControls("MOComune");
     const QStringList all = site + specializzata + qualificata + comune;
     const auto without = [&all](const QStringList &off) {
         QStringList on = all;
