@@ -1,6 +1,7 @@
 // Several copies of the program on one data folder: what one copy leaves
 // when it dies, and what two copies closing at the same moment write.
 
+#include "filelock.h"
 #include "global.h"
 #include "inifile.h"
 #include "othercopy.h"
@@ -226,6 +227,38 @@ TEST(Copies, TwoStartsAtOnceApplyAWaitingArchiveWhole)
     EXPECT_EQ(QDir(update).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(second.Running());
+}
+
+// A copy whose splash screen waits for another that applies the data
+// archives closes at once on a signal, leaving the archive to the other.
+TEST(Copies, ASignalWhileTheSplashWaitsForAnotherCopyClosesTheProgram)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    const QString update = data.filePath("update/");
+    ASSERT_TRUE(QDir().mkpath(update));
+    ASSERT_TRUE(WriteZip(update + "Prezzari.zip", {{"x.txt", "ics"}}));
+    // This process plays the copy that applies them.
+    FileLock other(data.filePath("update.lock"));
+    ASSERT_EQ(other.Lock(), FileLock::Outcome::Held);
+
+    Program program(data.path(), {});
+    // Its splash screen waits once the lock's file is open.
+    const QString lock = QFileInfo(data.filePath("update.lock")).canonicalFilePath();
+    const auto waits = [&] {
+        const QDir fds(QString("/proc/%1/fd").arg(program.Pid()));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == lock)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(waits, 60000));
+    QTest::qWait(500);
+    ASSERT_TRUE(program.Running());
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.Ended(5000));
+    EXPECT_EQ(QDir(update).entryList(QDir::Files), QStringList{"Prezzari.zip"});
 }
 
 // A SIGTERM or a SIGHUP (a logout, a shutdown, a kill) closes the program
