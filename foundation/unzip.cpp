@@ -33,7 +33,10 @@ constexpr qint64 FullMargin = 1 << 20;
 
 UnzipResult Result(UnzipResult::Outcome outcome, const QString &detail = {})
 {
-    return {outcome, detail};
+    UnzipResult result;
+    result.outcome = outcome;
+    result.detail = detail;
+    return result;
 }
 
 // An entry name is safe when, read as a relative path, it stays below the
