@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "clipunit.h"
+#include "filelock.h"
 #include "global.h"
 #include "launcher.h"
 #include "notifier.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace {
@@ -20,6 +22,8 @@ const QByteArray FileEnd = ";SCRootPath";
 const QByteArray FolderStart = ";SCRootPath+";
 const QByteArray DirectoryOnly = "Directory";
 const QString SetAsideEnding = QStringLiteral(".non-applicato");
+// In the data folder, beside the update folder.
+const QString ArchivesLock = QStringLiteral("update.lock");
 
 // A part of a copy-list line as a path: "+Slash+" stands for "/".
 QString PathPart(QByteArrayView part)
@@ -34,9 +38,19 @@ bool Confined(const QString &part)
     return !QDir::isAbsolutePath(part) && !part.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-// Applies one line of the copy list. When its file could not be copied
-// (the source stays), the place it should have gone to; else empty.
-QString ApplyLine(const QByteArray &line, const QString &update, const QString &root)
+// An archive being applied: where its files are unpacked and where they
+// go, the files it unpacked and those its list has moved so far.
+struct Application {
+    QString update;
+    QString root;
+    QSet<QString> unpacked;
+    QSet<QString> moved;
+};
+
+// Applies one line of the copy list. Why its file could not be put in
+// place (the source then stays); empty when it was, or when the line is
+// skipped.
+QString ApplyLine(const QByteArray &line, Application &app)
 {
     const qsizetype fileEnd = line.indexOf(FileEnd);
     const qsizetype folderStart = line.indexOf(FolderStart);
@@ -48,24 +62,33 @@ QString ApplyLine(const QByteArray &line, const QString &update, const QString &
     if (!Confined(file) || !Confined(folder))
         return {};
     const bool directoryOnly = filePart == DirectoryOnly;
-    const QString source = update + QLatin1Char('/') + file;
-    if (!directoryOnly && !QFileInfo(source).isFile())
+    const QString source = app.update + QLatin1Char('/') + file;
+    const QString cleanSource = QDir::cleanPath(source);
+    if (!directoryOnly && !QFileInfo(source).isFile()) {
+        // A file the archive brought, and no line took yet, went meanwhile:
+        // the archive cannot be applied whole.
+        if (app.unpacked.contains(cleanSource) && !app.moved.contains(cleanSource))
+            return QStringLiteral("Il file %1 dell'archivio è sparito dalla cartella \"update\" prima di essere "
+                                  "copiato.")
+                .arg(file);
         return {};
-    const QString destFolder = root + folder;
+    }
+    const QString destFolder = app.root + folder;
     if (!QFileInfo(destFolder).isDir() && !QDir().mkpath(destFolder))
         throw AppError(QStringLiteral("Impossibile creare la directory:\r\n") + folder);
     if (directoryOnly)
         return {};
     const QString dest = destFolder + QLatin1Char('/') + QFileInfo(source).fileName();
     if (CopyRegularFile(source, dest, {}, CopyKind::Kept) != CopyResult::Done)
-        return dest;
+        return QStringLiteral("Impossibile copiare il file %1").arg(dest);
     QFile::remove(source);
+    app.moved.insert(cleanSource);
     return {};
 }
 
-// Applies every line of the copy list; raises AppError naming the first
-// file that could not be copied, once every line was tried.
-void ApplyList(const QString &list, const QString &update, const QString &root)
+// Applies every line of the copy list; raises AppError telling the first
+// file that could not be put in place, once every line was tried.
+void ApplyList(const QString &list, Application &app)
 {
     QFile file(list);
     if (!file.open(QIODevice::ReadOnly))
@@ -74,12 +97,12 @@ void ApplyList(const QString &list, const QString &update, const QString &root)
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        const QString lineFailed = ApplyLine(line, update, root);
+        const QString lineFailed = ApplyLine(line, app);
         if (failed.isEmpty())
             failed = lineFailed;
     }
     if (!failed.isEmpty())
-        throw AppError(QStringLiteral("Impossibile copiare il file %1").arg(failed));
+        throw AppError(failed);
 }
 
 // Why unpacking an archive failed, in the user's words.
@@ -108,12 +131,14 @@ bool SetAside(const QString &path)
 
 // An archive that could not be applied is set aside with its list, so that
 // the next start does not meet it again, and the failure is raised. What
-// it had unpacked goes: the archive set aside holds it still.
-[[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why)
+// unpacking it made goes (the archive set aside holds it still); what was
+// there before stays.
+[[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why,
+                             const QStringList &made = {})
 {
     const QString name = QFileInfo(archive).fileName();
     const bool asideList = SetAside(list);
-    RemoveUnpacked(archive, QFileInfo(archive).path());
+    RemoveUnpacked(made);
     QString message = why + QStringLiteral("\n\n");
     if (SetAside(archive) && asideList)
         message += QStringLiteral("L'archivio %1 non è stato applicato ed è stato messo da parte come %2.")
@@ -142,12 +167,27 @@ QString ArchiveRoot(const QString &dataPath, const QByteArray &name)
     return root + QString::fromUtf8(name) + QLatin1Char('/');
 }
 
-void UnzipFile(const QByteArray &name)
+void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting)
 {
     const QString update = ScDataPath + QStringLiteral("update");
     const QString archive = update + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".zip");
     const QString root = ArchiveRoot(ScDataPath, name);
-    // A run killed while it applied the archive left its copy in progress.
+    // One copy of the program at a time unpacks and moves the archives.
+    FileLock lock(ScDataPath + ArchivesLock);
+    switch (lock.Lock(waiting)) {
+    case FileLock::Outcome::Held:
+        break;
+    case FileLock::Outcome::Busy: // another copy applies them: what is left waits for the next start
+        return;
+    case FileLock::Outcome::Failed: // the archive stays for a start that can take the lock
+        if (QFileInfo::exists(archive))
+            throw AppError(
+                QStringLiteral("L'archivio %1 non è stato applicato: impossibile creare o aprire il file %2.")
+                    .arg(QFileInfo(archive).fileName(), ScDataPath + ArchivesLock));
+        return;
+    }
+    // A run killed while it applied the archive left its copy in progress;
+    // a copy that runs could only be writing one while it held the lock.
     RemoveLeftCopies(root);
     if (!QFileInfo::exists(archive))
         return;
@@ -158,13 +198,15 @@ void UnzipFile(const QByteArray &name)
         QCoreApplication::processEvents();
         return true;
     };
-    if (const UnzipResult result = UnzipInto(archive, update, options); !result.Ok())
+    const UnzipResult result = UnzipInto(archive, update, options);
+    if (!result.Ok())
         NotApplied(archive, list, UnpackFailure(result));
     if (QFileInfo::exists(list)) {
+        Application app{update, root, QSet<QString>(result.files.begin(), result.files.end()), {}};
         try {
-            ApplyList(list, update, root);
+            ApplyList(list, app);
         } catch (const AppError &e) {
-            NotApplied(archive, list, e.message());
+            NotApplied(archive, list, e.message(), result.made);
         }
         QFile::remove(list);
     }

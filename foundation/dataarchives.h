@@ -7,23 +7,32 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 // Applies the data archive Name ("Prezzari", "Loghi") when it is there:
 // unpacks it into the update folder and moves the files its copy list
 // "Lista" + Name + ".txt" names into their folders under ArchiveRoot,
 // created with their parents when missing. A line of the list is
 // "file;SCRootPath+folder", "+Slash+" standing for "/"; a line whose file
-// is "Directory" only creates its folder, a line whose file is missing or
-// whose parts are absolute or hold ".." is skipped. A source goes only once
-// its copy is in place; the list and the archive go when every line was
-// applied. An archive that cannot be unpacked safely, a destination folder
-// that cannot be created or a file that cannot be copied set the archive
-// and its list aside (their names followed by ".non-applicato"), so that
-// the next start does not meet them again, remove what the archive had
-// unpacked into the update folder and raise AppError with a message that
-// says so. Every call first removes, under ArchiveRoot, the copies that a
-// run killed while it applied an archive left unfinished.
-void UnzipFile(const QByteArray &name);
+// is "Directory" only creates its folder, a line whose file is missing (and
+// was not in the archive) or whose parts are absolute or hold ".." is
+// skipped. A source goes only once its copy is in place; the list and the
+// archive go when every line was applied. An archive that cannot be
+// unpacked safely, a destination folder that cannot be created, a file that
+// cannot be copied or a file of the archive that went before it was copied
+// set the archive and its list aside (their names followed by
+// ".non-applicato"), so that the next start does not meet them again,
+// remove what unpacking the archive made in the update folder (what was
+// there before stays) and raise AppError with a message that says so.
+//
+// One copy of the program at a time applies the archives, holding a lock
+// on the file "update.lock" of the data folder. While another copy holds
+// it, waiting (when given) is asked every few milliseconds whether to wait
+// on; without it, or once it says no, the call returns and the archive
+// waits for the next start, or for the other copy, which applies it. With
+// the lock held, the call first removes, under ArchiveRoot, the copies that
+// a run killed while it applied an archive left unfinished.
+void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting = {});
 
 // The folder under which the copy list of the archive Name places its
 // files: a folder named after the archive next to the data folder when the

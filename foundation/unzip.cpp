@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSet>
 #include <QStorageInfo>
 #include <minizip/unzip.h>
 
@@ -34,7 +33,10 @@ constexpr qint64 FullMargin = 1 << 20;
 
 UnzipResult Result(UnzipResult::Outcome outcome, const QString &detail = {})
 {
-    return {outcome, detail};
+    UnzipResult result;
+    result.outcome = outcome;
+    result.detail = detail;
+    return result;
 }
 
 // An entry name is safe when, read as a relative path, it stays below the
@@ -113,43 +115,44 @@ QStringList Readings(const QString &name)
     return {name, QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))};
 }
 
-// The files the entries name that are in the folder before unpacking: they
-// are not the archive's to take back.
-QSet<QString> ExistingOutput(const QString &destDir, const QStringList &names)
+// The paths in the folder that the entries name as files, and the folders
+// they name or imply.
+struct Output {
+    QStringList files;
+    QStringList folders;
+};
+
+Output OutputOf(const QString &destDir, const QStringList &names)
 {
     const QString root = QDir::cleanPath(destDir);
-    QSet<QString> existing;
+    Output output;
     for (const QString &name : names) {
         for (const QString &relative : Readings(name)) {
             const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
-            if (QFileInfo(path).isFile())
-                existing.insert(path);
+            const bool folderEntry = relative.endsWith(QLatin1Char('/'));
+            if (!folderEntry)
+                output.files.append(path);
+            for (QString folder = folderEntry ? path : QFileInfo(path).path(); folder.startsWith(root + QLatin1Char('/'));
+                 folder = QFileInfo(folder).path())
+                output.folders.append(folder);
         }
     }
-    return existing;
+    output.files.removeDuplicates();
+    output.folders.removeDuplicates();
+    return output;
 }
 
-// Removes what the entries of a failed unpacking left: their files (not
-// those that were there before), then the folders they named or implied,
-// deepest first, when they are empty.
-void RemoveOutput(const QString &destDir, const QStringList &names, const QSet<QString> &before)
+// The paths at which something stands (a link that leads nowhere
+// included), or at which nothing does.
+QStringList Present(const QStringList &paths, bool present = true)
 {
-    const QString root = QDir::cleanPath(destDir);
-    QStringList folders;
-    for (const QString &name : names) {
-        for (const QString &relative : Readings(name)) {
-            const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
-            const QFileInfo info(path);
-            if ((info.isFile() || info.isSymLink()) && !before.contains(path))
-                QFile::remove(path);
-            for (QString folder = relative.endsWith(QLatin1Char('/')) ? path : info.path();
-                 folder.startsWith(root + QLatin1Char('/')); folder = QFileInfo(folder).path())
-                folders.append(folder);
-        }
+    QStringList kept;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) == present)
+            kept.append(path);
     }
-    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &folder : folders)
-        QDir().rmdir(folder);
+    return kept;
 }
 
 // The bytes a running process has written so far; 0 when it cannot be told.
@@ -187,7 +190,10 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
     if (available >= 0 && entries.bytes > quint64(available))
         return Result(UnzipResult::Outcome::DiskFull);
 
-    const QSet<QString> before = ExistingOutput(destDir, entries.names);
+    const Output output = OutputOf(destDir, entries.names);
+    // What the archive's entries make: what was there before is not the
+    // archive's to take back.
+    const QStringList made = Present(output.files + output.folders, false);
     QProcess unzip;
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
@@ -214,7 +220,7 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
             unzip.waitForFinished();
         }
         RemoveLinks(destDir);
-        RemoveOutput(destDir, entries.names, before);
+        RemoveUnpacked(made);
         return Result(outcome, detail);
     };
     QElapsedTimer clock;
@@ -246,12 +252,23 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
                         : QStringLiteral("unzip si è interrotto"));
     }
     RemoveLinks(destDir);
-    return {};
+    UnzipResult done;
+    done.files = output.files;
+    done.made = Present(made);
+    return done;
 }
 
-void RemoveUnpacked(const QString &archive, const QString &destDir)
+void RemoveUnpacked(const QStringList &made)
 {
-    Entries entries;
-    if (ReadEntries(archive, destDir, entries).Ok())
-        RemoveOutput(destDir, entries.names, {});
+    QStringList folders;
+    for (const QString &path : made) {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            folders.append(path);
+        else if (info.exists() || info.isSymLink())
+            QFile::remove(path);
+    }
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &folder : folders)
+        QDir().rmdir(folder);
 }

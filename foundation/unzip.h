@@ -10,9 +10,11 @@
 // cannot write a file past the cap, dies with this program, and is stopped
 // when it writes more than the cap or runs past its time. Afterwards
 // anything in the folder that is a link is removed; when unpacking failed,
-// whatever the archive's entries left is removed too.
+// whatever the archive's entries made there is removed too (what was there
+// before stays).
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -43,13 +45,20 @@ struct UnzipResult {
     };
     Outcome outcome = Outcome::Done;
     QString detail; // the entry refused, or how unzip ended
+    // Once unpacked: the files that the archive's entries name in the
+    // folder, as cleaned paths (a name holding a backslash read both with
+    // it and with a slash in its place, as unzip may write either).
+    QStringList files;
+    // Once unpacked: the files and folders that the archive made in the
+    // folder, that were not there before. Taking the archive back removes
+    // these and nothing else.
+    QStringList made;
     bool Ok() const { return outcome == Outcome::Done; }
 };
 
 // Unpacks the archive into destDir, overwriting files.
 UnzipResult UnzipInto(const QString &archive, const QString &destDir, const UnzipOptions &options = {});
 
-// Removes from destDir what unpacking the archive there left: the files
-// its entries name, then the folders they named or implied, when empty.
-// An archive whose entries could not be unpacked removes nothing.
-void RemoveUnpacked(const QString &archive, const QString &destDir);
+// Removes what an unpacking made (UnzipResult::made) and is still there:
+// its files, then its folders, deepest first, when they are empty.
+void RemoveUnpacked(const QStringList &made);

@@ -7,6 +7,8 @@
 #include "numbers.h"
 #include "settings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -25,6 +27,9 @@ constexpr double FrameMs = 16;
 // The pause before closing: trunc(18000 / s) + 1 turns of the event loop,
 // about a hundred to the millisecond.
 constexpr double PauseTurnsPerMs = 100;
+// The longest wait for another copy that applies the data archives: what
+// it has not applied by then waits for the next start.
+constexpr qint64 ArchiveWaitMs = 120000;
 
 // trunc(Count / s) + 1 turns of a loop; a step every third turn.
 int Turns(double count, double s)
@@ -184,13 +189,20 @@ void TSplashScreen::NextFrame()
 }
 
 // The data archives are applied while the window is still on the screen;
-// then it closes.
+// then it closes. While another copy of the program applies them, the
+// window stays, drawn, until that copy is done.
 void TSplashScreen::Finish()
 {
+    QElapsedTimer waited;
+    waited.start();
+    const auto waiting = [&waited] {
+        QCoreApplication::processEvents();
+        return !CloseSignals::Asked() && waited.elapsed() < ArchiveWaitMs;
+    };
     try {
         for (const char *name : {"Prezzari", "Loghi"}) {
             if (!CloseSignals::Asked()) // else they wait for the next start
-                UnzipFile(name);
+                UnzipFile(name, waiting);
         }
     } catch (...) {
         m_failure = std::current_exception();

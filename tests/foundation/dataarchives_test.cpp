@@ -5,6 +5,7 @@
 #include "apperror.h"
 #include "global.h"
 #include "launcher.h"
+#include "othercopy.h"
 #include "qtprint.h"
 #include "safefile.h"
 #include "smallfs.h"
@@ -13,12 +14,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
+#include <atomic>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -366,6 +374,172 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
         EXPECT_TRUE(QFile::exists(Archive() + ".non-applicato"));
         EXPECT_TRUE(QFile::exists(List() + ".non-applicato"));
     }
+}
+
+// A set-aside archive takes back only what unpacking it made: a file or a
+// folder of the update folder that was there before stays, whether the
+// archive was refused before anything was unpacked or failed later.
+TEST_F(DataArchiveTest, ASetAsideArchiveLeavesWhatWasThereBefore)
+{
+    const struct {
+        const char *what;
+        QList<ZipEntry> entries;
+        const char *told;
+        const char *note; // what "nota.txt" holds afterwards
+    } cases[] = {
+        {"declared too big",
+         {{.name = "nota.txt", .data = "nuova", .declaredSize = qint64(15) << 28}}, // 3.75 GiB
+         "Archivio troppo grande.",
+         "prima"},
+        {"entry refused", {{"nota.txt", "nuova"}, {"../fuori.txt", "fuori"}}, "Archivio non ammesso", "prima"},
+        {"copy failed",
+         {{"nota.txt", "nuova"}, {"vecchia/y.txt", "ipsilon"}, {"nuova/z.txt", "zeta"}, {"x.txt", "ics"}},
+         "Impossibile copiare il file",
+         "nuova"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(update).removeRecursively();
+        WriteFile(update + "nota.txt", "prima");
+        QDir().mkpath(update + "vecchia");
+        ASSERT_TRUE(WriteZip(Archive(), c.entries));
+        WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
+        QDir().mkpath(base + "Prezzari/Lazio/x.txt"); // a folder in the way of the copy
+
+        EXPECT_TRUE(Failure("Prezzari").startsWith(c.told));
+        EXPECT_EQ(ReadFile(update + "nota.txt"), c.note);
+        EXPECT_EQ(UpdateFolder(), (QStringList{"ListaPrezzari.txt.non-applicato", "Prezzari.zip.non-applicato",
+                                               "nota.txt", "vecchia"}));
+        EXPECT_TRUE(QDir(update + "vecchia").isEmpty());
+    }
+}
+
+// A file the archive brought that goes from the update folder before its
+// line is applied (here while unzip still writes the next entry) leaves the
+// list unapplied: told, and the archive set aside, never taken as applied.
+TEST_F(DataArchiveTest, AFileOfTheArchiveThatVanishesIsAFailure)
+{
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}, {.name = "grande.bin", .data = "fine", .zeros = 256 << 20}}));
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "grande.bin;SCRootPath+Lazio"});
+    std::atomic<bool> removed = false;
+    std::thread remover([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(update + "grande.bin") && clock.elapsed() < 60000)
+            QThread::usleep(200);
+        removed = QFile::remove(update + "x.txt");
+    });
+    const QString told = Failure("Prezzari");
+    remover.join();
+    ASSERT_TRUE(removed) << "unzip ended before the file could be removed";
+    EXPECT_EQ(told, "Il file x.txt dell'archivio è sparito dalla cartella \"update\" prima di essere copiato.\n\n" +
+                        SetAside("Prezzari"));
+    EXPECT_FALSE(QFile::exists(base + "Prezzari/Lazio/x.txt"));
+    EXPECT_EQ(UpdateFolder(), (QStringList{"ListaPrezzari.txt.non-applicato", "Prezzari.zip.non-applicato"}));
+}
+
+// A line may name a file another line has already moved: that one is
+// skipped, as a file the archive never had is.
+TEST_F(DataArchiveTest, AFileMovedByAnEarlierLineIsNoFailure)
+{
+    ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}}));
+    WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "x.txt;SCRootPath+Umbria", "manca.txt;SCRootPath+Lazio"});
+    EXPECT_EQ(Failure("Prezzari"), "");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.txt"), "ics");
+    EXPECT_FALSE(QFileInfo::exists(base + "Prezzari/Umbria"));
+    EXPECT_TRUE(UpdateFolder().isEmpty());
+}
+
+// Something in the place of the lock's file that cannot be locked (a
+// folder, a pipe, a link) is told, without waiting, when an archive waits,
+// and the archive stays for a start that can take the lock; with no
+// archive there is nothing to tell.
+TEST_F(DataArchiveTest, ALockThatCannotBeTakenIsToldAndTheArchiveWaits)
+{
+    const QString lock = data + "update.lock";
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"folder", [&] { return QDir().mkdir(lock); }},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0644) == 0; }},
+        {"link", [&] { return QFile::link(base + "altrove.lock", lock); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        ASSERT_TRUE(c.make());
+        EXPECT_EQ(Failure("Prezzari"), "");
+        ASSERT_TRUE(WriteZip(Archive(), {{"x.txt", "ics"}}));
+        EXPECT_EQ(Failure("Prezzari"), "L'archivio Prezzari.zip non è stato applicato: impossibile creare o aprire il "
+                                       "file " + lock + ".");
+        EXPECT_EQ(UpdateFolder(), QStringList{"Prezzari.zip"});
+        EXPECT_FALSE(QFileInfo::exists(base + "altrove.lock"));
+        QFile::remove(Archive());
+    }
+}
+
+// Not a test of its own: another copy of the program that applies the
+// archive "Prezzari" of a data folder, stopping while unzip runs until it
+// is told to go on.
+TEST(DataArchiveOtherCopy, AppliesTheArchiveWhenTold)
+{
+    const QString data = qEnvironmentVariable("LIBRENZA_DATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "run by the archive tests as another copy";
+    ScDataPath = data;
+    QTimer::singleShot(0, [] {
+        OtherCopy::TellReady("unpacking");
+        OtherCopy::NextLine();
+    });
+    QString told = "applied";
+    try {
+        UnzipFile("Prezzari");
+    } catch (const AppError &e) {
+        told = e.message();
+    }
+    std::printf("\nAPPLIED %s\n", told.toUtf8().constData());
+    std::fflush(stdout);
+    OtherCopy::NextLine();
+}
+
+// Two copies of the program on one data folder: while one applies an
+// archive, a second start leaves the archive and the copy in progress to
+// it, and one that waits for it finds the work done.
+TEST_F(DataArchiveTest, ASecondStartLeavesTheArchiveToTheCopyApplyingIt)
+{
+    const qint64 size = (qint64(256) << 20) + 4;
+    ASSERT_TRUE(WriteZip(Archive(), {{.name = "listino.bin", .data = "fine", .zeros = 256 << 20}}));
+    WriteList("Prezzari", {"listino.bin;SCRootPath+Lazio"});
+    OtherCopy other("DataArchiveOtherCopy.AppliesTheArchiveWhenTold", {{"LIBRENZA_DATA", data}});
+    ASSERT_EQ(other.ready, "unpacking");
+    // As the other copy's copy of a file would stand while it is written.
+    const QString inProgress = base + "Prezzari/Lazio/listino.bin.incompleto-AbC123";
+    WriteFile(inProgress, "in corso");
+    EXPECT_EQ(Failure("Prezzari"), "");
+    EXPECT_EQ(ReadFile(inProgress), "in corso");
+    EXPECT_TRUE(QFile::exists(Archive()));
+    EXPECT_TRUE(QFile::exists(List()));
+
+    int asked = 0;
+    const auto waiting = [&] {
+        if (++asked == 1)
+            other.Send("");
+        return true;
+    };
+    EXPECT_NO_THROW(UnzipFile("Prezzari", waiting));
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(other.ReadLine("APPLIED"), "applied");
+    EXPECT_TRUE(other.Quit());
+    const QString listino = base + "Prezzari/Lazio/listino.bin";
+    EXPECT_EQ(QFileInfo(listino).size(), size);
+    QFile file(listino);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.seek(size - 4));
+    EXPECT_EQ(file.readAll(), "fine");
+    EXPECT_TRUE(UpdateFolder().isEmpty());
+    // The copy that was in progress is over: what is left of it goes.
+    EXPECT_FALSE(QFileInfo::exists(inProgress));
 }
 
 // ---- The updater, in the program's folder ----

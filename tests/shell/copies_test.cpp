@@ -1,6 +1,7 @@
 // Several copies of the program on one data folder: what one copy leaves
 // when it dies, and what two copies closing at the same moment write.
 
+#include "filelock.h"
 #include "global.h"
 #include "inifile.h"
 #include "othercopy.h"
@@ -8,6 +9,7 @@
 #include "synthetic.h"
 #include "umain.h"
 #include "workfolders.h"
+#include "zipfixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -175,6 +178,87 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     EXPECT_EQ(LockHolder(liveFolder), live.Pid());
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
               QStringList({QFileInfo(liveFolder).fileName(), QFileInfo(liveFolder).fileName() + ".lock"}));
+}
+
+// True when the file holds zeros bytes of zero followed by tail, and
+// nothing else.
+bool ZerosThen(const QString &path, qint64 zeros, const QByteArray &tail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != zeros + tail.size())
+        return false;
+    for (qint64 left = zeros; left > 0;) {
+        const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
+        if (piece.isEmpty() || piece.count('\0') != piece.size())
+            return false;
+        left -= piece.size();
+    }
+    return file.readAll() == tail;
+}
+
+// Two copies started 0.8 s apart on a data folder where a large price list
+// waits in "update/Prezzari.zip": one applies it while the other waits for
+// it, and the list installed is the archive's, byte for byte. Neither has
+// anything to tell: both open their list.
+TEST(Copies, TwoStartsAtOnceApplyAWaitingArchiveWhole)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString list = data.filePath("list.elbz");
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
+    const qint64 zeros = qint64(384) << 20;
+    const QByteArray tail = "fine del listino";
+    const QString update = data.filePath("update/");
+    ASSERT_TRUE(QDir().mkpath(update));
+    ASSERT_TRUE(WriteZip(update + "Prezzari.zip", {{.name = "Lazio.elbz", .data = tail, .zeros = zeros}}));
+    {
+        QFile copyList(update + "ListaPrezzari.txt");
+        ASSERT_TRUE(copyList.open(QIODevice::WriteOnly));
+        copyList.write("Directory;SCRootPath+Lazio\r\nLazio.elbz;SCRootPath+Lazio\r\n");
+    }
+
+    Program first(data.path(), {list});
+    QTest::qWait(800);
+    Program second(data.path(), {list});
+    const QString temp = data.filePath("Temp/");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !FolderOf(temp, first).isEmpty() && !FolderOf(temp, second).isEmpty(); }, 120000));
+    EXPECT_TRUE(ZerosThen(data.filePath("Prezzari/Lazio/Lazio.elbz"), zeros, tail));
+    EXPECT_EQ(QDir(update).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(second.Running());
+}
+
+// A copy whose splash screen waits for another that applies the data
+// archives closes at once on a signal, leaving the archive to the other.
+TEST(Copies, ASignalWhileTheSplashWaitsForAnotherCopyClosesTheProgram)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    const QString update = data.filePath("update/");
+    ASSERT_TRUE(QDir().mkpath(update));
+    ASSERT_TRUE(WriteZip(update + "Prezzari.zip", {{"x.txt", "ics"}}));
+    // This process plays the copy that applies them.
+    FileLock other(data.filePath("update.lock"));
+    ASSERT_EQ(other.Lock(), FileLock::Outcome::Held);
+
+    Program program(data.path(), {});
+    // Its splash screen waits once the lock's file is open.
+    const QString lock = QFileInfo(data.filePath("update.lock")).canonicalFilePath();
+    const auto waits = [&] {
+        const QDir fds(QString("/proc/%1/fd").arg(program.Pid()));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == lock)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(waits, 60000));
+    QTest::qWait(500);
+    ASSERT_TRUE(program.Running());
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.Ended(5000));
+    EXPECT_EQ(QDir(update).entryList(QDir::Files), QStringList{"Prezzari.zip"});
 }
 
 // A SIGTERM or a SIGHUP (a logout, a shutdown, a kill) closes the program

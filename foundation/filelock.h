@@ -1,0 +1,34 @@
+#pragma once
+
+// An exclusive lock between copies of the program, held on a file that
+// stays where it is: the file is made once and never removed, so that a
+// holder never loses its lock to a copy that made the file anew after
+// another removed it. The system drops the lock when the holder ends,
+// however it ends, so a copy killed while it held it blocks nobody.
+
+#include <QString>
+#include <functional>
+
+class FileLock {
+public:
+    enum class Outcome {
+        Held,
+        Busy,   // another holds it, and the wait was given up
+        Failed, // the file cannot be made or opened, or is no regular file
+    };
+
+    // Names the lock's file; nothing is opened yet.
+    explicit FileLock(const QString &path);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Takes the lock. While another holds it, waiting (when given) is asked
+    // every few milliseconds whether to go on waiting; without it, or once
+    // it says no, the lock is Busy.
+    Outcome Lock(const std::function<bool()> &waiting = {});
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
