@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,14 +178,14 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
               QStringList({QFileInfo(liveFolder).fileName(), QFileInfo(liveFolder).fileName() + ".lock"}));
 }
 
-// A SIGTERM or a SIGHUP (a logout, a shutdown, a kill) closes the program
-// as its close button does: the list it had open goes to the top of the
-// recent files, the look is written, and its work folder and the folder's
-// lock go.
+// A SIGTERM, a SIGHUP or a SIGINT (a logout, a shutdown, a kill, Ctrl+C in
+// the terminal that started it) closes the program as its close button
+// does: the list it had open goes to the top of the recent files, the look
+// is written, and its work folder and the folder's lock go.
 TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
 {
-    for (const int number : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         const QString list = data.filePath("list.elbz");
@@ -248,8 +249,8 @@ TEST(Copies, ASignalWithAMessageUpClosesTheProgramAtOnce)
 // that ended well.
 TEST(Copies, ASignalDuringTheSplashClosesTheProgram)
 {
-    for (const int number : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         const QString list = data.filePath("list.elbz");
