@@ -145,17 +145,26 @@ std::optional<int> IntManuEx(QByteArrayView Text, bool lNext)
 
 bool MakeDirectory(const QString &Path)
 {
-    // An empty path would name the current folder: never empty that.
-    if (Path.isEmpty())
-        throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
+    const auto cannotCreate = [&Path] {
+        return AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
+    };
+    // The folder the path names, written without the "/" and "/." at its
+    // end that would make the system follow a link in its last place.
+    QString folder = Path;
+    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QStringLiteral("/.")) || folder == QStringLiteral("."))
+        folder.chop(1);
+    // A path that names no folder of its own (empty, the current folder, the
+    // root, a folder's parent) is never emptied.
+    if (folder.isEmpty() || folder == QStringLiteral("..") || folder.endsWith(QStringLiteral("/..")))
+        throw cannotCreate();
     // A link is replaced, never followed: what it leads to is not ours.
-    const QFileInfo info(Path);
-    const bool removed = info.isSymLink() ? QFile::remove(Path) : !info.isDir() || QDir(Path).removeRecursively();
+    const QFileInfo info(folder);
+    const bool removed = info.isSymLink() ? QFile::remove(folder) : !info.isDir() || QDir(folder).removeRecursively();
     if (!removed)
         throw AppError(QStringLiteral("Impossibile eliminare la directory:") + QStringLiteral("\r\n") + Path);
-    if (!QDir().mkpath(Path))
-        throw AppError(QStringLiteral("Impossibile creare la directory:") + QStringLiteral("\r\n") + Path);
-    return QFileInfo(Path).isDir();
+    if (!QDir().mkpath(folder))
+        throw cannotCreate();
+    return QFileInfo(folder).isDir();
 }
 
 bool UfcCtrlFile(const QString &FileName, const QString &Caption)

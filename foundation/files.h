@@ -42,9 +42,11 @@ QString EntryIgnoringCase(const QString &Folder, const QString &Name, QDir::Filt
 bool EmptyFolder(const QString &Folder);
 
 // Empties and removes the folder Path when it exists, then creates it
-// anew; true when it exists afterwards. A link at Path is never followed:
-// the link itself is removed and a folder takes its place. Raises AppError
-// when it cannot be removed or created.
+// anew; true when it exists afterwards. A link at Path is never followed,
+// however the path is written ("link", "link/", "link/."): the link itself
+// is removed and a folder takes its place. Raises AppError when it cannot
+// be removed or created, and for a path that names no folder of its own
+// (empty, the current folder, the root, a folder's parent).
 bool MakeDirectory(const QString &Path);
 
 // True when FileName opens as a price-list database with the table "Dati";

@@ -59,31 +59,55 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
 // one takes milliseconds.
 constexpr int LockWaitMs = 5000;
 
-// True when the lock file at path names a process that lives, or one on
-// another machine, which cannot be told from here.
-bool NamesALivingProcess(const QString &path)
+// True when the text of a lock file, as QLockFile writes it (the process
+// number on its first line, the machine's name on its third), names a
+// process that lives, or one on another machine, which cannot be told from
+// here.
+bool NamesALivingProcess(const QByteArray &text)
 {
-    qint64 pid = 0;
-    QString host, app;
-    if (!QLockFile(path).getLockInfo(&pid, &host, &app))
+    const QList<QByteArray> lines = text.split('\n');
+    bool number = false;
+    const qint64 pid = lines[0].toLongLong(&number);
+    if (!number || pid <= 0 || lines.size() < 3)
         return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+    if (!lines[2].isEmpty() && QString::fromUtf8(lines[2]) != QSysInfo::machineHostName())
         return true;
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// A file made less than a second ago.
-bool JustMade(const struct stat &file)
+// The text of the open lock file; a lock file is a few lines long.
+QByteArray LockText(int fd)
 {
-    return std::time(nullptr) - file.st_mtim.tv_sec < 1;
+    char text[1024];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    return got > 0 ? QByteArray(text, got) : QByteArray();
+}
+
+// True when the open lock file may still be a living copy's: it names a
+// living process, or it is empty and was made less than a second ago (its
+// maker may be about to write its name).
+bool MayBeHeld(int fd)
+{
+    const QByteArray text = LockText(fd);
+    if (!text.isEmpty())
+        return NamesALivingProcess(text);
+    struct stat file;
+    struct timespec now;
+    if (::fstat(fd, &file) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    const qint64 ageNs = (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - file.st_mtim.tv_nsec);
+    return ageNs > -1000000000 && ageNs < 1000000000;
 }
 
 // Removes the lock file at path when no living copy holds it, and tells
-// whether it did. A copy holds its lock as a file of its own, locked by the
-// system while the copy lives, that names the copy: a link in its place, or
+// whether it did. A copy holds its lock as a file of its own that names the
+// copy, locked by the system while the copy lives: a link in its place, or
 // a file that nobody locks and that names no living process (garbage, or
-// nothing), is no copy's. An empty file just made is spared: its maker may
-// be about to lock it.
+// nothing), is no copy's. A holder that lets its lock go unlocks the file
+// and then unlinks it, and the next holder makes a new one at the same
+// path: so the file is judged by what is read from it once it is locked
+// here, and only while it is still the one at the path. A living copy's
+// lock is never removed: its holder alone unlinks it.
 bool RemoveDeadLock(const QString &path)
 {
     // One remover at a time, as QLockFile itself removes a stale lock.
@@ -101,11 +125,12 @@ bool RemoveDeadLock(const QString &path)
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // A lock that looks held is left alone before its system lock is tried:
+    // that try could fall between its maker's making and locking it.
     struct stat opened;
-    const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-                      opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino &&
-                      !(opened.st_size == 0 && JustMade(opened)) && !NamesALivingProcess(path) &&
-                      ::unlink(name.constData()) == 0;
+    const bool dead = !MayBeHeld(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                      ::lstat(name.constData(), &entry) == 0 && opened.st_dev == entry.st_dev &&
+                      opened.st_ino == entry.st_ino && !MayBeHeld(fd) && ::unlink(name.constData()) == 0;
     ::close(fd);
     return dead;
 }
@@ -320,6 +345,9 @@ IniLock::IniLock(const QString &iniPath)
     if (!NothingOrRegularFile(path))
         return;
     m_lock = std::make_unique<QLockFile>(path);
+    // A lock is stale only when the copy it names is gone, never by its age
+    // alone: a living copy's lock is never taken from it.
+    m_lock->setStaleLockTime(0);
     const QDeadlineTimer deadline(LockWaitMs);
     while (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
         if (!RemoveDeadLock(path))

@@ -200,6 +200,10 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
     const pid_t parent = ::getpid();
     const rlim_t fileCap = rlim_t(options.maxBytes);
     unzip.setChildProcessModifier([parent, fileCap] {
+        // A process group of its own: Ctrl+C in the terminal reaches this
+        // program alone, which closes in order, stopping unzip or letting it
+        // end, and never finds it killed half way by the signal.
+        ::setpgid(0, 0);
         // Killed when this program ends, however it ends.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)

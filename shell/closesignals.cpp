@@ -12,7 +12,7 @@
 
 namespace {
 
-const int Signals[] = {SIGTERM, SIGHUP};
+const int Signals[] = {SIGTERM, SIGHUP, SIGINT};
 int pipeEnds[2] = {-1, -1}; // read, write
 bool asked = false;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Ending on a signal: a SIGTERM or SIGHUP (a logout, a shutdown, a kill)
-// closes whatever dialog is up as its cancel would, and every dialog shown
+// Ending on a signal: a SIGTERM, SIGHUP or SIGINT (a logout, a shutdown, a
+// kill, Ctrl+C in the terminal that started the program) closes whatever dialog is up as its cancel would, and every dialog shown
 // after it, and then the program as its close button closes it. The signal
 // handler only writes to a pipe: the rest runs on the event loop, also the
 // one of a dialog or of the splash screen.

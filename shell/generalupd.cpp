@@ -78,6 +78,13 @@ QString UpdTexts::UltimaVersione()
         + QStringLiteral(" è già aggiornata all'ultima versione disponibile sul server.");
 }
 
+QString UpdTexts::NonAvviabile(const QString &updater)
+{
+    return QStringLiteral("Impossibile avviare il programma di aggiornamento %1: l'aggiornamento non può essere "
+                          "eseguito.")
+        .arg(updater);
+}
+
 QString UpdTexts::ErroreServizio(const QString &error)
 {
     // One line of it, and not too long for a message box.

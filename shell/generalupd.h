@@ -33,6 +33,9 @@ QString ErroreServizio(const QString &error);
 inline const QString NessunAggiornatore = QStringLiteral(
     "Impossibile trovare il programma di aggiornamento nella cartella del programma: l'aggiornamento non può "
     "essere eseguito.");
+// An update was accepted, and the updater is there, but the system would
+// not start it (it may not be run, say).
+QString NonAvviabile(const QString &updater);
 } // namespace UpdTexts
 
 // True when the probe page answers (status 200 within the time limit).

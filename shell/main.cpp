@@ -2,8 +2,8 @@
 // died removed, the main window created (it shows its splash screen and
 // reads its settings) and the find dialog, a price-list file named on the
 // command line opened as the open command does, then the event loop until
-// the main window closes, by its close button or on a SIGTERM or SIGHUP
-// (heard from the splash screen on). A failure that no routine catches is
+// the main window closes, by its close button or on a SIGTERM, SIGHUP or
+// SIGINT (heard from the splash screen on). A failure that no routine catches is
 // shown by the default handler.
 
 #include "closesignals.h"

@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopedValueRollback>
@@ -129,11 +130,18 @@ void TFrmAvvio::ScheduledUpdate(bool ask)
 }
 
 // The updater starts as the window closes; without one there is nothing to
-// start, and the program goes on.
+// start, and the program goes on. So it does with one that the system would
+// not start (no run permission, no file): that is told now, while the
+// program can still stay open.
 bool TFrmAvvio::StartUpdate()
 {
-    if (UpdaterProgram().isEmpty()) {
+    const QString updater = UpdaterProgram();
+    if (updater.isEmpty()) {
         notifier().Warning(NameApp, UpdTexts::NessunAggiornatore);
+        return false;
+    }
+    if (const QFileInfo program(updater); !program.isFile() || !program.isExecutable()) {
+        notifier().Warning(NameApp, UpdTexts::NonAvviabile(updater));
         return false;
     }
     MnuEsciExTag = 1;

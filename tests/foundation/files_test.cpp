@@ -222,14 +222,38 @@ TEST(FilesTest, MakeDirectoryDoesNotFollowLinks)
     EXPECT_TRUE(MakeDirectory(path));
     EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
 
-    // Given a link itself, the link makes way for a folder of its own.
+    // Given a link itself, however it is written, the link makes way for a
+    // folder of its own.
     const QString link = dir.filePath("collegamento");
-    ASSERT_TRUE(QFile::link(outside, link));
-    EXPECT_TRUE(MakeDirectory(link));
-    EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(QFileInfo(link).isDir());
-    EXPECT_TRUE(QDir(link).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    for (const char *ending : {"", "/", "/.", "/./", "//", "/.//."}) {
+        SCOPED_TRACE(ending);
+        ASSERT_TRUE(QFile::remove(link) || QDir(link).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside, link));
+        EXPECT_TRUE(MakeDirectory(link + ending));
+        EXPECT_TRUE(QFileInfo::exists(outside + "/tenere.txt"));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(link).isDir());
+        EXPECT_TRUE(QDir(link).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    }
+}
+
+// A path that names no folder of its own (the current folder, a folder's
+// parent; the root is refused alike, but not tried here) is never emptied.
+TEST(FilesTest, MakeDirectoryEmptiesNoFolderAPathOnlyPassesThrough)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cartella");
+    ASSERT_TRUE(QDir().mkpath(path + "/sotto"));
+    touch(path + "/tenere.txt", "x");
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path));
+    for (const QString &named : {path + "/sotto/..", path + "/sotto/../", path + "/sotto/../.", QString("."),
+                                 QString("./"), QString("./.")}) {
+        SCOPED_TRACE(named.toStdString());
+        EXPECT_THROW(MakeDirectory(named), AppError);
+        EXPECT_TRUE(QFileInfo::exists(path + "/tenere.txt"));
+    }
+    ASSERT_TRUE(QDir::setCurrent(current));
 }
 
 QByteArray readAll(const QString &path)

@@ -14,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -324,6 +327,59 @@ TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
         EXPECT_EQ(pid, QCoreApplication::applicationPid());
     }
     release.join();
+}
+
+// Not a test of its own: another running copy that, once told to go,
+// writes keys to a settings file, each in a change of its own.
+TEST(IniFileOtherCopy, WritesKeys)
+{
+    const QString path = qEnvironmentVariable("LIBRENZA_INI_PATH");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the settings-file tests as another copy";
+    const QByteArray writer = qgetenv("LIBRENZA_INI_WRITER");
+    const int keys = qEnvironmentVariableIntValue("LIBRENZA_INI_KEYS");
+    OtherCopy::TellReady();
+    OtherCopy::NextLine();
+    for (int i = 0; i < keys; ++i)
+        LockedIniFile(path).WriteString("S", writer + '_' + QByteArray::number(i), "1");
+    std::printf("\nDONE %d\n", keys);
+    std::fflush(stdout);
+    while (OtherCopy::NextLine()) {
+    }
+}
+
+// Copies that write keys to one settings file all at once lose none: each
+// change starts from all that the others wrote before it.
+TEST_F(IniFileTest, CopiesWritingAtOnceLoseNoKey)
+{
+    struct Case {
+        int copies;
+        int keys;
+    };
+    for (const Case c : {Case{2, 300}, Case{4, 150}}) {
+        SCOPED_TRACE(testing::Message() << c.copies << " copies");
+        QFile::remove(path);
+        std::vector<std::unique_ptr<OtherCopy>> copies;
+        for (int i = 0; i < c.copies; ++i)
+            copies.push_back(std::make_unique<OtherCopy>(
+                "IniFileOtherCopy.WritesKeys", std::initializer_list<std::pair<const char *, QString>>{
+                                                   {"LIBRENZA_INI_PATH", path},
+                                                   {"LIBRENZA_INI_WRITER", QString::number(i)},
+                                                   {"LIBRENZA_INI_KEYS", QString::number(c.keys)}}));
+        for (auto &copy : copies)
+            copy->Send("go");
+        for (auto &copy : copies) {
+            EXPECT_EQ(copy->ReadLine("DONE", 120000).toInt(), c.keys);
+            EXPECT_TRUE(copy->Quit());
+        }
+        const IniFile ini(path);
+        int lost = 0;
+        for (int i = 0; i < c.copies; ++i)
+            for (int k = 0; k < c.keys; ++k)
+                lost += !ini.ValueExists("S", QByteArray::number(i) + '_' + QByteArray::number(k));
+        EXPECT_EQ(lost, 0);
+        EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+    }
 }
 
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)

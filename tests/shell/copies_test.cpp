@@ -16,13 +16,17 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,13 +98,19 @@ TEST(Copies, ClosingTogetherKeepsTheRecentFilesOfBoth)
 // folder is the executable's, so the executable is copied there.
 class Program {
 public:
-    Program(const QString &data, const QStringList &args)
+    // The program leads a process group of its own, as a command started
+    // from a terminal does; path, when given, is where it finds the
+    // programs it starts.
+    Program(const QString &data, const QStringList &args, const QString &path = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!path.isEmpty())
+            env.insert("PATH", path);
         m_process.setProcessEnvironment(env);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
         m_process.start(data + "/librenza", args);
         m_process.waitForStarted();
     }
@@ -108,6 +118,9 @@ public:
     qint64 Pid() const { return m_process.processId(); }
     bool Running() const { return m_process.state() == QProcess::Running; }
     void Signal(int number) { ::kill(pid_t(Pid()), number); }
+    // The signal to the program's whole process group, as Ctrl+C in its
+    // terminal sends it.
+    void SignalGroup(int number) { ::kill(-pid_t(Pid()), number); }
     // True when the program ended by itself, and well, within ms.
     bool Ended(int ms = 20000)
     {
@@ -261,14 +274,14 @@ TEST(Copies, ASignalWhileTheSplashWaitsForAnotherCopyClosesTheProgram)
     EXPECT_EQ(QDir(update).entryList(QDir::Files), QStringList{"Prezzari.zip"});
 }
 
-// A SIGTERM or a SIGHUP (a logout, a shutdown, a kill) closes the program
-// as its close button does: the list it had open goes to the top of the
-// recent files, the look is written, and its work folder and the folder's
-// lock go.
+// A SIGTERM, a SIGHUP or a SIGINT (a logout, a shutdown, a kill, Ctrl+C in
+// the terminal that started it) closes the program as its close button
+// does: the list it had open goes to the top of the recent files, the look
+// is written, and its work folder and the folder's lock go.
 TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
 {
-    for (const int number : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         const QString list = data.filePath("list.elbz");
@@ -285,6 +298,41 @@ TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
         EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
         EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
     }
+}
+
+// Ctrl+C in the terminal while a data archive is unpacked at start: the
+// program, not unzip, hears it; the archive is applied in full and the
+// program closes well, instead of the archive being set aside as broken.
+TEST(Copies, CtrlCWhileAnArchiveIsUnpackedLetsItBeApplied)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    ASSERT_TRUE(QDir().mkpath(data.filePath("update")));
+    const QString archive = data.filePath("update/Prezzari.zip");
+    ASSERT_TRUE(WriteZip(archive, {{"nota.txt", "prezzi nuovi"}}));
+    // An unzip that tells when it starts and takes its time.
+    const QString started = data.filePath("unzip-started");
+    ASSERT_TRUE(QDir().mkpath(data.filePath("bin")));
+    {
+        QFile unzip(data.filePath("bin/unzip"));
+        ASSERT_TRUE(unzip.open(QIODevice::WriteOnly));
+        const QString real = QStandardPaths::findExecutable("unzip");
+        ASSERT_FALSE(real.isEmpty());
+        unzip.write("#!/bin/sh\n: > '" + QFile::encodeName(started) + "'\nsleep 2\nexec '" + QFile::encodeName(real) +
+                    "' \"$@\"\n");
+        ASSERT_TRUE(unzip.setPermissions(unzip.permissions() | QFile::ExeOwner));
+    }
+    Program program(data.path(), {}, data.filePath("bin") + ':' + qEnvironmentVariable("PATH"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 60000));
+
+    program.SignalGroup(SIGINT);
+    EXPECT_TRUE(program.Ended());
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_FALSE(QFileInfo::exists(archive + ".non-applicato"));
+    QFile unpacked(data.filePath("update/nota.txt"));
+    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unpacked.readAll(), "prezzi nuovi");
 }
 
 // The work folders in temp that copy holds.
@@ -332,8 +380,8 @@ TEST(Copies, ASignalWithAMessageUpClosesTheProgramAtOnce)
 // that ended well.
 TEST(Copies, ASignalDuringTheSplashClosesTheProgram)
 {
-    for (const int number : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         const QString list = data.filePath("list.elbz");

@@ -44,9 +44,14 @@ protected:
         lActivateCerca = false;
         Last_Obj = 0;
         server.Set("/", {200, "<html></html>"});
-        // The updater that an accepted update starts.
+        ASSERT_NO_FATAL_FAILURE(MakeUpdater());
+    }
+    // The updater that an accepted update starts.
+    static void MakeUpdater()
+    {
         QFile updater(ScDataPath + "MarbenoUpd");
         ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(updater.setPermissions(updater.permissions() | QFile::ExeOwner));
     }
     void TearDown() override
     {
@@ -129,32 +134,60 @@ TEST_F(UpdateFlowTest, DueAtStartNewVersionAcceptedClosesAndStartsTheUpdater)
     EXPECT_EQ(StoredUpdate(), "10/03/2024");
 }
 
-// An update accepted with no updater beside the program has nothing to
-// start: the user is told, and the program stays open, at start as from the
-// options.
+// An update accepted with no updater beside the program, or with one that
+// cannot be started, has nothing to start: the user is told, and the
+// program stays open, at start as from the options.
 TEST_F(UpdateFlowTest, AcceptedWithoutAnUpdaterTellsAndStaysOpen)
 {
-    ASSERT_TRUE(QFile::remove(ScAppPath + "MarbenoUpd"));
-    WriteSettings("10/03/2024", R"({"versione":"9.0.0"})");
-    notifier.answers = {1}; // "Aggiorna adesso"
-    Start();
-    EXPECT_TRUE(window->isVisible()); // the start went on
-    ASSERT_EQ(notifier.shown.size(), 2);
-    EXPECT_EQ(notifier.shown[1].kind, FakeNotifier::Kind::Warning);
-    EXPECT_EQ(notifier.shown[1].text, "Impossibile trovare il programma di aggiornamento nella cartella del "
-                                      "programma: l'aggiornamento non può essere eseguito.");
-
-    notifier.shown.clear();
-    TFrmAvvio::ShowOptions = [](TdlgOptions &dialog) {
-        dialog.btnAggiornaTag = 1;
-        dialog.CBoxNotifica->setCurrentIndex(0); // no question
+    const QString updater = ScDataPath + "MarbenoUpd";
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        QString told;
     };
-    window->pnlBtnOpzioniClick();
-    ASSERT_EQ(notifier.shown.size(), 1);
-    EXPECT_EQ(notifier.shown[0].text, UpdTexts::NessunAggiornatore);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->MnuEsciExTag, 0);
-    EXPECT_TRUE(launcher.started.isEmpty());
+    const Case cases[] = {
+        {"none", [&] { ASSERT_TRUE(QFile::remove(updater)); },
+         "Impossibile trovare il programma di aggiornamento nella cartella del programma: l'aggiornamento non può "
+         "essere eseguito."},
+        {"one without its run bit",
+         [&] { ASSERT_TRUE(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner)); },
+         "Impossibile avviare il programma di aggiornamento " + updater
+             + ": l'aggiornamento non può essere eseguito."},
+        {"a folder in its place",
+         [&] { ASSERT_TRUE(QFile::remove(updater) && QDir().mkpath(updater)); },
+         "Impossibile avviare il programma di aggiornamento " + updater
+             + ": l'aggiornamento non può essere eseguito."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(MakeUpdater());
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        WriteSettings("10/03/2024", R"({"versione":"9.0.0"})");
+        notifier.shown.clear();
+        notifier.answers = {1}; // "Aggiorna adesso"
+        Start();
+        EXPECT_TRUE(window->isVisible()); // the start went on
+        ASSERT_EQ(notifier.shown.size(), 2);
+        EXPECT_EQ(notifier.shown[1].kind, FakeNotifier::Kind::Warning);
+        EXPECT_EQ(notifier.shown[1].text, c.told);
+
+        notifier.shown.clear();
+        TFrmAvvio::ShowOptions = [](TdlgOptions &dialog) {
+            dialog.btnAggiornaTag = 1;
+            dialog.CBoxNotifica->setCurrentIndex(0); // no question
+        };
+        window->pnlBtnOpzioniClick();
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, c.told);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->MnuEsciExTag, 0);
+        EXPECT_TRUE(launcher.started.isEmpty());
+        TFrmAvvio::ShowOptions = nullptr;
+        window->close();
+        window.reset();
+        QDir(updater).removeRecursively();
+        QFile::remove(updater);
+    }
 }
 
 TEST_F(UpdateFlowTest, AtStartOnlyAFailureIsShown)
