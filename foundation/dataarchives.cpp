@@ -222,10 +222,10 @@ QString UpdaterProgram()
     return QString();
 }
 
-void AggiornamentoApp()
+bool AggiornamentoApp()
 {
-    if (const QString updater = UpdaterProgram(); !updater.isEmpty())
-        launcher().StartDetached(updater, {});
+    const QString updater = UpdaterProgram();
+    return updater.isEmpty() || launcher().StartDetached(updater, {});
 }
 
 bool GoFeedback(const QString &address)

@@ -47,7 +47,8 @@ QString UpdaterProgram();
 
 // Starts UpdaterProgram, without waiting and without arguments, when the
 // program closes after an update was accepted; nothing when there is none.
-void AggiornamentoApp();
+// False when there is one and the system would not start it.
+bool AggiornamentoApp();
 
 // Opens a web page or a prepared e-mail with the user's browser or mail
 // client and returns at once. Only http, https (with a host) and mailto

@@ -199,8 +199,10 @@ void TFrmAvvio::FormClose()
                                      .arg(WorkFolderHeld->Path())));
         WorkFolderHeld.reset();
     }
-    if (MnuEsciExTag == 1)
-        AggiornamentoApp();
+    // A file that passed the check when the update was accepted may still
+    // fail to start (not a program, or gone since): told, never passed over.
+    if (MnuEsciExTag == 1 && !AggiornamentoApp())
+        ShowFailure(AppError(UpdTexts::NonAvviabile(UpdaterProgram())));
 }
 
 void TFrmAvvio::TimerOpenTimer()

@@ -563,9 +563,9 @@ TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
     const QString sibling = ScAppPath + "MarbenoUpd";
     FakeLauncher fake;
 
-    AggiornamentoApp();
+    EXPECT_TRUE(AggiornamentoApp()); // nothing to start is no failure
     WriteFile(ScAppPath + "AppUpdate", "not the bundle");
-    AggiornamentoApp();
+    EXPECT_TRUE(AggiornamentoApp());
     EXPECT_TRUE(fake.started.isEmpty());
 
     WriteFile(sibling, "#!/bin/sh\n");
@@ -577,6 +577,9 @@ TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
     EXPECT_EQ(fake.started[1].program, bundled);
     EXPECT_TRUE(fake.started[0].args.isEmpty());
     EXPECT_TRUE(fake.started[1].args.isEmpty());
+
+    fake.result = false; // the system would not start it
+    EXPECT_FALSE(AggiornamentoApp());
 }
 
 // The path is handed over as it stands, blanks and quotes included.

@@ -134,6 +134,22 @@ TEST_F(UpdateFlowTest, DueAtStartNewVersionAcceptedClosesAndStartsTheUpdater)
     EXPECT_EQ(StoredUpdate(), "10/03/2024");
 }
 
+// An updater that passed the check but that the system still would not
+// start when the program closes (not a program after all, or gone since)
+// is told: the closing never passes over it in silence.
+TEST_F(UpdateFlowTest, AnUpdaterThatFailsToStartAtTheCloseIsTold)
+{
+    WriteSettings("10/03/2024", R"({"versione":"9.0.0"})");
+    notifier.answers = {1}; // "Aggiorna adesso"
+    launcher.result = false;
+    Start();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(launcher.started.size(), 1);
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown[1].text, "Impossibile avviare il programma di aggiornamento " + ScDataPath
+                                          + "MarbenoUpd: l'aggiornamento non può essere eseguito.");
+}
+
 // An update accepted with no updater beside the program, or with one that
 // cannot be started, has nothing to start: the user is told, and the
 // program stays open, at start as from the options.
