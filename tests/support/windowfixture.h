@@ -5,8 +5,12 @@
 // work area of the test's choosing. The window closes at the test's end.
 
 #include "global.h"
+#include "looks.h"
+#include "panel.h"
 #include "umain.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -41,6 +45,16 @@ protected:
         window->AggiornaApp = std::move(check);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Whether the maximise button shows the picture of that state
+    // (restore when maximised) on the title's colour, read from the file
+    // the picture cache keeps for it.
+    bool ShowsMaximizePicture(bool maximised) const
+    {
+        const QImage cached(LookCachePath("iListMaximize", maximised ? 1 : 0, window->pnlTitle->Color()), "PNG");
+        return !cached.isNull() && window->imgBtnTitleRight04->pixmap().toImage().convertToFormat(
+                                       QImage::Format_ARGB32) == cached.convertToFormat(QImage::Format_ARGB32);
     }
 
     // An update check that the user declines.
