@@ -298,6 +298,11 @@ void TFrmAvvio::SetIconizeWindows()
 void TFrmAvvio::SetIconMaximize()
 {
     DrawFromFile("iListMaximize", MaximizePictures(), Maximised ? 1 : 0, pnlTitle->Color(), imgBtnTitleRight04);
+    // The picture's ground is see-through, so that the button's own colour
+    // shows round it when the pointer is on it or presses it.
+    QPixmap picture = imgBtnTitleRight04->pixmap();
+    picture.setMask(picture.createMaskFromColor(pnlTitle->Color(), Qt::MaskInColor));
+    imgBtnTitleRight04->setPixmap(picture);
 }
 
 bool TFrmAvvio::SideMenuOpen() const

@@ -348,7 +348,9 @@ TEST_F(MainWindowTest, PlacementAndMaximise)
 
 // The maximise button's picture is composed on the title's colour through
 // the picture cache, as the title's other pictures are: a file for each
-// state, the picture's clear parts showing the title's colour.
+// state, the picture's clear parts in the title's colour. The button shows
+// it with that ground see-through, so its own colour under the pointer
+// shows round the picture.
 TEST_F(MainWindowTest, TheMaximisePictureIsDrawnOnTheTitleThroughTheCache)
 {
     Start({1600, 1100});
@@ -370,21 +372,32 @@ TEST_F(MainWindowTest, TheMaximisePictureIsDrawnOnTheTitleThroughTheCache)
         SCOPED_TRACE(state.file);
         window->SetWindowArea();
         ASSERT_EQ(window->Maximised, state.maximised);
-        EXPECT_TRUE(QFileInfo(ScDataPath + state.file).isFile());
+        const QImage cached(ScDataPath + state.file, "PNG");
+        ASSERT_FALSE(cached.isNull());
         EXPECT_TRUE(ShowsMaximizePicture(state.maximised));
+
         const QImage picture(QString::fromLatin1(state.resource));
-        const QImage shown = window->imgBtnTitleRight04->pixmap().toImage();
-        ASSERT_EQ(shown.size(), picture.size());
+        ASSERT_EQ(cached.size(), picture.size());
+        SelectBtnTitle(false, window->pnlBtnTitleRight04, true);
+        const QImage button = window->pnlBtnTitleRight04->grab().toImage();
+        const QPoint at = window->imgBtnTitleRight04->mapTo(window->pnlBtnTitleRight04, QPoint(0, 0)) +
+                          QPoint((window->imgBtnTitleRight04->width() - picture.width()) / 2,
+                                 (window->imgBtnTitleRight04->height() - picture.height()) / 2);
         int clear = 0;
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixelColor(x, y).alpha() == 0) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int alpha = picture.pixelColor(x, y).alpha();
+                if (alpha == 0) {
                     ++clear;
-                    EXPECT_EQ(shown.pixelColor(x, y), title) << x << "," << y;
-                } else if (picture.pixelColor(x, y).alpha() == 255) {
-                    EXPECT_EQ(shown.pixelColor(x, y), picture.pixelColor(x, y)) << x << "," << y;
+                    EXPECT_EQ(cached.pixelColor(x, y), title) << x << "," << y;
+                    EXPECT_EQ(button.pixelColor(at + QPoint(x, y)), RibbonColor(3, 3)) << x << "," << y;
+                } else if (alpha == 255) {
+                    EXPECT_EQ(cached.pixelColor(x, y), picture.pixelColor(x, y)) << x << "," << y;
+                    EXPECT_EQ(button.pixelColor(at + QPoint(x, y)), picture.pixelColor(x, y)) << x << "," << y;
                 }
+            }
         EXPECT_GT(clear, 0);
+        UnselectBtnTitle(window->pnlBtnTitleRight04, title);
     }
 }
 

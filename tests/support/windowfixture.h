@@ -48,13 +48,22 @@ protected:
     }
 
     // Whether the maximise button shows the picture of that state
-    // (restore when maximised) on the title's colour, read from the file
-    // the picture cache keeps for it.
+    // (restore when maximised) that the picture cache keeps for the title's
+    // colour, its ground of that colour see-through.
     bool ShowsMaximizePicture(bool maximised) const
     {
-        const QImage cached(LookCachePath("iListMaximize", maximised ? 1 : 0, window->pnlTitle->Color()), "PNG");
-        return !cached.isNull() && window->imgBtnTitleRight04->pixmap().toImage().convertToFormat(
-                                       QImage::Format_ARGB32) == cached.convertToFormat(QImage::Format_ARGB32);
+        const QColor ground = window->pnlTitle->Color();
+        const QImage cached(LookCachePath("iListMaximize", maximised ? 1 : 0, ground), "PNG");
+        const QImage shown = window->imgBtnTitleRight04->pixmap().toImage();
+        if (cached.isNull() || shown.size() != cached.size())
+            return false;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const QColor c = cached.pixelColor(x, y);
+                if (c == ground ? shown.pixelColor(x, y).alpha() != 0 : shown.pixelColor(x, y) != c)
+                    return false;
+            }
+        return true;
     }
 
     // An update check that the user declines.
