@@ -10,6 +10,7 @@
 #include "unzip.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,6 +238,8 @@ bool GoFeedback(const QString &address)
 
 bool GoFeedback(const QUrl &url)
 {
+    const BrowserCommand browser = launcher().DefaultBrowser();
+    qDebug().noquote() << QStringLiteral("Path=") + browser.path + QStringLiteral(" Params=") + browser.params;
     QString failure;
     if (!url.isValid() || !IsWebOrMail(url))
         failure = QStringLiteral("L'indirizzo \"%1\" non può essere aperto: sono ammessi solo indirizzi web e di "

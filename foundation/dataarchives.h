@@ -55,6 +55,8 @@ bool AggiornamentoApp();
 // addresses are opened; an address that starts with "www." is taken as
 // http. An address refused, or one that could not be handed over (no
 // browser or mail client), is told in a message box, and gives false.
+// Each call first writes the debug line "Path=" and " Params=" with the
+// browser command in use.
 bool GoFeedback(const QString &address);
 bool GoFeedback(const QUrl &url);
 

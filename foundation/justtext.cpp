@@ -360,16 +360,17 @@ Layout layOut(QByteArrayView text, QByteArrayView text2, int nWidth, const TextM
     return out;
 }
 
-// The lines that the display settings keep.
-JustLines keptLines(const JustLines &lines, qsizetype start2, int mode, int nOffset, const ShowSettings &settings,
-                    int nWidth, const TextMeasurer &canvas)
+} // namespace
+
+JustLines KeptLines(const JustLines &lines, qsizetype start2, int mode, int nOffset, const ShowSettings &settings,
+                    const std::function<QByteArray(QByteArrayView)> &ellipsis)
 {
     const qsizetype count = lines.size();
     if (mode == 2 && start2 != 0) {
         // The item's first two lines, the second cut, then the sub-item.
         JustLines kept{lines[0]};
         if (start2 > 1)
-            kept.append(AddPuntiniFinali(lines[1], nWidth, canvas));
+            kept.append(ellipsis(lines[1]));
         kept.append(lines.mid(start2));
         return kept;
     }
@@ -383,7 +384,7 @@ JustLines keptLines(const JustLines &lines, qsizetype start2, int mode, int nOff
     if (settings.nMostraRigheCome == 1) {
         if (limit >= 1) {
             kept = lines.first(limit);
-            kept.back() = AddPuntiniFinali(kept.back(), nWidth, canvas);
+            kept.back() = ellipsis(kept.back());
         }
     } else if (settings.nMostraRigheCome == 2) {
         // The first lines, the last of them cut, and the last lines.
@@ -392,7 +393,7 @@ JustLines keptLines(const JustLines &lines, qsizetype start2, int mode, int nOff
         qsizetype headLines = 0;
         if (head >= 0) {
             kept = lines.first(head + 1);
-            kept.back() = AddPuntiniFinali(kept.back(), nWidth, canvas);
+            kept.back() = ellipsis(kept.back());
             headLines = head + 1;
         }
         const qsizetype tail = qBound(qsizetype(0), limit - headLines, count - headLines);
@@ -400,6 +401,8 @@ JustLines keptLines(const JustLines &lines, qsizetype start2, int mode, int nOff
     }
     return kept;
 }
+
+namespace {
 
 struct MemoKey {
     QByteArray text;
@@ -502,8 +505,8 @@ JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const 
     nWidth = qMax(nWidth, 10);
     const auto laidOut = [&] {
         const Layout layout = layOut(Text, Text2, nWidth, canvas);
-        return keptLines(layout.lines, layout.start2, lAll ? 1 : settings.nMostraVoce, nOffset, settings, nWidth,
-                         canvas);
+        return KeptLines(layout.lines, layout.start2, lAll ? 1 : settings.nMostraVoce, nOffset, settings,
+                         [&](QByteArrayView line) { return AddPuntiniFinali(line, nWidth, canvas); });
     };
     // A text too long to be kept is laid out without a look-up, which
     // would cost a copy and two hashings of it.

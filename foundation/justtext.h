@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -78,6 +79,13 @@ qsizetype WordEnd(QByteArrayView text, qsizetype from);
 // Call from the interface thread only (the memo is not locked).
 JustLines JustText(QByteArrayView Text, QByteArrayView Text2, int nWidth, const TextMeasurer &canvas, int nOffset,
                    bool lAll, const ShowSettings &settings = ShowSettings::Current());
+
+// The lines of a layout that the display settings keep in `mode` (1 every
+// line, 2 the item's head and the sub-item, 3 limited); start2 is the first
+// line of the second text, 0 when there is none. A line cut short ends
+// through `ellipsis`.
+JustLines KeptLines(const JustLines &lines, qsizetype start2, int mode, int nOffset, const ShowSettings &settings,
+                    const std::function<QByteArray(QByteArrayView)> &ellipsis);
 
 // s followed by "... ", s first shortened until the whole fits nWidth.
 QByteArray AddPuntiniFinali(QByteArrayView s, int nWidth, const TextMeasurer &canvas);

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -17,6 +18,11 @@ bool QtLauncher::StartDetached(const QString &program, const QStringList &args)
 bool QtLauncher::OpenUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+BrowserCommand QtLauncher::DefaultBrowser()
+{
+    return {QStandardPaths::findExecutable(QStringLiteral("xdg-open")), QStringLiteral("%s")};
 }
 
 Launcher &launcher()

@@ -24,6 +24,15 @@
 
 namespace {
 
+// The pictures of the maximise button: 0 maximise, 1 restore.
+const LookPictures &MaximizePictures()
+{
+    static const LookPictures pictures{QSize(16, 16),
+                                       {QImage(QStringLiteral(":/forms/titlemaximize.png")),
+                                        QImage(QStringLiteral(":/forms/titlerestore.png"))}};
+    return pictures;
+}
+
 struct Handle {
     const char *name;
     int length; // along the strip; 0 fills the space between the ends
@@ -288,8 +297,12 @@ void TFrmAvvio::SetIconizeWindows()
 
 void TFrmAvvio::SetIconMaximize()
 {
-    imgBtnTitleRight04->setPixmap(
-        QPixmap(Maximised ? QStringLiteral(":/forms/titlerestore.png") : QStringLiteral(":/forms/titlemaximize.png")));
+    DrawFromFile("iListMaximize", MaximizePictures(), Maximised ? 1 : 0, pnlTitle->Color(), imgBtnTitleRight04);
+    // The picture's ground is see-through, so that the button's own colour
+    // shows round it when the pointer is on it or presses it.
+    QPixmap picture = imgBtnTitleRight04->pixmap();
+    picture.setMask(picture.createMaskFromColor(pnlTitle->Color(), Qt::MaskInColor));
+    imgBtnTitleRight04->setPixmap(picture);
 }
 
 bool TFrmAvvio::SideMenuOpen() const

@@ -33,7 +33,10 @@ public:
         return result;
     }
 
+    BrowserCommand DefaultBrowser() override { return browser; }
+
     QList<Started> started;
     QList<QUrl> opened;
     bool result = true; // what every start and opening reports
+    BrowserCommand browser{QStringLiteral("/usr/bin/xdg-open"), QStringLiteral("%s")};
 };

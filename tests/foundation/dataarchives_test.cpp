@@ -672,6 +672,87 @@ TEST(GoFeedbackTest, TellsAnAddressThatCouldNotBeHandedOver)
     }
 }
 
+// The debug lines written while the object lives.
+class DebugLines {
+public:
+    DebugLines() { previous = qInstallMessageHandler(&Keep); }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(previous);
+        Kept().clear();
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+    QStringList Lines() const { return Kept(); }
+
+private:
+    static QStringList &Kept()
+    {
+        static QStringList kept;
+        return kept;
+    }
+    static void Keep(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtDebugMsg)
+            Kept().append(text);
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// Every address, handed over or refused, first writes the browser command
+// as it stands, "%s" and all, on one debug line.
+TEST(GoFeedbackTest, WritesTheBrowserCommandAsADebugLine)
+{
+    const struct {
+        const char *path;
+        const char *params;
+        const char *address;
+        const char *line;
+    } cases[] = {
+        {"/usr/bin/xdg-open", "%s", "https://example.it/prezzari/", "Path=/usr/bin/xdg-open Params=%s"},
+        {"/opt/naviga/bin/naviga", "--nuova-finestra %s", "mailto:info@example.it",
+         "Path=/opt/naviga/bin/naviga Params=--nuova-finestra %s"},
+        {"", "%s", "www.example.it", "Path= Params=%s"},
+        {"/usr/bin/xdg-open", "%s", "file:///etc/passwd", "Path=/usr/bin/xdg-open Params=%s"},
+    };
+    for (const auto &c : cases) {
+        FakeLauncher fake;
+        fake.browser = {QString::fromUtf8(c.path), QString::fromUtf8(c.params)};
+        FakeNotifier notifier;
+        const DebugLines debug;
+        GoFeedback(QString::fromUtf8(c.address));
+        EXPECT_EQ(debug.Lines(), QStringList{QString::fromUtf8(c.line)}) << c.address;
+    }
+}
+
+// The browser command is the desktop's opener found on the PATH, or none.
+TEST(LauncherTest, TheBrowserIsTheDesktopOpenerOnThePath)
+{
+    QTemporaryDir withOpener, without;
+    ASSERT_TRUE(withOpener.isValid() && without.isValid());
+    const QString opener = withOpener.filePath("xdg-open");
+    QFile file(opener);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        QString path;
+        QString found;
+    } cases[] = {
+        {without.path() + ":" + withOpener.path(), opener},
+        {without.path(), QString()},
+    };
+    for (const auto &c : cases) {
+        qputenv("PATH", c.path.toUtf8());
+        const BrowserCommand browser = QtLauncher().DefaultBrowser();
+        EXPECT_EQ(browser.path, c.found) << c.path.toStdString();
+        EXPECT_EQ(browser.params, "%s");
+    }
+    qputenv("PATH", path);
+}
+
 TEST(MailUrlTest, SubjectAndBodyArePercentEncoded)
 {
     const QString body = QString::fromUtf8("Voci & prezzi: 10%20 + IVA = più\r\nGrazie");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -345,6 +346,61 @@ TEST_F(MainWindowTest, PlacementAndMaximise)
     EXPECT_FALSE(window->Maximised);
 }
 
+// The maximise button's picture is composed on the title's colour through
+// the picture cache, as the title's other pictures are: a file for each
+// state, the picture's clear parts in the title's colour. The button shows
+// it with that ground see-through, so its own colour under the pointer
+// shows round the picture.
+TEST_F(MainWindowTest, TheMaximisePictureIsDrawnOnTheTitleThroughTheCache)
+{
+    Start({1600, 1100});
+    ColorOffice = 3;
+    StyleOffice = 2;
+    window->AvvioRepaint(1);
+    window->pnlBtnApriClick();
+    const QColor title = window->pnlTitle->Color();
+    ASSERT_EQ(title, OfficeColor(2, 1));
+    const struct {
+        bool maximised;
+        const char *file;
+        const char *resource;
+    } states[] = {
+        {true, "Bitmap/X2_3_1_F1F1F1", ":/forms/titlerestore.png"},
+        {false, "Bitmap/X2_3_0_F1F1F1", ":/forms/titlemaximize.png"},
+    };
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.file);
+        window->SetWindowArea();
+        ASSERT_EQ(window->Maximised, state.maximised);
+        const QImage cached(ScDataPath + state.file, "PNG");
+        ASSERT_FALSE(cached.isNull());
+        EXPECT_TRUE(ShowsMaximizePicture(state.maximised));
+
+        const QImage picture(QString::fromLatin1(state.resource));
+        ASSERT_EQ(cached.size(), picture.size());
+        SelectBtnTitle(false, window->pnlBtnTitleRight04, true);
+        const QImage button = window->pnlBtnTitleRight04->grab().toImage();
+        const QPoint at = window->imgBtnTitleRight04->mapTo(window->pnlBtnTitleRight04, QPoint(0, 0)) +
+                          QPoint((window->imgBtnTitleRight04->width() - picture.width()) / 2,
+                                 (window->imgBtnTitleRight04->height() - picture.height()) / 2);
+        int clear = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int alpha = picture.pixelColor(x, y).alpha();
+                if (alpha == 0) {
+                    ++clear;
+                    EXPECT_EQ(cached.pixelColor(x, y), title) << x << "," << y;
+                    EXPECT_EQ(button.pixelColor(at + QPoint(x, y)), RibbonColor(3, 3)) << x << "," << y;
+                } else if (alpha == 255) {
+                    EXPECT_EQ(cached.pixelColor(x, y), picture.pixelColor(x, y)) << x << "," << y;
+                    EXPECT_EQ(button.pixelColor(at + QPoint(x, y)), picture.pixelColor(x, y)) << x << "," << y;
+                }
+            }
+        EXPECT_GT(clear, 0);
+        UnselectBtnTitle(window->pnlBtnTitleRight04, title);
+    }
+}
+
 // The first showing: the size of the whole screen decides between
 // maximised and 75% x 85% centred; the window is then kept in the work
 // area (the screen less its panels).
@@ -497,8 +553,7 @@ TEST_F(MainWindowTest, ADragFromMaximisedRestoresTheWindowUnderThePointer)
             EXPECT_EQ(title->mapFromGlobal(end).y(), title->height() / 2);
             const QRect titleBar(window->pnlTitle->mapToGlobal(QPoint(0, 0)), window->pnlTitle->size());
             EXPECT_TRUE(area.contains(titleBar)) << titleBar.x() << "," << titleBar.y() << " " << titleBar.width();
-            EXPECT_EQ(window->imgBtnTitleRight04->pixmap().toImage(),
-                      QPixmap(QStringLiteral(":/forms/titlemaximize.png")).toImage());
+            EXPECT_TRUE(ShowsMaximizePicture(false));
         }
     }
     // Back to the maximised size by the button: the bounds of the drag are

@@ -104,11 +104,8 @@ TEST_F(WindowResizeTest, PagesAreLaidOutAgainOnceTheSizeSettles)
 // maximise button follow whatever maximised, restored or resized the window.
 TEST_F(WindowResizeTest, MaximisedFollowsTheWindowSystem)
 {
-    const QImage maximise = QPixmap(QStringLiteral(":/forms/titlemaximize.png")).toImage();
-    const QImage restore = QPixmap(QStringLiteral(":/forms/titlerestore.png")).toImage();
     const auto shows = [&](bool maximised) {
-        return window->Maximised == maximised &&
-               window->imgBtnTitleRight04->pixmap().toImage() == (maximised ? restore : maximise);
+        return window->Maximised == maximised && ShowsMaximizePicture(maximised);
     };
     const QRect normal(100, 50, 1000, 700);
     window->setGeometry(normal);

@@ -5,8 +5,12 @@
 // work area of the test's choosing. The window closes at the test's end.
 
 #include "global.h"
+#include "looks.h"
+#include "panel.h"
 #include "umain.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -41,6 +45,25 @@ protected:
         window->AggiornaApp = std::move(check);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Whether the maximise button shows the picture of that state
+    // (restore when maximised) that the picture cache keeps for the title's
+    // colour, its ground of that colour see-through.
+    bool ShowsMaximizePicture(bool maximised) const
+    {
+        const QColor ground = window->pnlTitle->Color();
+        const QImage cached(LookCachePath("iListMaximize", maximised ? 1 : 0, ground), "PNG");
+        const QImage shown = window->imgBtnTitleRight04->pixmap().toImage();
+        if (cached.isNull() || shown.size() != cached.size())
+            return false;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const QColor c = cached.pixelColor(x, y);
+                if (c == ground ? shown.pixelColor(x, y).alpha() != 0 : shown.pixelColor(x, y) != c)
+                    return false;
+            }
+        return true;
     }
 
     // An update check that the user declines.
