@@ -60,7 +60,10 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     // part keeps only the lines shown, so the kept page stays one page.
     BookRowList savedPage;
     if (!BookPages.isEmpty()) {
-        CurPage = (Side == "R" || Side == "C") ? int(BookPages.size()) - 1 : 0;
+        // Ahead of the new rows goes the last page; after them, the first
+        // page of the content shown, not the page kept ahead of it, which
+        // as a rule ends the very chapter now loaded before it.
+        CurPage = (Side == "R" || Side == "C") ? int(BookPages.size()) - 1 : FirstLoadedPage();
         const BookPage &page = BookPages[CurPage];
         for (int r = page.firstRow; r <= page.lastRow && r < BookRows.size(); ++r) {
             BookRow row = BookRows[r];
@@ -198,6 +201,14 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     RowCounter = 0;
     UfcCalcoloPagine();
     DisplayPage(Side);
+}
+
+int TBoock::FirstLoadedPage() const
+{
+    int page = 0;
+    while (page + 1 < BookPages.size() && BookPages[page].firstRow < m_loadedFrom)
+        ++page;
+    return page;
 }
 
 // The text of the lines first to last (-1: the last) of a row's layout.
@@ -352,9 +363,7 @@ void TBoock::DisplayPage(const QByteArray &Side)
             // The first page of the rows this load brought. The page kept
             // from before comes before it, on two pages when its rows take
             // more lines at the columns of this load.
-            CurPage = 1;
-            while (CurPage + 1 < BookPages.size() && BookPages[CurPage].firstRow < m_loadedFrom)
-                ++CurPage;
+            CurPage = std::max(1, FirstLoadedPage());
         }
         CurPage = std::max(0, CurPage - 1);
         UfcLoadPagina(StringGridLibroLeft);

@@ -191,6 +191,15 @@ public:
     void sbtnAvantiClick(bool Sender);
     void sbtnIndietroClick(bool Sender);
     void LoadNextCapitolo();
+    // Opens the chapter before the selected one (the node the last page
+    // turn back selected, when it did) ahead of the page shown before; at
+    // the book start, the list of chapters anew.
+    void LoadPriorCapitolo();
+    // Appends an empty page, of one blank row of explanatory text, to the
+    // pages of the chapter Code.
+    void PageEmpty(const QByteArray &Code);
+    // Closes the chapter panel entirely, its strip too.
+    void SBtnChiudiClick();
     void TreeViewCapitoliDblClick();
     void VaiAInizioCapitolo();
     void VaiAFineCapitolo();
@@ -283,6 +292,10 @@ private:
     void BuildPopupMenu();
     void SetupGridColumns(PageGrid *grid);
     void DisplayPage(const QByteArray &Side);
+    // The first page of the rows the last load brought (the pages before
+    // it hold the page kept from before); the last page when none begins
+    // with them.
+    int FirstLoadedPage() const;
     // Opens chapter idx of ChapterList (-1: the book start) with the page
     // that precedes it in the book on its left (the chapter tree's double
     // click does this for the selected node).

@@ -126,6 +126,155 @@ TEST_F(NavigationTest, OpeningAChapterShowsThePageBeforeIt)
     EXPECT_EQ(Chapter(book->StringGridLibroRight), "003");
 }
 
+// The chapter before the one shown opens with its last page on the left,
+// active, and the page shown before (the first page of the chapter left)
+// on the right. Before a level-1 chapter stands the root, and at the root
+// nothing: both give the book start anew, without a page kept.
+TEST_F(NavigationTest, PriorChapterOpensBeforeThePageShown)
+{
+    struct Case {
+        const char *opened; // "" the book start
+        const char *selected;
+        const char *code;
+        int mode;
+        const char *side;
+    };
+    for (const Case &c : {Case{"002", "001002", "001002", 0, "L"}, // a chapter without sub-chapters
+                          Case{"001001", "001", "001", 99, "L"},    // the parent, as its index
+                          Case{"001", "root", "", 99, "R"},          // the root
+                          Case{"", "root", "", 99, "R"}}) {          // no node before
+        SCOPED_TRACE(c.opened);
+        if (*c.opened)
+            Open(c.opened);
+        else
+            book->MnuBeginClick();
+        const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+        book->LoadPriorCapitolo();
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(book->LastCode, c.code);
+        EXPECT_EQ(book->LastMode, c.mode);
+        EXPECT_EQ(book->LastSide, c.side);
+        EXPECT_EQ(book->ActiveSide, 1);
+        EXPECT_EQ(book->TrackBarPagine.Position(), book->CurPage);
+        if (QByteArray(c.code).isEmpty()) {
+            // The index of the level-1 chapters alone, nothing kept.
+            EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Tipo, 1), "1");
+            EXPECT_EQ(book->StringGridLibroRight->RowCount(), 1);
+            for (const BookRow &row : std::as_const(book->BookRows))
+                EXPECT_EQ(row[BookCell::Manufatto], "");
+            continue;
+        }
+        EXPECT_EQ(book->CurPage, book->BookPages.size() - 2);
+        EXPECT_EQ(Chapter(book->StringGridLibroLeft), c.code);
+        EXPECT_EQ(Chapter(book->StringGridLibroRight), c.opened);
+        EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+        // Turning on goes back to the chapter left, on its first page.
+        book->sbtnAvantiClick(true);
+        EXPECT_EQ(book->ActiveSide, 2);
+        EXPECT_EQ(Selected(), c.opened);
+    }
+}
+
+// A page turn back into the chapter before has moved the tree already: the
+// chapter before is the one selected, not the node before it.
+TEST_F(NavigationTest, PriorChapterAfterAStepBack)
+{
+    Open("002");
+    const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+    book->sbtnIndietroClick(true);
+    ASSERT_EQ(book->TrackBarPagine.Tag, 1);
+    ASSERT_EQ(Selected(), "001002");
+    book->LoadPriorCapitolo();
+    EXPECT_EQ(Selected(), "001002");
+    EXPECT_EQ(book->LastCode, "001002");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001002");
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+    EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+
+    // Twice over: the chapter before that one, ahead of the first page of
+    // the one just opened.
+    book->LoadPriorCapitolo();
+    EXPECT_EQ(Selected(), "001001");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001001");
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "001002");
+}
+
+// An empty page goes after the pages there are, the rows before it kept: a
+// blank row of explanatory text that fills its page and shows nothing.
+TEST_F(NavigationTest, EmptyPageAppended)
+{
+    for (const char *chapter : {"", "002"}) {
+        SCOPED_TRACE(chapter);
+        if (*chapter) {
+            Open(chapter);
+        } else {
+            book->BookPages.clear();
+            book->BookRows.clear();
+            book->RowCounter = 0;
+        }
+        const BookRowList before = book->BookRows;
+        const int rows = int(before.size()), pages = int(book->BookPages.size());
+        book->PageEmpty(chapter);
+
+        ASSERT_EQ(book->BookPages.size(), pages + 1);
+        EXPECT_EQ(book->BookPages.last(), (BookPage{std::max(1, pages), rows, 0, rows, 0}));
+        ASSERT_EQ(book->BookRows.size(), rows + 1);
+        EXPECT_EQ(book->BookRows.first(rows), before);
+        BookRow blank;
+        blank[BookCell::Voce] = "PAGINA VUOTA";
+        blank[BookCell::Um] = "TESTO";
+        blank[BookCell::Manufatto] = chapter;
+        blank[BookCell::Tipo] = "4";
+        EXPECT_EQ(book->BookRows.last(), blank);
+        EXPECT_EQ(book->RowCounter, rows + 1);
+        EXPECT_EQ(book->TrackBarPagine.Max(), pages);
+
+        // Turned to, it shows on a page of its own, the chapter unchanged.
+        PageGrid *grid = book->StringGridLibroLeft;
+        if (*chapter) {
+            for (int turns = 0; book->CurPage < pages && turns < 100; ++turns)
+                book->sbtnAvantiClick(true);
+            ASSERT_EQ(book->CurPage, pages);
+            EXPECT_EQ(Selected(), chapter);
+            grid = book->ActiveGrid();
+        } else {
+            book->CurPage = 0;
+            book->UfcLoadPagina(grid);
+        }
+        EXPECT_EQ(grid->RowHeight(0), 0);
+        ASSERT_EQ(grid->RowCount(), 2);
+        EXPECT_EQ(grid->Cell(BookCell::Voce, 1), "PAGINA VUOTA");
+        EXPECT_EQ(grid->RowHeight(1), grid->ClientHeight() - 2);
+        const QImage shown = grid->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        EXPECT_EQ(dark, 0) << "nothing is written on the empty page";
+    }
+}
+
+// The close button takes the chapter panel away, its strip too, open or
+// closed, and the pages are laid out again across the room it leaves.
+TEST_F(NavigationTest, CloseButtonTakesThePanelAway)
+{
+    for (bool fromStrip : {false, true}) {
+        SCOPED_TRACE(fromStrip);
+        book->SplitterCerca->setSizes({268, book->width() - 268});
+        if (fromStrip)
+            book->sBtnIndiceClick();
+        Command(BookCmdRelayout);
+        const int bookWidth = book->PnlResize->width(), pageWidth = book->Columns.W;
+        book->SBtnChiudiClick();
+        EXPECT_EQ(book->pnlIndice->width(), 0);
+        EXPECT_EQ(book->SplitterCerca->sizes().value(0), 0);
+        EXPECT_GT(book->PnlResize->width(), bookWidth);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return book->Columns.W > pageWidth; }, 5000));
+        EXPECT_EQ(book->Columns.W, book->PageWidth());
+    }
+}
+
 TEST_F(NavigationTest, ChapterProgressCaption)
 {
     // Chapters 001, 001001, 001002, 002, 003: the last index is 4.
