@@ -291,11 +291,12 @@ private:
     QWidget *BuildIndexPanel();
     void BuildPopupMenu();
     void SetupGridColumns(PageGrid *grid);
-    void DisplayPage(const QByteArray &Side);
-    // The first page of the rows the last load brought (the pages before
-    // it hold the page kept from before); the last page when none begins
-    // with them.
-    int FirstLoadedPage() const;
+    // Shows the spread of a load; keptFrom: where the page kept after the
+    // new rows begins (Side "L"), -1 none.
+    void DisplayPage(const QByteArray &Side, int keptFrom);
+    // The first page that begins at a row or after it; the last page when
+    // none does.
+    int PageFrom(int row) const;
     // Opens chapter idx of ChapterList (-1: the book start) with the page
     // that precedes it in the book on its left (the chapter tree's double
     // click does this for the selected node).

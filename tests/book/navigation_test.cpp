@@ -473,6 +473,47 @@ TEST_F(BookFixture, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
     EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
 }
 
+// The page kept after the chapter before is laid out at that chapter's
+// columns: where a wider price there leaves the descriptions less room, the
+// kept page may take two pages, and the chapter before still ends on the
+// left, active, with the first of them on the right.
+TEST_F(BookFixture, APriorChapterOfWiderPricesEndsOnTheLeftOfThePageShown)
+{
+    list->AddNumberedCapitoli(2997);
+    // Chapter 001 begins with the wide price, far from its last page.
+    FixtureItem wide{"001", "A", "001.000"};
+    wide.prezzo = 98765432.1;
+    QList<FixtureItem> items{wide};
+    items.append(LongChapters({"001"}, 20));
+    for (FixtureItem item : LongChapters({"002"}, 30)) {
+        item.descrizione = QByteArray("posa di ").repeated(40);
+        items.append(item);
+    }
+    list->AddVoci(items);
+    OpenBook();
+    ShowBook();
+    const auto chapter = [](const PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; };
+    int spills = 0;
+    for (int height = 500; height <= 800; height += 10) {
+        SCOPED_TRACE(height);
+        book->resize(book->width(), height);
+        Command(BookCmdRelayout);
+        OpenChapter("002");
+        const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+        book->LoadPriorCapitolo();
+        int keptPages = 0;
+        for (const BookPage &page : std::as_const(book->BookPages))
+            keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == "002" ? 1 : 0;
+        spills += keptPages > 1 ? 1 : 0;
+        EXPECT_EQ(book->ActiveSide, 1);
+        EXPECT_EQ(chapter(book->StringGridLibroLeft), "001");
+        EXPECT_EQ(chapter(book->StringGridLibroRight), "002");
+        EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+        EXPECT_EQ(book->CurPage, book->BookPages.size() - 1 - keptPages);
+    }
+    EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+}
+
 class ZoomTest : public BookFixture {
 protected:
     void SetUp() override
