@@ -435,83 +435,94 @@ TEST_F(BookFixture, ZoomAndResizeKeepTheSponsorPageThatWasCurrent)
     }
 }
 
-// The page kept before a chapter is laid out at that chapter's columns:
-// where a wider price there leaves the descriptions less room, the kept
-// page may take two pages, and the chapter still opens on the right with
-// the end of what came before on the left.
-TEST_F(BookFixture, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
+// A page kept from one chapter beside another is laid out at the columns of
+// the rows loaded with it: where a wider price there leaves the descriptions
+// less room, the kept page may take two pages.
+class KeptPageTest : public BookFixture {
+protected:
+    static QByteArray Chapter(const PageGrid *grid)
+    {
+        return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-";
+    }
+
+    // At window heights where the kept page fills more or less of its page,
+    // load() runs, then check() is given the number of pages that begin with
+    // a row of chapter kept; at one height at least they are two.
+    void OverHeights(const QByteArray &kept, const std::function<void()> &load, const std::function<void(int)> &check)
+    {
+        int spills = 0;
+        for (int height = 500; height <= 800; height += 10) {
+            SCOPED_TRACE(height);
+            book->resize(book->width(), height);
+            Command(BookCmdRelayout);
+            load();
+            int keptPages = 0;
+            for (const BookPage &page : std::as_const(book->BookPages))
+                keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == kept ? 1 : 0;
+            spills += keptPages > 1 ? 1 : 0;
+            check(keptPages);
+        }
+        EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+    }
+
+    // Items of a chapter whose descriptions are many short words, which
+    // take more lines at any narrower width.
+    static QList<FixtureItem> ManyWords(const QByteArray &code, int count)
+    {
+        QList<FixtureItem> items = LongChapters({code}, count);
+        for (FixtureItem &item : items)
+            item.descrizione = QByteArray("posa di ").repeated(40);
+        return items;
+    }
+
+    static FixtureItem WidePrice(const QByteArray &code, const QByteArray &articolo)
+    {
+        FixtureItem wide{code, "A", articolo};
+        wide.prezzo = 98765432.1;
+        return wide;
+    }
+};
+
+// A chapter still opens on the right with the end of what came before on
+// the left.
+TEST_F(KeptPageTest, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
 {
     list->AddNumberedCapitoli(2997);
-    // Descriptions of many short words, which take more lines at any
-    // narrower width.
-    QList<FixtureItem> items = LongChapters({"001"}, 30);
-    for (FixtureItem &item : items)
-        item.descrizione = QByteArray("posa di ").repeated(40);
-    FixtureItem wide{"002", "A", "002.001"};
-    wide.prezzo = 98765432.1;
-    items.append(wide);
-    list->AddVoci(items);
+    list->AddVoci(ManyWords("001", 30) << WidePrice("002", "002.001"));
     OpenBook();
     ShowBook();
-    const auto chapter = [](const PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; };
-    int spills = 0;
-    // The page kept fills more or less of its page at each height.
-    for (int height = 500; height <= 800; height += 10) {
-        SCOPED_TRACE(height);
-        book->resize(book->width(), height);
-        Command(BookCmdRelayout);
-        OpenChapter("002");
-        int keptPages = 0;
-        for (const BookPage &page : std::as_const(book->BookPages))
-            keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == "001" ? 1 : 0;
-        spills += keptPages > 1 ? 1 : 0;
-        EXPECT_EQ(book->ActiveSide, 2);
-        EXPECT_EQ(chapter(book->StringGridLibroRight), "002");
-        EXPECT_EQ(chapter(book->StringGridLibroLeft), "001");
-        EXPECT_EQ(book->CurPage, keptPages);
-    }
-    EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+    OverHeights("001", [this] { OpenChapter("002"); },
+                [this](int keptPages) {
+                    EXPECT_EQ(book->ActiveSide, 2);
+                    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+                    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001");
+                    EXPECT_EQ(book->CurPage, keptPages);
+                });
 }
 
-// The page kept after the chapter before is laid out at that chapter's
-// columns: where a wider price there leaves the descriptions less room, the
-// kept page may take two pages, and the chapter before still ends on the
-// left, active, with the first of them on the right.
-TEST_F(BookFixture, APriorChapterOfWiderPricesEndsOnTheLeftOfThePageShown)
+// The chapter before still ends on the left, active, with the first page of
+// the one left on the right.
+TEST_F(KeptPageTest, APriorChapterOfWiderPricesEndsOnTheLeftOfThePageShown)
 {
     list->AddNumberedCapitoli(2997);
     // Chapter 001 begins with the wide price, far from its last page.
-    FixtureItem wide{"001", "A", "001.000"};
-    wide.prezzo = 98765432.1;
-    QList<FixtureItem> items{wide};
-    items.append(LongChapters({"001"}, 20));
-    for (FixtureItem item : LongChapters({"002"}, 30)) {
-        item.descrizione = QByteArray("posa di ").repeated(40);
-        items.append(item);
-    }
-    list->AddVoci(items);
+    list->AddVoci(QList<FixtureItem>{WidePrice("001", "001.000")} + LongChapters({"001"}, 20) + ManyWords("002", 30));
     OpenBook();
     ShowBook();
-    const auto chapter = [](const PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; };
-    int spills = 0;
-    for (int height = 500; height <= 800; height += 10) {
-        SCOPED_TRACE(height);
-        book->resize(book->width(), height);
-        Command(BookCmdRelayout);
-        OpenChapter("002");
-        const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
-        book->LoadPriorCapitolo();
-        int keptPages = 0;
-        for (const BookPage &page : std::as_const(book->BookPages))
-            keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == "002" ? 1 : 0;
-        spills += keptPages > 1 ? 1 : 0;
-        EXPECT_EQ(book->ActiveSide, 1);
-        EXPECT_EQ(chapter(book->StringGridLibroLeft), "001");
-        EXPECT_EQ(chapter(book->StringGridLibroRight), "002");
-        EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
-        EXPECT_EQ(book->CurPage, book->BookPages.size() - 1 - keptPages);
-    }
-    EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+    QByteArray firstShown;
+    OverHeights("002",
+                [&] {
+                    OpenChapter("002");
+                    firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+                    book->LoadPriorCapitolo();
+                },
+                [&](int keptPages) {
+                    EXPECT_EQ(book->ActiveSide, 1);
+                    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001");
+                    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+                    EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+                    EXPECT_EQ(book->CurPage, book->BookPages.size() - 1 - keptPages);
+                });
 }
 
 class ZoomTest : public BookFixture {
