@@ -27,6 +27,11 @@ bool IsTextRow(const BookRow &row)
     return row[BookCell::Um] == "TESTO";
 }
 
+bool IsEmptyPageRow(const BookRow &row)
+{
+    return IsTextRow(row) && AllTrim(row[BookCell::Voce]) == "PAGINA VUOTA";
+}
+
 int BannerLines(const BookRow &row)
 {
     if (!IsSponsor(row))

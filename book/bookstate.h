@@ -52,6 +52,8 @@ bool IsPageBreak(const BookRow &row);
 bool IsSponsor(const BookRow &row);     // cell 7 "SPONSOR"
 bool IsFullPageSponsor(const BookRow &row); // a sponsor whose trimmed cell 8 is "S4"
 bool IsTextRow(const BookRow &row);     // cell 11 "TESTO"
+// The blank row of an empty page: a text row whose cell 10 is "PAGINA VUOTA".
+bool IsEmptyPageRow(const BookRow &row);
 bool IsInlineBanner(const BookRow &row); // a sponsor whose trimmed cell 8 is "S1", "S2" or "S3"
 // The lines an in-line banner is tall: 2, 4 or 8 for "S1", "S2", "S3";
 // 0 for any other row.

@@ -83,6 +83,12 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             Grid->SetRowHeight(i, BannerLines(row) * LineHeight);
             continue;
         }
+        if (IsEmptyPageRow(row)) {
+            // Nothing is drawn on it; it fills the page.
+            CopyCells(Grid, i, row, {BookCell::Voce});
+            Grid->SetRowHeight(i, Grid->ClientHeight() - 2);
+            continue;
+        }
         // The lines of the row's layout that this page holds.
         const JustLines lines = RowLines(row, Columns, PageMeasurer(), FullItemFlag);
         const int count = RowLineCount(lines, UnitLines(row, Columns, PageMeasurer()));

@@ -52,7 +52,7 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     LastSide = Side;
     LastMode = Mode;
     if (Code == "Display") {
-        DisplayPage(Side);
+        DisplayPage(Side, -1);
         return;
     }
 
@@ -60,7 +60,10 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     // part keeps only the lines shown, so the kept page stays one page.
     BookRowList savedPage;
     if (!BookPages.isEmpty()) {
-        CurPage = (Side == "R" || Side == "C") ? int(BookPages.size()) - 1 : 0;
+        // Ahead of the new rows goes the last page; after them, the first
+        // page of the content shown, not the page kept ahead of it, which
+        // as a rule ends the very chapter now loaded before it.
+        CurPage = (Side == "R" || Side == "C") ? int(BookPages.size()) - 1 : PageFrom(m_loadedFrom);
         const BookPage &page = BookPages[CurPage];
         for (int r = page.firstRow; r <= page.lastRow && r < BookRows.size(); ++r) {
             BookRow row = BookRows[r];
@@ -179,6 +182,8 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     for (qsizetype r = 0; r < BookRows.size(); ++r)
         BookRows[r][BookCell::Place] = QByteArray::number(r);
 
+    // Where the page kept after the new rows begins; -1 none.
+    int keptFrom = -1;
     if (!LastCode.isEmpty()) {
         // UfcMergeVoci: the kept page and the new rows, a page break between;
         // the rows are moved, not copied.
@@ -189,6 +194,8 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
         BookRowList &second = keptFirst ? BookRows : savedPage;
         first.append(PageBreakRow(second.isEmpty() ? QByteArray() : second.first()[BookCell::Manufatto],
                                   second.isEmpty() ? QByteArray() : second.first()[BookCell::Tipo]));
+        if (!keptFirst && !second.isEmpty())
+            keptFrom = int(first.size());
         first.append(std::move(second));
         if (keptFirst)
             BookRows = std::move(savedPage);
@@ -197,7 +204,15 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     // goes on to the next page instead of being cut.
     RowCounter = 0;
     UfcCalcoloPagine();
-    DisplayPage(Side);
+    DisplayPage(Side, keptFrom);
+}
+
+int TBoock::PageFrom(int row) const
+{
+    int page = 0;
+    while (page + 1 < BookPages.size() && BookPages[page].firstRow < row)
+        ++page;
+    return page;
 }
 
 // The text of the lines first to last (-1: the last) of a row's layout.
@@ -325,7 +340,7 @@ void TBoock::LoadVociCapitoli(const QByteArray &Code, const ItemSource::Item &Vo
     }
 }
 
-void TBoock::DisplayPage(const QByteArray &Side)
+void TBoock::DisplayPage(const QByteArray &Side, int keptFrom)
 {
     const bool visible = isVisible();
     if (CurPage == 0) {
@@ -346,15 +361,16 @@ void TBoock::DisplayPage(const QByteArray &Side)
         if (visible)
             StringGridLibroLeft->setFocus();
     } else {
-        if (Side == "L")
-            CurPage = int(BookPages.size()) - 1;
-        else if (Side == "R" || Side == "C") {
+        if (Side == "L") {
+            // The first page of the page kept after the new rows, which may
+            // take two pages when its rows take more lines at the columns
+            // of this load; without one, the last page.
+            CurPage = keptFrom < 0 ? int(BookPages.size()) - 1 : PageFrom(keptFrom);
+        } else if (Side == "R" || Side == "C") {
             // The first page of the rows this load brought. The page kept
             // from before comes before it, on two pages when its rows take
             // more lines at the columns of this load.
-            CurPage = 1;
-            while (CurPage + 1 < BookPages.size() && BookPages[CurPage].firstRow < m_loadedFrom)
-                ++CurPage;
+            CurPage = std::max(1, PageFrom(m_loadedFrom));
         }
         CurPage = std::max(0, CurPage - 1);
         UfcLoadPagina(StringGridLibroLeft);

@@ -194,6 +194,53 @@ void TBoock::LoadNextCapitolo()
     LoadeBook(code, LastSide, mode);
 }
 
+void TBoock::LoadPriorCapitolo()
+{
+    LastSide = "L";
+    QByteArray code = LastCode;
+    int mode = LastMode;
+    // The book start: the list of chapters, loaded on pages of its own.
+    const auto ElencoCapitoli = [&] {
+        RowCounter = 0;
+        BookPages.clear();
+        BookRows.clear();
+        LastSide = "R";
+        code.clear();
+        mode = 99;
+    };
+    if (QTreeWidgetItem *prior = PriorNode()) {
+        // A page turn back into the chapter before has selected it already.
+        if (TrackBarPagine.Tag != 1)
+            TreeViewCapitoli->setCurrentItem(prior);
+        const QTreeWidgetItem *node = TreeViewCapitoli->currentItem();
+        const int idx = NodeIndex(node);
+        if (idx < 0) {
+            ElencoCapitoli();
+        } else {
+            code = ChapterCode(idx);
+            mode = node->childCount() > 0 ? 99 : 0;
+        }
+    } else {
+        ElencoCapitoli();
+    }
+    LoadeBook(code, LastSide, mode);
+}
+
+void TBoock::PageEmpty(const QByteArray &Code)
+{
+    BookRow row;
+    row[BookCell::Voce] = "PAGINA VUOTA";
+    row[BookCell::Um] = "TESTO";
+    row[BookCell::Manufatto] = Code;
+    row[BookCell::Tipo] = "4";
+    // The page holds the row appended, and the rows before stay.
+    const int at = int(BookRows.size());
+    BookPages.append({std::max(1, int(BookPages.size())), at, 0, at, 0});
+    BookRows.append(row);
+    RowCounter = int(BookRows.size());
+    TrackBarPagine.SetMax(int(BookPages.size()) - 1);
+}
+
 // ---- opening a chapter ----
 
 void TBoock::OpenChapterAt(int idx, bool hasChildren, bool nearEnd)
@@ -384,6 +431,14 @@ void TBoock::sBtnIndiceClick()
     sizes[1] = total - sizes[0];
     SplitterCerca->setSizes(sizes);
     RidimensionaLibro();
+}
+
+void TBoock::SBtnChiudiClick()
+{
+    QList<int> sizes = SplitterCerca->sizes();
+    sizes[1] += sizes[0];
+    sizes[0] = 0;
+    SplitterCerca->setSizes(sizes);
 }
 
 void TBoock::ShowChapterTree(bool shown)

@@ -191,6 +191,15 @@ public:
     void sbtnAvantiClick(bool Sender);
     void sbtnIndietroClick(bool Sender);
     void LoadNextCapitolo();
+    // Opens the chapter before the selected one (the node the last page
+    // turn back selected, when it did) ahead of the page shown before; at
+    // the book start, the list of chapters anew.
+    void LoadPriorCapitolo();
+    // Appends an empty page, of one blank row of explanatory text, to the
+    // pages of the chapter Code.
+    void PageEmpty(const QByteArray &Code);
+    // Closes the chapter panel entirely, its strip too.
+    void SBtnChiudiClick();
     void TreeViewCapitoliDblClick();
     void VaiAInizioCapitolo();
     void VaiAFineCapitolo();
@@ -282,7 +291,12 @@ private:
     QWidget *BuildIndexPanel();
     void BuildPopupMenu();
     void SetupGridColumns(PageGrid *grid);
-    void DisplayPage(const QByteArray &Side);
+    // Shows the spread of a load; keptFrom: where the page kept after the
+    // new rows begins (Side "L"), -1 none.
+    void DisplayPage(const QByteArray &Side, int keptFrom);
+    // The first page that begins at a row or after it; the last page when
+    // none does.
+    int PageFrom(int row) const;
     // Opens chapter idx of ChapterList (-1: the book start) with the page
     // that precedes it in the book on its left (the chapter tree's double
     // click does this for the selected node).

@@ -126,6 +126,155 @@ TEST_F(NavigationTest, OpeningAChapterShowsThePageBeforeIt)
     EXPECT_EQ(Chapter(book->StringGridLibroRight), "003");
 }
 
+// The chapter before the one shown opens with its last page on the left,
+// active, and the page shown before (the first page of the chapter left)
+// on the right. Before a level-1 chapter stands the root, and at the root
+// nothing: both give the book start anew, without a page kept.
+TEST_F(NavigationTest, PriorChapterOpensBeforeThePageShown)
+{
+    struct Case {
+        const char *opened; // "" the book start
+        const char *selected;
+        const char *code;
+        int mode;
+        const char *side;
+    };
+    for (const Case &c : {Case{"002", "001002", "001002", 0, "L"}, // a chapter without sub-chapters
+                          Case{"001001", "001", "001", 99, "L"},    // the parent, as its index
+                          Case{"001", "root", "", 99, "R"},          // the root
+                          Case{"", "root", "", 99, "R"}}) {          // no node before
+        SCOPED_TRACE(c.opened);
+        if (*c.opened)
+            Open(c.opened);
+        else
+            book->MnuBeginClick();
+        const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+        book->LoadPriorCapitolo();
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(book->LastCode, c.code);
+        EXPECT_EQ(book->LastMode, c.mode);
+        EXPECT_EQ(book->LastSide, c.side);
+        EXPECT_EQ(book->ActiveSide, 1);
+        EXPECT_EQ(book->TrackBarPagine.Position(), book->CurPage);
+        if (QByteArray(c.code).isEmpty()) {
+            // The index of the level-1 chapters alone, nothing kept.
+            EXPECT_EQ(book->StringGridLibroLeft->Cell(BookCell::Tipo, 1), "1");
+            EXPECT_EQ(book->StringGridLibroRight->RowCount(), 1);
+            for (const BookRow &row : std::as_const(book->BookRows))
+                EXPECT_EQ(row[BookCell::Manufatto], "");
+            continue;
+        }
+        EXPECT_EQ(book->CurPage, book->BookPages.size() - 2);
+        EXPECT_EQ(Chapter(book->StringGridLibroLeft), c.code);
+        EXPECT_EQ(Chapter(book->StringGridLibroRight), c.opened);
+        EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+        // Turning on goes back to the chapter left, on its first page.
+        book->sbtnAvantiClick(true);
+        EXPECT_EQ(book->ActiveSide, 2);
+        EXPECT_EQ(Selected(), c.opened);
+    }
+}
+
+// A page turn back into the chapter before has moved the tree already: the
+// chapter before is the one selected, not the node before it.
+TEST_F(NavigationTest, PriorChapterAfterAStepBack)
+{
+    Open("002");
+    const QByteArray firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+    book->sbtnIndietroClick(true);
+    ASSERT_EQ(book->TrackBarPagine.Tag, 1);
+    ASSERT_EQ(Selected(), "001002");
+    book->LoadPriorCapitolo();
+    EXPECT_EQ(Selected(), "001002");
+    EXPECT_EQ(book->LastCode, "001002");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001002");
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+    EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+
+    // Twice over: the chapter before that one, ahead of the first page of
+    // the one just opened.
+    book->LoadPriorCapitolo();
+    EXPECT_EQ(Selected(), "001001");
+    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001001");
+    EXPECT_EQ(Chapter(book->StringGridLibroRight), "001002");
+}
+
+// An empty page goes after the pages there are, the rows before it kept: a
+// blank row of explanatory text that fills its page and shows nothing.
+TEST_F(NavigationTest, EmptyPageAppended)
+{
+    for (const char *chapter : {"", "002"}) {
+        SCOPED_TRACE(chapter);
+        if (*chapter) {
+            Open(chapter);
+        } else {
+            book->BookPages.clear();
+            book->BookRows.clear();
+            book->RowCounter = 0;
+        }
+        const BookRowList before = book->BookRows;
+        const int rows = int(before.size()), pages = int(book->BookPages.size());
+        book->PageEmpty(chapter);
+
+        ASSERT_EQ(book->BookPages.size(), pages + 1);
+        EXPECT_EQ(book->BookPages.last(), (BookPage{std::max(1, pages), rows, 0, rows, 0}));
+        ASSERT_EQ(book->BookRows.size(), rows + 1);
+        EXPECT_EQ(book->BookRows.first(rows), before);
+        BookRow blank;
+        blank[BookCell::Voce] = "PAGINA VUOTA";
+        blank[BookCell::Um] = "TESTO";
+        blank[BookCell::Manufatto] = chapter;
+        blank[BookCell::Tipo] = "4";
+        EXPECT_EQ(book->BookRows.last(), blank);
+        EXPECT_EQ(book->RowCounter, rows + 1);
+        EXPECT_EQ(book->TrackBarPagine.Max(), pages);
+
+        // Turned to, it shows on a page of its own, the chapter unchanged.
+        PageGrid *grid = book->StringGridLibroLeft;
+        if (*chapter) {
+            for (int turns = 0; book->CurPage < pages && turns < 100; ++turns)
+                book->sbtnAvantiClick(true);
+            ASSERT_EQ(book->CurPage, pages);
+            EXPECT_EQ(Selected(), chapter);
+            grid = book->ActiveGrid();
+        } else {
+            book->CurPage = 0;
+            book->UfcLoadPagina(grid);
+        }
+        EXPECT_EQ(grid->RowHeight(0), 0);
+        ASSERT_EQ(grid->RowCount(), 2);
+        EXPECT_EQ(grid->Cell(BookCell::Voce, 1), "PAGINA VUOTA");
+        EXPECT_EQ(grid->RowHeight(1), grid->ClientHeight() - 2);
+        const QImage shown = grid->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        EXPECT_EQ(dark, 0) << "nothing is written on the empty page";
+    }
+}
+
+// The close button takes the chapter panel away, its strip too, open or
+// closed, and the pages are laid out again across the room it leaves.
+TEST_F(NavigationTest, CloseButtonTakesThePanelAway)
+{
+    for (bool fromStrip : {false, true}) {
+        SCOPED_TRACE(fromStrip);
+        book->SplitterCerca->setSizes({268, book->width() - 268});
+        if (fromStrip)
+            book->sBtnIndiceClick();
+        Command(BookCmdRelayout);
+        const int bookWidth = book->PnlResize->width(), pageWidth = book->Columns.W;
+        book->SBtnChiudiClick();
+        EXPECT_EQ(book->pnlIndice->width(), 0);
+        EXPECT_EQ(book->SplitterCerca->sizes().value(0), 0);
+        EXPECT_GT(book->PnlResize->width(), bookWidth);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return book->Columns.W > pageWidth; }, 5000));
+        EXPECT_EQ(book->Columns.W, book->PageWidth());
+    }
+}
+
 TEST_F(NavigationTest, ChapterProgressCaption)
 {
     // Chapters 001, 001001, 001002, 002, 003: the last index is 4.
@@ -286,42 +435,94 @@ TEST_F(BookFixture, ZoomAndResizeKeepTheSponsorPageThatWasCurrent)
     }
 }
 
-// The page kept before a chapter is laid out at that chapter's columns:
-// where a wider price there leaves the descriptions less room, the kept
-// page may take two pages, and the chapter still opens on the right with
-// the end of what came before on the left.
-TEST_F(BookFixture, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
+// A page kept from one chapter beside another is laid out at the columns of
+// the rows loaded with it: where a wider price there leaves the descriptions
+// less room, the kept page may take two pages.
+class KeptPageTest : public BookFixture {
+protected:
+    static QByteArray Chapter(const PageGrid *grid)
+    {
+        return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-";
+    }
+
+    // At window heights where the kept page fills more or less of its page,
+    // load() runs, then check() is given the number of pages that begin with
+    // a row of chapter kept; at one height at least they are two.
+    void OverHeights(const QByteArray &kept, const std::function<void()> &load, const std::function<void(int)> &check)
+    {
+        int spills = 0;
+        for (int height = 500; height <= 800; height += 10) {
+            SCOPED_TRACE(height);
+            book->resize(book->width(), height);
+            Command(BookCmdRelayout);
+            load();
+            int keptPages = 0;
+            for (const BookPage &page : std::as_const(book->BookPages))
+                keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == kept ? 1 : 0;
+            spills += keptPages > 1 ? 1 : 0;
+            check(keptPages);
+        }
+        EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+    }
+
+    // Items of a chapter whose descriptions are many short words, which
+    // take more lines at any narrower width.
+    static QList<FixtureItem> ManyWords(const QByteArray &code, int count)
+    {
+        QList<FixtureItem> items = LongChapters({code}, count);
+        for (FixtureItem &item : items)
+            item.descrizione = QByteArray("posa di ").repeated(40);
+        return items;
+    }
+
+    static FixtureItem WidePrice(const QByteArray &code, const QByteArray &articolo)
+    {
+        FixtureItem wide{code, "A", articolo};
+        wide.prezzo = 98765432.1;
+        return wide;
+    }
+};
+
+// A chapter still opens on the right with the end of what came before on
+// the left.
+TEST_F(KeptPageTest, AChapterOfWiderPricesOpensOnTheRightOfThePageBeforeIt)
 {
     list->AddNumberedCapitoli(2997);
-    // Descriptions of many short words, which take more lines at any
-    // narrower width.
-    QList<FixtureItem> items = LongChapters({"001"}, 30);
-    for (FixtureItem &item : items)
-        item.descrizione = QByteArray("posa di ").repeated(40);
-    FixtureItem wide{"002", "A", "002.001"};
-    wide.prezzo = 98765432.1;
-    items.append(wide);
-    list->AddVoci(items);
+    list->AddVoci(ManyWords("001", 30) << WidePrice("002", "002.001"));
     OpenBook();
     ShowBook();
-    const auto chapter = [](const PageGrid *grid) { return grid->RowCount() > 1 ? grid->Cell(BookCell::Manufatto, 1) : "-"; };
-    int spills = 0;
-    // The page kept fills more or less of its page at each height.
-    for (int height = 500; height <= 800; height += 10) {
-        SCOPED_TRACE(height);
-        book->resize(book->width(), height);
-        Command(BookCmdRelayout);
-        OpenChapter("002");
-        int keptPages = 0;
-        for (const BookPage &page : std::as_const(book->BookPages))
-            keptPages += book->BookRows[page.firstRow][BookCell::Manufatto] == "001" ? 1 : 0;
-        spills += keptPages > 1 ? 1 : 0;
-        EXPECT_EQ(book->ActiveSide, 2);
-        EXPECT_EQ(chapter(book->StringGridLibroRight), "002");
-        EXPECT_EQ(chapter(book->StringGridLibroLeft), "001");
-        EXPECT_EQ(book->CurPage, keptPages);
-    }
-    EXPECT_GT(spills, 0) << "no height made the kept page take two pages";
+    OverHeights("001", [this] { OpenChapter("002"); },
+                [this](int keptPages) {
+                    EXPECT_EQ(book->ActiveSide, 2);
+                    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+                    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001");
+                    EXPECT_EQ(book->CurPage, keptPages);
+                });
+}
+
+// The chapter before still ends on the left, active, with the first page of
+// the one left on the right.
+TEST_F(KeptPageTest, APriorChapterOfWiderPricesEndsOnTheLeftOfThePageShown)
+{
+    list->AddNumberedCapitoli(2997);
+    // Chapter 001 begins with the wide price, far from its last page.
+    list->AddVoci(QList<FixtureItem>{WidePrice("001", "001.000")} + LongChapters({"001"}, 20) + ManyWords("002", 30));
+    OpenBook();
+    ShowBook();
+    QByteArray firstShown;
+    OverHeights("002",
+                [&] {
+                    OpenChapter("002");
+                    firstShown = book->StringGridLibroRight->Cell(BookCell::Articolo, 1);
+                    book->LoadPriorCapitolo();
+                },
+                [&](int keptPages) {
+                    EXPECT_EQ(book->ActiveSide, 1);
+                    EXPECT_EQ(Chapter(book->StringGridLibroLeft), "001");
+                    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+                    EXPECT_EQ(book->StringGridLibroRight->Cell(BookCell::Articolo, 1), firstShown);
+                    EXPECT_EQ(book->CurPage, book->BookPages.size() - 1 - keptPages);
+                });
 }
 
 class ZoomTest : public BookFixture {
