@@ -17,14 +17,14 @@ void CheckListRows(int64_t rows)
 
 void CheckListRows(SqliteDb &db)
 {
-    // The span of the rowids bounds a count from above at the cost of two
-    // looks; the rows are counted only when it says there may be too many.
-    const auto rows = [&db](const char *aggregate) {
-        int64_t total = 0;
-        for (const char *table : {"Voci", "SottoVoci"})
-            total += db.ScalarInt(QByteArray("SELECT ") + aggregate + " FROM " + table);
-        return total;
-    };
-    if (rows("coalesce(max(rowid) - min(rowid) + 1, 0)") > MaxListRows)
-        CheckListRows(rows("count(*)"));
+    // The span of a table's rowids bounds its count from above at the cost
+    // of two looks (one aggregate a query: SQLite goes through the whole
+    // table for min and max together); the rows are counted only when the
+    // spans say there may be too many. (In doubles: a span of any rowids.)
+    double span = 0;
+    for (const QByteArray table : {"Voci", "SottoVoci"})
+        span += double(db.ScalarInt("SELECT max(rowid) FROM " + table)) -
+                double(db.ScalarInt("SELECT min(rowid) FROM " + table)) + 1;
+    if (span > double(MaxListRows))
+        CheckListRows(db.ScalarInt("SELECT count(*) FROM Voci") + db.ScalarInt("SELECT count(*) FROM SottoVoci"));
 }

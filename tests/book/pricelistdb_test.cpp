@@ -152,7 +152,7 @@ TEST_F(PriceListDbTest, MissingTableClosesWhatWasOpened)
 
 // A list of more items and sub-items than the book can hold is refused at
 // its opening, before a row is read, whatever their rowids: two million
-// and one sub-items, or as many items with negative rowids. A list whose
+// and one sub-items, or as many items with any rowids. A list whose
 // rowids lie far apart holds few rows and opens.
 TEST_F(PriceListDbTest, AListOfMoreRowsThanTheBookHoldsIsRefused)
 {
@@ -165,6 +165,10 @@ TEST_F(PriceListDbTest, AListOfMoreRowsThanTheBookHoldsIsRefused)
     const Case cases[] = {
         {"sub-items", rows + "INSERT INTO SottoVoci (ID) SELECT i FROM n", false},
         {"items of negative rowids", rows + "INSERT INTO Voci (ID, ARTICOLO) SELECT -i, '' FROM n", false},
+        {"items whose rowids run from end to end",
+         rows + "INSERT INTO Voci (ID, ARTICOLO) SELECT CASE i WHEN 1 THEN -9223372036854775807 - 1 "
+                "ELSE 9223372036854775807 - i END, '' FROM n",
+         false},
         {"rowids far apart", "INSERT INTO Voci (ID, ARTICOLO) VALUES (-5000000, 'a'), (5000000, 'b')", true},
     };
     for (const Case &c : cases) {

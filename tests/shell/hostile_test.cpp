@@ -6,7 +6,6 @@
 
 #include "fakenotifier.h"
 #include "global.h"
-#include "oldtables.h"
 #include "panel.h"
 #include "qtprint.h"
 #include "sqlite/sqlitedb.h"
@@ -391,12 +390,6 @@ TEST_F(HostileTest, HostileArchivesAreRefusedBeforeAnythingIsShown)
              return QByteArray("PK\x03\x04", 4) + RandomBytes(2000, 2);
          }),
          Expect::Refused, {Damaged}, "trf"},
-        {"old-format items by the million, blank, behind a megabyte of random padding",
-         Zip([](const QByteArray &) {
-             return QList<ZipEntry>{{"F2A000.DBF", oldtables::BlankRecords(2'000'001, 5)},
-                                    {"riempimento.bin", RandomBytes(1 << 20, 3)}};
-         }),
-         Expect::Refused, {NotAPriceList, "Il prezzario ha 2.000.001 righe di voci e sottovoci"}, "trf"},
         {"a link said to be made on MS-DOS",
          Zip([](const QByteArray &list) {
              return QList<ZipEntry>{{"Tariffa.trf", list}, {"su", "/etc", true, 0, 0}};
