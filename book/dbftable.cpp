@@ -21,6 +21,9 @@ constexpr char EndOfMemo = 0x1A;
 // A dBase III table with memo fields; its memo blocks are 512 bytes.
 constexpr uint8_t DBase3WithMemo = 0x83;
 constexpr int64_t DBase3MemoBlock = 512;
+// The most of a memo that a number is read from: more than any number
+// field holds.
+constexpr int64_t NumberBytes = 254;
 
 bool Blank(char c)
 {
@@ -259,7 +262,15 @@ double DbfTable::AsFloat(int field) const
     const Field &f = CheckedField(field);
     if (f.type == 'L')
         return AsBoolean(field) ? 1 : 0;
-    QByteArrayView text = TrimmedBoth(f.type == 'M' ? Memo(field) : Cell(field));
+    QByteArrayView text = Cell(field);
+    if (f.type == 'M') {
+        // A number in a memo is read from its first bytes, which count as
+        // read texts do: a memo of megabytes is not gone through for every
+        // record that points to it.
+        text = Memo(field, NumberBytes);
+        m_textBytes += text.size();
+    }
+    text = TrimmedBoth(text);
     if (text.isEmpty())
         return 0;
     if (text.startsWith('+'))
@@ -301,7 +312,7 @@ QDate DbfTable::AsDate(int field) const
 
 // ---- memo texts ----
 
-QByteArrayView DbfTable::Memo(int field) const
+QByteArrayView DbfTable::Memo(int field, int64_t most) const
 {
     const Field &f = CheckedField(field);
     const QByteArrayView pointer = TrimmedBoth(Cell(field));
@@ -327,13 +338,17 @@ QByteArrayView DbfTable::Memo(int field) const
         const int64_t length = qFromLittleEndian<quint32>(rest.data() + 4);
         if (length < 8 || length > rest.size())
             Raise(QStringLiteral("memo oltre la fine del file nel campo %1").arg(Name(f.name)));
-        return Slice(rest, 8, length - 8);
+        return Slice(rest, 8, std::min(length - 8, most));
     }
-    // dBase III: the text runs to its end mark.
-    const qsizetype mark = rest.indexOf(EndOfMemo);
-    if (mark < 0)
-        Raise(QStringLiteral("memo senza fine nel campo %1").arg(Name(f.name)));
-    return rest.first(mark);
+    // dBase III: the text runs to its end mark, looked for within the
+    // bytes asked for.
+    const QByteArrayView looked = rest.first(std::min<int64_t>(rest.size(), most));
+    const qsizetype mark = looked.indexOf(EndOfMemo);
+    if (mark >= 0)
+        return looked.first(mark);
+    if (looked.size() < rest.size())
+        return looked;
+    Raise(QStringLiteral("memo senza fine nel campo %1").arg(Name(f.name)));
 }
 
 QByteArrayView DbfTable::Slice(QByteArrayView data, int64_t offset, int64_t length) const

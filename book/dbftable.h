@@ -22,6 +22,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class DbfTable {
@@ -43,16 +44,15 @@ public:
     void Close();
     bool Active() const { return m_table.file.isOpen(); }
 
-    // The bytes of the table's file and of its memo file.
-    int64_t FileBytes() const { return m_table.data.size() + m_memo.data.size(); }
     // The bytes of the files read up to the record stood on: the header,
     // every record up to this one (deleted ones too) and the memo file.
     int64_t BytesRead() const
     {
         return m_headerLength + std::min(m_recNo + 1, m_recordCount) * m_recordLength + m_memo.data.size();
     }
-    // The bytes of the texts read (AsString, AsBytes) since the opening:
-    // a memo read by many records counts each time.
+    // The bytes of the texts read (AsString, AsBytes) since the opening,
+    // and of the memos that numbers are read from (AsFloat): a memo read by
+    // many records counts each time.
     int64_t TextBytes() const { return m_textBytes; }
 
     // The records the header counts, deleted ones included.
@@ -103,7 +103,9 @@ private:
     QByteArrayView Cell(int field) const;
     // A field's text as the table holds it, trimmed as AsString trims it.
     QByteArrayView Text(int field) const;
-    QByteArrayView Memo(int field) const;
+    // A memo's text, or its first `most` bytes when it is longer: the rest
+    // is not gone through.
+    QByteArrayView Memo(int field, int64_t most = std::numeric_limits<int64_t>::max()) const;
     // The part of data from offset on of that length; raises when data is
     // shorter. Every read of the files goes through it.
     QByteArrayView Slice(QByteArrayView data, int64_t offset, int64_t length) const;

@@ -86,7 +86,8 @@ public:
     // which is left empty.
     static void ScanBracketHeadings(SqliteDb &db, const std::function<void(const Fields &)> &visit);
 
-    // The padded key of an item: CATEGORIA to 8 characters, ARTICOLO to 20.
+    // The padded key of an item: CATEGORIA to 8 characters, ARTICOLO to 20
+    // (characters, not bytes: the codes are UTF-8).
     static QByteArray ItemKey(QByteArrayView categoria, QByteArrayView articolo);
 
 private:

@@ -13,6 +13,7 @@
 #include "extend.h"
 #include "files.h"
 #include "global.h"
+#include "listsize.h"
 #include "numbers.h"
 #include "pacing.h"
 #include "pulisci.h"
@@ -62,16 +63,17 @@ struct Group {
 
 constexpr int HeadingLength = 254;
 
-// What a conversion writes: the texts it reads, 8 bytes for every other
-// value of a row, and a row's own cost for every record it reads. A
-// genuine list writes no more than its tables hold (their fields are
-// padded to a fixed width, their memos to blocks of 512 bytes); records
-// that all point to one memo, or that hold hardly a byte, write far more
-// than that. The conversion stops once it has written four times what it
-// has read of the tables (the records up to the current one, the memo
-// files whole), and never less than 16 MiB, nor more than unpacking may
-// write: a table out of proportion stops within its first 16 MiB written,
-// however many records it holds.
+// What a conversion writes: the texts it reads (and what it reads of the
+// memos that numbers are kept in), 8 bytes for every other value of a row,
+// and a row's own cost for every record it reads. A genuine list writes no
+// more than its tables hold (their fields are padded to a fixed width,
+// their memos to blocks of 512 bytes); records that all point to one memo,
+// or that hold hardly a byte, write far more than that. The conversion
+// stops once it has written four times what it has read of the tables
+// (the records up to the current one, the memo files whole; of the
+// header's table, its first record), and never less than 16 MiB, nor more
+// than unpacking may write: a table out of proportion stops within its
+// first 16 MiB written, however many records it holds.
 constexpr int64_t ValueBytes = 8;
 constexpr int64_t RowBytes = 64;
 constexpr int64_t WrittenPerTableByte = 4;
@@ -279,6 +281,10 @@ private:
     void ConvertRows(Target &target, std::span<const Group> groups, int share,
                      const std::function<void(Target &, int)> &more = {});
     void LetThePaintThrough();
+    // Adds the records of the items or sub-items table open to the rows of
+    // the list, which is refused, before the table is converted, when they
+    // are more than a list may hold.
+    void CountListRows();
     // Raises the conversion's error once what it has written passes the
     // bound.
     void CheckWritten() const;
@@ -290,6 +296,7 @@ private:
     int64_t m_written = 0; // by the tables done
     int64_t m_values = 0;  // values other than texts, of the current table
     int64_t m_records = 0; // records read of the current table
+    int64_t m_listRows = 0; // records of the items and sub-items tables
     Pacing m_pacing;
     int m_shown = -1; // the bar's value when events were last processed
 };
@@ -307,12 +314,14 @@ void Conversion::Run(const QString &folder)
     });
     Table("F2C000", [&] { ConvertRows<Sqlite3Dataset>(m_db.TbF2C, Categorie, 15); });
     Table("F2A000", [&] {
+        CountListRows();
         ConvertRows<AppendQuery>(m_db.SQLF2AEx, Voci, 15, [](AppendQuery &voci, int k) {
             voci.SetInteger(voci.FieldNo("ID"), k);
             voci.SetInteger(voci.FieldNo("SELEZIONE"), 0);
         });
     });
     Table("F2S000", [&] {
+        CountListRows();
         ConvertRows<AppendQuery>(m_db.SQLF2SEx, SottoVoci, 15, [&old](AppendQuery &sottoVoci, int) {
             sottoVoci.SetBoolean(sottoVoci.FieldNo("SELEZIONE"), false);
             sottoVoci.SetString(sottoVoci.FieldNo("DESCRIZIONE"), SubItemDescription(old));
@@ -334,7 +343,7 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
         m_values = m_records = 0;
         convert();
         m_written += old.TextBytes() + m_values * ValueBytes + m_records * RowBytes;
-        m_read += old.FileBytes();
+        m_read += old.BytesRead(); // of the header's table, its first record only
         old.Close();
     } catch (const AppError &e) {
         old.Close();
@@ -356,6 +365,12 @@ void Conversion::CheckWritten() const
         std::min<int64_t>(UnpackCap, std::max(WrittenFloor, WrittenPerTableByte * (m_read + old.BytesRead())));
     if (written > bound)
         throw AppError(TooMuchWritten.arg((bound + (1 << 20) - 1) >> 20));
+}
+
+void Conversion::CountListRows()
+{
+    m_listRows += m_db.TbOldVersion.RecordCount();
+    CheckListRows(m_listRows);
 }
 
 // Only the first record becomes the header row; the bar stays.

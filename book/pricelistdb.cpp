@@ -1,6 +1,7 @@
 #include "pricelistdb.h"
 
 #include "global.h"
+#include "listsize.h"
 #include "pricelistschema.h"
 
 QString PriceListDb::TariffaPath(int workSlot)
@@ -14,6 +15,7 @@ void PriceListDb::TbOpenTariffa(int workSlot)
     try {
         SQL3CTariffa.Open(TariffaPath(workSlot));
         PriceListSchema::CheckTables(SQL3CTariffa);
+        CheckListRows(SQL3CTariffa);
         for (Sqlite3Dataset *table : Tables)
             table->Open(SQL3CTariffa);
     } catch (...) {

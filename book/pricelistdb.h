@@ -44,8 +44,9 @@ public:
     static QString TariffaPath(int workSlot);
 
     // Opens the work folder's database and reads every table. A missing or
-    // damaged file, or one whose tables lack what the book reads, raises
-    // AppError and leaves everything closed; the file is never created.
+    // damaged file, one whose tables lack what the book reads, or one with
+    // more items and sub-items than a list may hold, raises AppError and
+    // leaves everything closed; the file is never created.
     void TbOpenTariffa(int workSlot);
     // Closes the tables, the queries and the connection; harmless when closed.
     void TbCloseTariffa();

@@ -129,6 +129,33 @@ TEST_P(ItemSourceTest, ReadsTheSubItemsOfAnItemInTheOrderOfTheDataset)
     EXPECT_EQ(withSubItems, 5);
 }
 
+// Category codes of accented letters take two bytes a letter: two that
+// differ only in their last letter, their eighth, are two categories, and
+// an item gets only its own sub-items, also where the other's follow them.
+TEST_P(ItemSourceTest, AccentedCategoriesDifferingInTheirLastLetterKeepTheirOwnSubItems)
+{
+    db.Exec("INSERT INTO Voci (ID, CATEGORIA, ARTICOLO, MANUFATTO, TIPO_ART) VALUES "
+            "(100, 'ÀÈÌÒÙÀÈA', '7', '009', 1), (101, 'ÀÈÌÒÙÀÈB', '7', '009', 1)");
+    db.Exec("INSERT INTO SottoVoci (ID, CATEGORIA, ARTICOLO, SOTTOART, DESCRIZIONE) VALUES "
+            "(100, 'ÀÈÌÒÙÀÈA', '7', 'a', 'sA1'), (101, 'ÀÈÌÒÙÀÈA', '7', 'b', 'sA2'),"
+            "(102, 'ÀÈÌÒÙÀÈB', '7', 'a', 'sB1')");
+    ItemSource source(db);
+    const int first = source.FirstItem("009");
+    ASSERT_GE(first, 0);
+    QList<QByteArray> read;
+    for (const ItemSource::Item &item : source.ReadItems(first, first + 2)) {
+        QByteArray subItems = item.record[ItemSource::ICategoria] + ":";
+        for (const ItemSource::Record &sub : item.subItems)
+            subItems += " " + sub[ItemSource::SDescrizione];
+        read.append(subItems);
+    }
+    EXPECT_EQ(read, (QList<QByteArray>{"ÀÈÌÒÙÀÈA: sA1 sA2", "ÀÈÌÒÙÀÈB: sB1"}));
+    // The key holds the whole code, padded by characters.
+    EXPECT_EQ(ItemSource::ItemKey("ÀÈÌÒÙÀÈA", "7"), "ÀÈÌÒÙÀÈA7" + QByteArray(19, ' '));
+    EXPECT_EQ(ItemSource::ItemKey("ÀÈ", "7"), "ÀÈ      7" + QByteArray(19, ' '));
+    EXPECT_EQ(ItemSource::ItemKey("ÀÈÌÒÙÀÈAB", "7"), ItemSource::ItemKey("ÀÈÌÒÙÀÈA", "7"));
+}
+
 TEST_P(ItemSourceTest, TheCoverAndChapterPicturesGoByID)
 {
     QList<QByteArray> expected;

@@ -498,11 +498,11 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
     const Case cases[] = {
         {"200 items sharing one memo block of 1 MB",
          [&] { oldtables::SharedMemoItems(200, 1 << 20).Save(old, "F2A000"); }},
-        {"4,000,000 records of a byte a field",
+        {"1,900,000 records of a byte a field",
          [&] {
              QFile table(old + "/F2A000.DBF");
              ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-             table.write(oldtables::BlankRecords(4'000'000, 1));
+             table.write(oldtables::BlankRecords(1'900'000, 1));
          }},
     };
     for (const Case &c : cases) {
@@ -515,6 +515,68 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
         // Stopped within the first few hundredths of the table.
         ASSERT_FALSE(watch.values.isEmpty());
         EXPECT_LE(watch.values.last(), 11);
+    }
+}
+
+// Blank records of a few bytes by the million, packed into an archive of
+// a few MB: an items table of more records than the book can hold is
+// refused when it is opened, before any of them is converted; a header
+// table of a million records counts only the one it converts as read, and
+// does not let the items table after it write a hundred times its size.
+TEST_F(OldFormatTest, BlankRecordsByTheMillionAreRefusedOrStopped)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+        QString message;
+    };
+    const auto save = [&](const QString &name, const QByteArray &bytes) {
+        QFile table(old + "/" + name);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(bytes);
+    };
+    const Case cases[] = {
+        {"2,000,001 items of 36 bytes", [&] { save("F2A000.DBF", oldtables::BlankRecords(2'000'001, 5)); },
+         "Impossibile convertire la tabella F2A000.DBF del prezzario.\nIl prezzario ha 2.000.001 righe di voci e "
+         "sottovoci, più di quante il programma possa leggerne (al massimo 2.000.000)."},
+        {"a header of a million records before a million items of 8 bytes",
+         [&] {
+             DbfWriter header({{"COMUNE", 'C'}, {"PROVINCIA", 'C'}, {"OPERA", 'C'}, {"PROGETTO", 'C'},
+                               {"TECNICO", 'C'}, {"IMPRESA", 'C'}, {"LUOGO", 'C'}, {"DATA", 'D'},
+                               {"MINT", 'C', 20}, {"MPIE", 'C', 20}});
+             header.AddRecord({QByteArray("Roma"), QByteArray("RM"), QByteArray("O"), QByteArray("P"),
+                               QByteArray("T"), QByteArray("I"), QByteArray("L"), std::monostate(),
+                               QByteArray("Intestazione"), QByteArray("Piede")});
+             save("F2E000.DBF", header.Table(1'000'000));
+             save("F2A000.DBF", oldtables::BlankRecords(1'000'000, 1));
+         },
+         "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+         "La conversione si è fermata: i dati convertiti superano 16 MB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Refusal refusal = RefusedConversion(c.write);
+        EXPECT_TRUE(refusal.message.startsWith(c.message)) << refusal.message.toStdString();
+        // Within the first 16 MB written: under a sixth of the items.
+        EXPECT_LE(watch.values.value(watch.values.size() - 1, 10), 12);
+    }
+}
+
+// Prices kept in a memo, every record pointing to one block of a price
+// and 32 MB of blanks (a few KB packed): each price is read from the first
+// bytes of the block, in both memo styles, and the table converts at once
+// instead of going through 32 MB for each of its records.
+TEST_F(OldFormatTest, APriceInAMemoIsReadFromItsFirstBytes)
+{
+    for (const DbfMemoStyle style : {DbfMemoStyle::DBase4, DbfMemoStyle::DBase3}) {
+        SCOPED_TRACE(style == DbfMemoStyle::DBase4 ? "dBase IV" : "dBase III");
+        Reset();
+        oldtables::MemoPriceItems(3000, " 12.5", 32 << 20, style).Save(old, "F2A000");
+        QElapsedTimer timer;
+        timer.start();
+        Convert();
+        EXPECT_LT(timer.elapsed(), 10000); // a hang guard: it took minutes
+        EXPECT_EQ(Rows("SELECT count(*), min(PREZZO), max(PREZZO) FROM Voci"), QList<QByteArray>{"3000|12.5|12.5"});
     }
 }
 

@@ -150,6 +150,51 @@ TEST_F(PriceListDbTest, MissingTableClosesWhatWasOpened)
         EXPECT_FALSE(table->Active()) << table->TableName().constData();
 }
 
+// A list of more items and sub-items than the book can hold is refused at
+// its opening, before a row is read, whatever their rowids: two million
+// and one sub-items, or as many items with any rowids. A list whose
+// rowids lie far apart holds few rows and opens.
+TEST_F(PriceListDbTest, AListOfMoreRowsThanTheBookHoldsIsRefused)
+{
+    const QByteArray rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000001) ";
+    struct Case {
+        const char *name;
+        QByteArray sql;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"sub-items", rows + "INSERT INTO SottoVoci (ID) SELECT i FROM n", false},
+        {"items of negative rowids", rows + "INSERT INTO Voci (ID, ARTICOLO) SELECT -i, '' FROM n", false},
+        {"items whose rowids run from end to end",
+         rows + "INSERT INTO Voci (ID, ARTICOLO) SELECT CASE i WHEN 1 THEN -9223372036854775807 - 1 "
+                "ELSE 9223372036854775807 - i END, '' FROM n",
+         false},
+        {"rowids far apart", "INSERT INTO Voci (ID, ARTICOLO) VALUES (-5000000, 'a'), (5000000, 'b')", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        {
+            PriceListFixture fixture(path);
+            fixture.db.Exec(c.sql);
+        }
+        PriceListDb db;
+        if (c.opens) {
+            EXPECT_NO_THROW(db.TbOpenTariffa(3));
+            EXPECT_TRUE(db.IsOpen());
+            continue;
+        }
+        try {
+            db.TbOpenTariffa(3);
+            ADD_FAILURE() << "opened";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), "Il prezzario ha 2.000.001 righe di voci e sottovoci, più di quante il programma "
+                                   "possa leggerne (al massimo 2.000.000).");
+        }
+        EXPECT_FALSE(db.IsOpen());
+    }
+}
+
 // The opening looks at the tables before reading a row: every column the
 // book reads is there and reads as it should, and each table is a table.
 TEST_F(PriceListDbTest, RefusesTablesThatLackWhatTheBookReads)

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,6 +156,24 @@ TEST_F(OldFormatOpenTest, AnArchiveThatConvertsIntoFarMoreThanItHoldsStopsWithOn
     EXPECT_LT(QFileInfo(file).size(), 20000);
     window->OpenChosenFile(file);
     ExpectRefused(file, {"non è un prezzario valido.", "La conversione si è fermata: i dati convertiti superano 16 MB"});
+}
+
+// Blank items by the million beside a megabyte of random padding: the
+// archive may unpack to a hundred times its size, and does, but the list
+// holds more items than the book can, and is refused before any of them
+// is converted.
+TEST_F(OldFormatOpenTest, AnArchiveOfMoreItemsThanTheBookHoldsIsRefusedBeforeItsConversion)
+{
+    Start(data.path());
+    QByteArray padding(1 << 20, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(padding.data()), padding.size() / 4);
+    const QString file = data.filePath("righe.trf");
+    ASSERT_TRUE(WriteZip(file, {{"F2A000.DBF", oldtables::BlankRecords(2'000'001, 5)}, {"riempimento.bin", padding}}));
+    EXPECT_LT(QFileInfo(file).size(), 2 << 20);
+    window->OpenChosenFile(file);
+    ExpectRefused(file, {"non è un prezzario valido.", "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                         "Il prezzario ha 2.000.001 righe di voci e sottovoci, più di quante il programma possa "
+                         "leggerne (al massimo 2.000.000)."});
 }
 
 // A long opening stopped halfway, by Esc or "Annulla" on the progress

@@ -1,9 +1,9 @@
 #pragma once
 
 // Old-format item tables that a small archive packs and that convert into
-// far more than they hold: items that all point to one big memo, and
-// countless blank records of a few bytes, or of one byte whose fields hold
-// no byte at all.
+// far more than they hold, or take long to read: items that all point to
+// one big memo, for their description or their price, and countless blank
+// records of a few bytes, or of one byte whose fields hold no byte at all.
 
 #include "dbfwriter.h"
 
@@ -33,6 +33,21 @@ inline DbfWriter SharedMemoItems(int records, qsizetype memoBytes)
         const DbfValue description = r == 0 ? DbfValue(text) : DbfValue(1.0); // block 1
         writer.AddRecord({QByteArray("A"), QByteArray::number(r), QByteArray(), description, false,
                           QByteArray("m"), 1.0});
+    }
+    return writer;
+}
+
+// `records` items whose prices are kept in a memo field, all pointing to
+// the first memo block, which holds `price` followed by `blanks` blanks.
+inline DbfWriter MemoPriceItems(int records, const QByteArray &price, qsizetype blanks, DbfMemoStyle style)
+{
+    std::vector<DbfColumn> columns = ItemColumns;
+    columns.back().type = 'M'; // PREZZO
+    DbfWriter writer(columns, DbfWindows1252, style);
+    for (int r = 0; r < records; ++r) {
+        const DbfValue prezzo = r == 0 ? DbfValue(price + QByteArray(blanks, ' ')) : DbfValue(1.0); // block 1
+        writer.AddRecord({QByteArray("A"), QByteArray::number(r), QByteArray(), QByteArray(), false,
+                          QByteArray("m"), prezzo});
     }
     return writer;
 }

@@ -157,7 +157,7 @@ QByteArray DbfWriter::Memo() const
     return memo;
 }
 
-QByteArray DbfWriter::Table() const
+QByteArray DbfWriter::Table(quint32 blankRecords) const
 {
     std::vector<int> widths;
     int recordLength = 1;
@@ -180,7 +180,7 @@ QByteArray DbfWriter::Table() const
     out[1] = char(today.year() - 1900);
     out[2] = char(today.month());
     out[3] = char(today.day());
-    qToLittleEndian<quint32>(m_records.size(), out.data() + 4);
+    qToLittleEndian<quint32>(quint32(m_records.size()) + blankRecords, out.data() + 4);
     qToLittleEndian<quint16>(headerLength, out.data() + 8);
     qToLittleEndian<quint16>(recordLength, out.data() + 10);
     out[29] = char(m_languageDriver);
@@ -206,6 +206,7 @@ QByteArray DbfWriter::Table() const
             out += right ? pad + cell : cell + pad;
         }
     }
+    out += QByteArray(qsizetype(blankRecords) * recordLength, ' ');
     out += '\x1A';
     return out;
 }

@@ -46,8 +46,9 @@ public:
     void AddRecord(const std::vector<DbfValue> &values, bool deleted = false);
 
     // The table file and the memo file (empty without memo fields). Raises
-    // AppError for a value longer than its field can hold.
-    QByteArray Table() const;
+    // AppError for a value longer than its field can hold. The table may
+    // have `blankRecords` blank records after the records added.
+    QByteArray Table(quint32 blankRecords = 0) const;
     QByteArray Memo() const;
     // Characters written as "?" so far.
     int Replaced() const { return m_replaced; }

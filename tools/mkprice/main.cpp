@@ -10,11 +10,15 @@
 //            --dbase (the old format: dBase tables in a zip archive)
 //            --zero-width FIELD[,FIELD...] (with --dbase: those fields 0
 //            bytes wide, a damaged list the program refuses)
+//   mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf
+//            (an old-format archive that packs small and reads long, for
+//            the bench: see hostile.h)
 //
 // Prints one JSON line with the counts of what was written.
 
 #include "apperror.h"
 #include "csvimport.h"
+#include "hostile.h"
 #include "outputfile.h"
 #include "pricewriter.h"
 #include "sortkeys.h"
@@ -37,6 +41,7 @@ struct Options {
     ChapterLayout layout = ChapterLayout::Current;
     OutputKind kind = OutputKind::Packed;
     QList<QByteArray> zeroWidth; // old fields written 0 bytes wide
+    QString hostile;             // the kind of hostile archive, instead of a list
 };
 
 [[noreturn]] void Usage(const QString &why)
@@ -45,7 +50,8 @@ struct Options {
                          "uso: mkprice --csv IN.csv --out OUT.trf [--old-layout] [--elbz | --dbase [--zero-width "
                          "FIELD,...]]\n"
                          "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
-                         "[--elbz | --dbase [--zero-width FIELD,...]]\n",
+                         "[--elbz | --dbase [--zero-width FIELD,...]]\n"
+                         "     mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -69,6 +75,9 @@ Options ReadOptions(const QCoreApplication &app)
          QStringLiteral("Con --dbase: i campi indicati, separati da virgole, larghi zero byte in ogni tabella che li "
                         "ha (un prezzario danneggiato)."),
          QStringLiteral("campi")},
+        {QStringLiteral("hostile"),
+         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo: prezzo-memo o righe-vuote."),
+         QStringLiteral("tipo")},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -95,7 +104,10 @@ Options ReadOptions(const QCoreApplication &app)
         if (!ok || options.longDescription < 1 || options.synthetic == 0)
             Usage(QStringLiteral("--long-description vuole un numero di byte maggiore di zero e --synthetic"));
     }
-    if (options.csv.isEmpty() == (options.synthetic == 0))
+    options.hostile = parser.value(QStringLiteral("hostile"));
+    if (!options.hostile.isEmpty() && (!options.csv.isEmpty() || options.synthetic > 0))
+        Usage(QStringLiteral("--hostile non vuole sorgenti"));
+    if (options.hostile.isEmpty() && options.csv.isEmpty() == (options.synthetic == 0))
         Usage(QStringLiteral("serve una sola sorgente: --csv oppure --synthetic"));
     if (options.out.isEmpty())
         Usage(QStringLiteral("manca --out"));
@@ -126,6 +138,13 @@ QByteArray ReadFile(const QString &path)
 
 int Run(const Options &options)
 {
+    if (!options.hostile.isEmpty()) {
+        std::vector<DbaseFile> files = HostileArchive(options.hostile);
+        if (files.empty())
+            Usage(QStringLiteral("--hostile vuole prezzo-memo o righe-vuote"));
+        WriteArchive(options.out, std::move(files));
+        return 0;
+    }
     PriceList list;
     int pricedRows = -1; // read from the source; unknown for a synthetic list
     if (!options.csv.isEmpty()) {

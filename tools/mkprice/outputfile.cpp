@@ -36,6 +36,15 @@ QString ReserveTemporary(QTemporaryFile &file, const QString &folder, const QStr
     return file.fileName();
 }
 
+// The folder of the target, made when needed.
+QString TargetFolder(const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        Fail(QStringLiteral("Impossibile creare la cartella %1").arg(folder));
+    return folder;
+}
+
 // A zip archive of the entries (name, content), deflated.
 void Zip(const std::vector<std::pair<QString, QIODevice *>> &entries, const QString &zipPath)
 {
@@ -72,6 +81,19 @@ void Zip(const std::vector<std::pair<QString, QIODevice *>> &entries, const QStr
         Fail(QStringLiteral("Errore durante la scrittura dell'archivio %1").arg(zipPath));
 }
 
+// A zip archive of the files, deflated.
+void ZipFiles(std::vector<DbaseFile> &files, const QString &zipPath)
+{
+    std::vector<std::unique_ptr<QBuffer>> buffers;
+    std::vector<std::pair<QString, QIODevice *>> entries;
+    for (DbaseFile &file : files) {
+        buffers.push_back(std::make_unique<QBuffer>(&file.data));
+        buffers.back()->open(QIODevice::ReadOnly);
+        entries.emplace_back(file.name, buffers.back().get());
+    }
+    Zip(entries, zipPath);
+}
+
 void MoveOver(QTemporaryFile &from, const QString &to)
 {
     std::error_code error;
@@ -90,9 +112,7 @@ void MoveOver(QTemporaryFile &from, const QString &to)
 void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill,
                      const QList<QByteArray> &zeroWidth)
 {
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
-        Fail(QStringLiteral("Impossibile creare la cartella %1").arg(folder));
+    const QString folder = TargetFolder(target);
 
     QTemporaryFile database;
     const QString databasePath = ReserveTemporary(database, folder, QStringLiteral(".db"));
@@ -120,19 +140,20 @@ void WriteOutputFile(const QString &target, OutputKind kind, const std::function
     QTemporaryFile archive;
     const QString archivePath = ReserveTemporary(archive, folder, QStringLiteral(".zip"));
     if (kind == OutputKind::DBase) {
-        std::vector<std::unique_ptr<QBuffer>> buffers;
-        std::vector<std::pair<QString, QIODevice *>> entries;
-        for (DbaseFile &table : tables) {
-            buffers.push_back(std::make_unique<QBuffer>(&table.data));
-            buffers.back()->open(QIODevice::ReadOnly);
-            entries.emplace_back(table.name, buffers.back().get());
-        }
-        Zip(entries, archivePath);
+        ZipFiles(tables, archivePath);
     } else {
         QFile source(databasePath);
         if (!source.open(QIODevice::ReadOnly))
             Fail(QStringLiteral("Impossibile leggere %1: %2").arg(databasePath, source.errorString()));
         Zip({{QString::fromLatin1(EntryName), &source}}, archivePath);
     }
+    MoveOver(archive, target);
+}
+
+void WriteArchive(const QString &target, std::vector<DbaseFile> files)
+{
+    const QString folder = TargetFolder(target);
+    QTemporaryFile archive;
+    ZipFiles(files, ReserveTemporary(archive, folder, QStringLiteral(".zip")));
     MoveOver(archive, target);
 }

@@ -9,10 +9,13 @@
 //  - DBase: a zip archive of the old format's dBase tables holding what
 //    the database holds, pictures aside.
 
+#include "dbaseexport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class SqliteDb;
 
@@ -23,3 +26,6 @@ enum class OutputKind { Packed, Bare, DBase };
 // named in `zeroWidth` are written 0 bytes wide. Raises AppError on failure.
 void WriteOutputFile(const QString &target, OutputKind kind, const std::function<void(SqliteDb &)> &fill,
                      const QList<QByteArray> &zeroWidth = {});
+
+// A zip archive of the files, deflated, put at `target` as above.
+void WriteArchive(const QString &target, std::vector<DbaseFile> files);

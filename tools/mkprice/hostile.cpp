@@ -1,0 +1,51 @@
+#include "hostile.h"
+
+#include "dbfwriter.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// The fields an items table must have, PREZZO kept as `priceType`.
+std::vector<DbfColumn> ItemColumns(char priceType, int width)
+{
+    std::vector<DbfColumn> columns;
+    for (const char *name : {"CATEGORIA", "ARTICOLO", "RIGA_EDIT", "DESCRIZIO", "U_M"})
+        columns.push_back({name, 'C', width});
+    columns.push_back({"TIPO_ART1", 'L', 1});
+    columns.push_back({"PREZZO", priceType, priceType == 'M' ? 10 : width});
+    return columns;
+}
+
+std::vector<DbaseFile> MemoPrices()
+{
+    DbfWriter writer(ItemColumns('M', 8));
+    const QByteArray price = QByteArray("12.50") + QByteArray(40 << 20, ' ');
+    for (int r = 0; r < 8000; ++r) {
+        const DbfValue prezzo = r == 0 ? DbfValue(price) : DbfValue(1.0); // block 1
+        writer.AddRecord({QByteArray("A"), QByteArray::number(r), QByteArray(), QByteArray(), QByteArray("m"),
+                          false, prezzo});
+    }
+    return {{QStringLiteral("F2A000.DBF"), writer.Table()}, {QStringLiteral("F2A000.DBT"), writer.Memo()}};
+}
+
+std::vector<DbaseFile> BlankItems()
+{
+    constexpr quint32 Records = 13'000'000;
+    // Six fields of 5 bytes and the flag: records of 32 bytes.
+    const QByteArray table = DbfWriter(ItemColumns('N', 5)).Table(Records);
+    QByteArray padding(4'200'000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(padding.data()), padding.size() / 4);
+    return {{QStringLiteral("F2A000.DBF"), table}, {QStringLiteral("riempimento.bin"), padding}};
+}
+
+} // namespace
+
+std::vector<DbaseFile> HostileArchive(const QString &kind)
+{
+    if (kind == QStringLiteral("prezzo-memo"))
+        return MemoPrices();
+    if (kind == QStringLiteral("righe-vuote"))
+        return BlankItems();
+    return {};
+}
