@@ -23,20 +23,6 @@ QByteArray SubItemIndexKey(QByteArrayView categoria, QByteArrayView articolo)
     return Trim(categoria) + '\n' + Trim(articolo);
 }
 
-// A UTF-8 text cut or padded with blanks to `count` characters: a code of
-// accented letters keeps all of its characters, however many bytes they take.
-QByteArray PadChars(QByteArrayView text, int count)
-{
-    qsizetype end = 0;
-    int chars = 0;
-    for (; chars < count && end < text.size(); ++chars) {
-        ++end;
-        while (end < text.size() && (uchar(text[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return text.first(end).toByteArray() + Space(count - chars);
-}
-
 // Rows of a table in the order of an ORDER BY on some of their columns:
 // per row its rowid and two of its values as a dataset holds them. The
 // sort keys of all rows share one buffer: a large table costs few

@@ -316,7 +316,7 @@ void TBoock::ShowCurrentItemAgain()
     const bool sameRows = ChapterCode(NodeIndex(TreeViewCapitoli->currentItem())) == LastCode;
     int place = -1;
     if (row >= 1 && row < grid->RowCount()) {
-        key = PadR(grid->Cell(BookCell::Articolo, row), 20) + grid->Cell(BookCell::Sottoart, row);
+        key = PadChars(grid->Cell(BookCell::Articolo, row), 20) + grid->Cell(BookCell::Sottoart, row);
         if (sameRows)
             place = grid->RowLines(row).bookRow - m_loadedFrom;
     }

@@ -563,8 +563,11 @@ void TBoock::MarkHit(PageGrid *Grid, int Row)
 // which shows the book row looked for when one is.
 bool TBoock::SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key)
 {
-    if (Trim(Grid->Cell(BookCell::Articolo, Row)) != Trim(Key.left(20)) ||
-        Trim(Grid->Cell(BookCell::Sottoart, Row)) != Trim(Key.mid(20, 3)) ||
+    // The key is the article padded to 20 characters (not bytes: an
+    // accented article may take more), then the sub-article.
+    const QByteArray articolo = PadChars(Key, 20);
+    if (PadChars(Grid->Cell(BookCell::Articolo, Row), 20) != articolo ||
+        Trim(Grid->Cell(BookCell::Sottoart, Row)) != Trim(Key.mid(articolo.size(), 3)) ||
         (m_shownRow >= 0 && Grid->RowLines(Row).bookRow != m_shownRow))
         return false;
     if (HitCount != 0)

@@ -196,6 +196,18 @@ QByteArray PadR(QByteArrayView s, int n)
     return r + Space(n - int(r.size()));
 }
 
+QByteArray PadChars(QByteArrayView s, int n)
+{
+    qsizetype end = 0;
+    int chars = 0;
+    for (; chars < n && end < s.size(); ++chars) {
+        ++end;
+        while (end < s.size() && (uchar(s[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return s.first(end).toByteArray() + Space(n - chars);
+}
+
 QByteArray PadL(QByteArrayView s, int n)
 {
     QByteArray r = LeftEx(s, n);

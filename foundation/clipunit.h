@@ -28,6 +28,10 @@ bool SameTextNoCase(QByteArrayView a, QByteArrayView b);
 QByteArray Space(int n);
 QByteArray Replicate(QByteArrayView s, int n);
 QByteArray PadR(QByteArrayView s, int n);
+// A UTF-8 text cut or padded with blanks to n characters, not bytes: a code
+// of accented letters keeps all of its characters, however many bytes they
+// take.
+QByteArray PadChars(QByteArrayView s, int n);
 QByteArray PadL(QByteArrayView s, int n);
 QByteArray PadC(QByteArrayView s, int n);
 QByteArray StrTran(QByteArrayView s, QByteArrayView find, QByteArrayView repl);

@@ -581,3 +581,42 @@ TEST_F(ZoomTest, PagesShareTheBookArea)
 }
 
 } // namespace
+
+// Articles of accented letters take more bytes than characters: the item
+// under the cursor is found again by its whole article after a zoom, not
+// by its first 20 bytes, which two such articles may share.
+TEST_F(BookFixture, ZoomKeepsAnItemOfAnAccentedArticle)
+{
+    list->AddNumberedCapitoli(1);
+    QList<FixtureItem> items = LongChapters({"001"}, 40);
+    const QByteArray shared = QByteArray("È").repeated(19);
+    items.insert(20, FixtureItem{"001", "A", shared + "A"});
+    items.insert(21, FixtureItem{"001", "A", shared + "B"});
+    list->AddVoci(items);
+    OpenBook();
+    ShowBook();
+    OpenChapter("001");
+
+    PageGrid *grid = nullptr;
+    int row = -1;
+    for (int turns = 0; row < 0 && turns < 20; ++turns) {
+        for (PageGrid *side : {book->StringGridLibroLeft, book->StringGridLibroRight}) {
+            for (int r = 1; r < side->RowCount() && row < 0; ++r) {
+                if (side->Cell(BookCell::Articolo, r) == shared + "B") {
+                    grid = side;
+                    row = r;
+                }
+            }
+        }
+        if (row < 0)
+            book->sbtnAvantiClick(true);
+    }
+    ASSERT_GE(row, 0);
+    book->ActiveSide = grid == book->StringGridLibroLeft ? 1 : 2;
+    grid->SetRow(row);
+    book->HitCount = 3;
+
+    book->sBtnPlusClick();
+    PageGrid *active = book->ActiveGrid();
+    EXPECT_EQ(active->Cell(BookCell::Articolo, active->Row()), shared + "B");
+}

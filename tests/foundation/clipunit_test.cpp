@@ -190,6 +190,17 @@ TEST(ClipText, PadKeepsTheFirstBytesAndFillsWithBlanks)
     }
 }
 
+// Codes of accented letters are padded and cut by characters.
+TEST(ClipText, PadCharsCountsCharactersNotBytes)
+{
+    EXPECT_EQ(PadChars("ab", 4), "ab  ");
+    EXPECT_EQ(PadChars("abcdef", 3), "abc");
+    EXPECT_EQ(PadChars("", 2), "  ");
+    EXPECT_EQ(PadChars("ÈÀx", 2), "ÈÀ");
+    EXPECT_EQ(PadChars("ÈÀ", 3), "ÈÀ ");
+    EXPECT_EQ(PadChars("ÈÀ", 0), "");
+}
+
 TEST(ClipText, StrTranMatchesAlsoInsideTheLastMatch)
 {
     struct Case {
