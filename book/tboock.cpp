@@ -442,6 +442,8 @@ void TBoock::ForgetPriceList()
     m_sifted = {};
     m_verdicts.clear();
     m_verdictsFor.clear();
+    m_hitsGiven.clear();
+    m_hitsFor.clear();
     m_pictures.clear();
     ForgetRowTexts();
     BookRows.clear();

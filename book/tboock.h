@@ -369,8 +369,10 @@ private:
         QList<bool> own;
     } m_sifted;
     void SiftChapters();
-    // The places of the hits a search has given, and its direction.
+    // The places of the hits a search has given, what it sought (the text
+    // and the options) and its direction.
     QSet<QByteArray> m_hitsGiven;
+    QByteArray m_hitsFor;
     // Whether the rows hold the text sought (by their place), and what was
     // sought: a row is tested once for a text.
     QHash<QByteArray, bool> m_verdicts;
