@@ -465,7 +465,7 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
     if (HitCount != 0 && Ope != "Mostra") {
         PageGrid *hitGrid = HitSide == 1 ? StringGridLibroLeft : StringGridLibroRight;
         if (HitRow >= 1 && HitRow < hitGrid->RowCount()) {
-            hitGrid->SetCell(3, HitRow, {});
+            SetHitMark(hitGrid, HitRow, {});
             lastHit = RowPlace::Of(hitGrid, HitRow);
         }
     }
@@ -555,7 +555,7 @@ bool TBoock::SearchVoce(PageGrid *Grid, int Row)
 
 void TBoock::MarkHit(PageGrid *Grid, int Row)
 {
-    Grid->SetCell(3, Row, Needle(LastSearchText, SearchOptions(LastSearchOptions)));
+    SetHitMark(Grid, Row, Needle(LastSearchText, SearchOptions(LastSearchOptions)));
     ++HitCount;
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);
@@ -571,10 +571,22 @@ bool TBoock::SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key)
         (m_shownRow >= 0 && Grid->RowLines(Row).bookRow != m_shownRow))
         return false;
     if (HitCount != 0)
-        Grid->SetCell(3, Row, LastSearchText);
+        SetHitMark(Grid, Row, LastSearchText);
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);
     return true;
+}
+
+void TBoock::SetHitMark(PageGrid *Grid, int Row, const QByteArray &Mark)
+{
+    Grid->SetCell(3, Row, Mark);
+    PageGrid *right = StringGridLibroRight;
+    if (Grid != StringGridLibroLeft || Row != Grid->RowCount() - 1 || right->RowCount() < 2 ||
+        right->Cell(BookCell::Categoria, 1) != "VOCEPART2")
+        return;
+    const RowPlace place = RowPlace::Of(Grid, Row);
+    if (!place.IsEmpty() && RowPlace::Of(right, 1).Key() == place.Key())
+        right->SetCell(3, 1, Mark);
 }
 
 // Makes the page of a found row the active one and remembers the row.

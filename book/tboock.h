@@ -306,6 +306,9 @@ private:
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
+    // Sets the search mark of a row, and of its rest when the right page
+    // goes on with it: the text found may be there.
+    void SetHitMark(PageGrid *Grid, int Row, const QByteArray &Mark);
     // The rows of the items of a chapter, kept while the cache of chapters
     // has room for them (a chapter larger than it is read at every load).
     BookRowList ChapterItemRows(const QByteArray &Code);

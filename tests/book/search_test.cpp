@@ -853,9 +853,25 @@ QString HitNotWhereTheRowBegins(TBoock &book)
     return {};
 }
 
+// The marks on the spread: "side:row" of every row marked.
+QStringList Marks(TBoock &book)
+{
+    QStringList marks;
+    for (const PageGrid *grid : {book.StringGridLibroLeft, book.StringGridLibroRight}) {
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (!grid->Cell(3, row).isEmpty())
+                marks.append(QStringLiteral("%1:%2").arg(grid == book.StringGridLibroLeft ? "L" : "R").arg(row));
+        }
+    }
+    return marks;
+}
+
+// Only the hit is marked on the spread, and the rest of its row where the
+// right page goes on with it: the text found may be there.
 TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
 {
     const int expected = RowsHolding("calcestruzzo");
+    int restsMarked = 0;
     for (const QByteArray operation : {"Avanti", "Precedente"}) {
         book->Send(BookCmdEndFind);
         if (operation == "Avanti") {
@@ -873,10 +889,20 @@ TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
             if (!where.isEmpty())
                 misplaced.append(where);
             EXPECT_EQ(grid->Cell(3, grid->Row()), "CALCESTRUZZO");
+            const bool left = grid == book->StringGridLibroLeft;
+            QStringList marks{QStringLiteral("%1:%2").arg(left ? "L" : "R").arg(grid->Row())};
+            const PageGrid *right = book->StringGridLibroRight;
+            if (left && grid->Row() == grid->RowCount() - 1 && right->RowCount() > 1 &&
+                right->Cell(BookCell::Categoria, 1) == "VOCEPART2") {
+                marks.append("R:1");
+                ++restsMarked;
+            }
+            EXPECT_EQ(Marks(*book), marks) << operation.constData();
         }
         EXPECT_EQ(rows.size(), expected) << operation.constData();
         EXPECT_EQ(misplaced, QStringList()) << operation.constData();
     }
+    EXPECT_GT(restsMarked, 0);
 }
 
 // The rows a whole-book walk finds do not depend on how the pages are laid
