@@ -475,15 +475,15 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
         // back, the last hit is the only one given.
         const bool forwards = Ope == "Avanti";
         const QByteArray sought = Text + '\n' + Options;
-        if (HitCount == 0 || m_hitsFor != sought)
+        const bool sameSought = m_sought == sought;
+        if (HitCount == 0 || !sameSought)
             m_hitsGiven.clear();
         else if (forwards != m_hitsForward)
             m_hitsGiven = {lastHit.Key()};
         m_hitsForward = forwards;
-        m_hitsFor = sought;
-        if (m_verdictsFor != sought) {
+        if (!sameSought) {
             m_verdicts.clear();
-            m_verdictsFor = sought;
+            m_sought = sought;
         }
     }
 

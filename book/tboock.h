@@ -372,15 +372,14 @@ private:
         QList<bool> own;
     } m_sifted;
     void SiftChapters();
-    // The places of the hits a search has given, what it sought (the text
-    // and the options) and its direction.
+    // What the last search sought (the text and the options); the places
+    // of the hits it has given for that, and its direction.
+    QByteArray m_sought;
     QSet<QByteArray> m_hitsGiven;
-    QByteArray m_hitsFor;
-    // Whether the rows hold the text sought (by their place), and what was
-    // sought: a row is tested once for a text.
-    QHash<QByteArray, bool> m_verdicts;
-    QByteArray m_verdictsFor;
     bool m_hitsForward = true;
+    // Whether the rows hold the text sought (by their place): a row is
+    // tested once for a text.
+    QHash<QByteArray, bool> m_verdicts;
     // Runs once the book area's size has stayed put for SettleMs; the
     // size the pages were last laid out at.
     QTimer m_settle;
