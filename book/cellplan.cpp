@@ -201,7 +201,13 @@ void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView
         compared += compare.Folded(c);
         from.append({line, byte});
     };
-    const QByteArray needle = Compared({mark}, compare);
+    // The lines are stretched with blanks of their own and lose them where
+    // they break: a run of blanks counts as one, in the mark as in the lines.
+    QByteArray needle;
+    for (const char c : Compared({mark}, compare)) {
+        if (c != ' ' || !needle.endsWith(' '))
+            needle += c;
+    }
     add(' ', -1, 0);
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)

@@ -69,9 +69,9 @@ void PlanHighlightLine(CellPlan &plan, SearchWords &search, const QByteArray &li
 // Adds the steps of a description's lines where the row is a hit of a
 // search whose options take blanks (option 4) or the signs ".,:;!?"
 // (option 3) out of the comparison: the mark, the text as compared, is
-// found in the lines compared the same way, one blank between lines, and
-// what each match covers is highlighted, the blanks and signs between its
-// characters included.
+// found in the lines compared the same way, one blank between lines and a
+// run of blanks counted as one on both sides, and what each match covers
+// is highlighted, the blanks and signs between its characters included.
 void PlanRelaxedHighlight(CellPlan &plan, const JustLines &lines, QByteArrayView mark, QByteArrayView options,
                           QPoint at, int lineHeight, const TextMeasurer &measurer);
 

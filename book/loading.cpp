@@ -75,6 +75,10 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
                     row[BookCell::WholeText] = RowText(row);
                 row[BookCell::Voce] = ShownText(row, r == page.firstRow ? page.firstLine : 0,
                                                 r == page.lastRow ? page.lastLine : -1);
+                // The rest of a row begun on the page before is drawn, and
+                // passed over by the search, as such.
+                if (r == page.firstRow && page.firstLine > 0)
+                    row[BookCell::Categoria] = "VOCEPART2";
             }
             savedPage.append(row);
         }

@@ -35,16 +35,6 @@ const QByteArray NoMatch = "Calvenara Librenza ha completato la ricerca all'inte
 const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca all'intero documento. "
                                   "Non è stata trovata alcuna ulteriore corrispondenza.\n\r\n\r";
 
-// The text sought as rows are compared with it: with blanks around it for
-// whole words (a blank before and after every row lets the first and last
-// words match).
-QByteArray Needle(const QByteArray &text, const SearchOptions &options)
-{
-    if (options.wholeWords)
-        return Compared({" ", text, " "}, options);
-    return Compared({text}, options);
-}
-
 // Where a grid row stands in the book: the chapter whose load read it and
 // its place among that load's rows. A row split over two pages, or kept on
 // the page before the next chapter, stands in one place; two rows with the
@@ -88,6 +78,10 @@ public:
     {
         const PageGrid *active = m_book.ActiveGrid();
         m_start = Ordinal(RowPlace::Of(active, active->Row()));
+        // Forwards from the rest of a row, the walk comes round to where
+        // the row begins last.
+        if (m_forwards && Continues(active, active->Row()))
+            ++m_start.second;
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
             Rows(m_near, Start(m_near));
             Rows(m_far, First(m_far));
@@ -161,17 +155,24 @@ private:
         return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
     }
 
+    // The rest of a row begun on the page before.
+    static bool Continues(const PageGrid *grid, int row)
+    {
+        return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
+    }
+
     void Rows(PageGrid *grid, int from)
     {
         for (int row = from; row >= 1 && row < grid->RowCount() && !Over(); row += Step())
             Test(grid, row);
     }
 
-    // A row is one hit however often the walk meets it (its part on the
-    // next page when it is split, the page it is on tested again, or the
-    // row again on the page kept across a chapter change): a hit given
-    // already is passed over, and past the book's end (start) the walk has
-    // come back to it.
+    // A row is one hit however often the walk meets it (the page it is on
+    // tested again, or the row again on the page kept across a chapter
+    // change): a hit given already is passed over, and past the book's end
+    // (start) the walk has come back to it. A row split over two pages is
+    // a hit where it begins, its code drawn: its rest on the next page is
+    // passed over, which a backward walk meets first.
     void Test(PageGrid *grid, int row)
     {
         const RowPlace place = RowPlace::Of(grid, row);
@@ -179,7 +180,7 @@ private:
             m_over = true;
             return;
         }
-        if (!Holds(grid, row, place))
+        if (Continues(grid, row) || !Holds(grid, row, place))
             return;
         if (!place.IsEmpty() && m_given.contains(place.Key())) {
             m_over = m_wrapped;
@@ -464,23 +465,25 @@ bool TBoock::SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QBy
     if (HitCount != 0 && Ope != "Mostra") {
         PageGrid *hitGrid = HitSide == 1 ? StringGridLibroLeft : StringGridLibroRight;
         if (HitRow >= 1 && HitRow < hitGrid->RowCount()) {
-            hitGrid->SetCell(3, HitRow, {});
+            SetHitMark(hitGrid, HitRow, {});
             lastHit = RowPlace::Of(hitGrid, HitRow);
         }
     }
     if (walk) {
-        // The hits given in this search, in this direction; turning back,
-        // the last hit is the only one given.
+        // The hits given for this text and these options, in this
+        // direction: another text or other options start afresh; turning
+        // back, the last hit is the only one given.
         const bool forwards = Ope == "Avanti";
-        if (HitCount == 0)
+        const QByteArray sought = Text + '\n' + Options;
+        const bool sameSought = m_sought == sought;
+        if (HitCount == 0 || !sameSought)
             m_hitsGiven.clear();
         else if (forwards != m_hitsForward)
             m_hitsGiven = {lastHit.Key()};
         m_hitsForward = forwards;
-        const QByteArray sought = Text + '\n' + Options;
-        if (m_verdictsFor != sought) {
+        if (!sameSought) {
             m_verdicts.clear();
-            m_verdictsFor = sought;
+            m_sought = sought;
         }
     }
 
@@ -552,7 +555,7 @@ bool TBoock::SearchVoce(PageGrid *Grid, int Row)
 
 void TBoock::MarkHit(PageGrid *Grid, int Row)
 {
-    Grid->SetCell(3, Row, Needle(LastSearchText, SearchOptions(LastSearchOptions)));
+    SetHitMark(Grid, Row, Needle(LastSearchText, SearchOptions(LastSearchOptions)));
     ++HitCount;
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);
@@ -571,10 +574,22 @@ bool TBoock::SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key)
         (m_shownRow >= 0 && Grid->RowLines(Row).bookRow != m_shownRow))
         return false;
     if (HitCount != 0)
-        Grid->SetCell(3, Row, LastSearchText);
+        SetHitMark(Grid, Row, LastSearchText);
     Grid->SetRow(Row);
     ActivateRowPage(Grid, Row);
     return true;
+}
+
+void TBoock::SetHitMark(PageGrid *Grid, int Row, const QByteArray &Mark)
+{
+    Grid->SetCell(3, Row, Mark);
+    PageGrid *right = StringGridLibroRight;
+    if (Grid != StringGridLibroLeft || Row != Grid->RowCount() - 1 || right->RowCount() < 2 ||
+        right->Cell(BookCell::Categoria, 1) != "VOCEPART2")
+        return;
+    const RowPlace place = RowPlace::Of(Grid, Row);
+    if (!place.IsEmpty() && RowPlace::Of(right, 1).Key() == place.Key())
+        right->SetCell(3, 1, Mark);
 }
 
 // Makes the page of a found row the active one and remembers the row.

@@ -35,3 +35,10 @@ QByteArray Compared(std::initializer_list<QByteArrayView> pieces, const SearchOp
     }
     return out;
 }
+
+QByteArray Needle(QByteArrayView text, const SearchOptions &options)
+{
+    if (options.wholeWords)
+        return Compared({" ", text, " "}, options);
+    return Compared({text}, options);
+}

@@ -26,3 +26,8 @@ struct SearchOptions {
 // Texts one after the other as compared, in one pass: a row's text may be
 // megabytes long.
 QByteArray Compared(std::initializer_list<QByteArrayView> pieces, const SearchOptions &options);
+
+// The text sought as rows are compared with it, which marks a hit: with
+// blanks around it for whole words (a blank before and after every row lets
+// the first and last words match).
+QByteArray Needle(QByteArrayView text, const SearchOptions &options);

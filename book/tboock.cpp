@@ -440,8 +440,9 @@ void TBoock::ForgetPriceList()
     m_cachedRows = 0;
     m_items.Clear();
     m_sifted = {};
+    m_sought.clear();
     m_verdicts.clear();
-    m_verdictsFor.clear();
+    m_hitsGiven.clear();
     m_pictures.clear();
     ForgetRowTexts();
     BookRows.clear();

@@ -320,6 +320,9 @@ private:
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
+    // Sets the search mark of a row, and of its rest when the right page
+    // goes on with it: the text found may be there.
+    void SetHitMark(PageGrid *Grid, int Row, const QByteArray &Mark);
     // The rows of the items of a chapter, kept while the cache of chapters
     // has room for them (a chapter larger than it is read at every load).
     BookRowList ChapterItemRows(const QByteArray &Code);
@@ -383,13 +386,14 @@ private:
         QList<bool> own;
     } m_sifted;
     void SiftChapters();
-    // The places of the hits a search has given, and its direction.
+    // What the last search sought (the text and the options); the places
+    // of the hits it has given for that, and its direction.
+    QByteArray m_sought;
     QSet<QByteArray> m_hitsGiven;
-    // Whether the rows hold the text sought (by their place), and what was
-    // sought: a row is tested once for a text.
-    QHash<QByteArray, bool> m_verdicts;
-    QByteArray m_verdictsFor;
     bool m_hitsForward = true;
+    // Whether the rows hold the text sought (by their place): a row is
+    // tested once for a text.
+    QHash<QByteArray, bool> m_verdicts;
     // Runs once the book area's size has stayed put for SettleMs; the
     // size the pages were last laid out at.
     QTimer m_settle;

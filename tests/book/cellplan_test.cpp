@@ -1,6 +1,8 @@
 #include "cellplan.h"
+#include "clipunit.h"
 #include "fixedmeasurer.h"
 #include "qtprint.h"
+#include "searchtext.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -234,6 +236,78 @@ TEST(HighlightTest, AHitWithoutBlanksOrSignsHighlightsTheWordsItCovers)
     in.searchOptions = "0001";
     EXPECT_EQ(Describe(PlanCell(in, Regular, Bold)),
               (QStringList{"fill yellow 67,0 46x10", "text 67,0 'Sabbia di'", "text 67,10 'fiume'"}));
+}
+
+// What the yellow fills of a description drawn from (3, 0) cover, line by
+// line: the runs of characters under yellow.
+QList<QStringList> Highlighted(const CellPlan &plan, const JustLines &lines)
+{
+    QList<QList<bool>> yellow;
+    for (const QByteArray &line : lines)
+        yellow.append(QList<bool>(line.size(), false));
+    for (const PaintStep &step : plan) {
+        if (step.kind != PaintStep::Fill || step.colour != HighlightColour)
+            continue;
+        const int first = (step.rect.left() - 3) / 5, count = (step.rect.width() - 1) / 5;
+        for (int i = first; i < first + count; ++i)
+            yellow[step.rect.top() / LH][i] = true;
+    }
+    QList<QStringList> runs(lines.size());
+    for (int l = 0; l < lines.size(); ++l) {
+        for (int i = 0; i < lines[l].size(); ++i) {
+            if (!yellow[l][i])
+                continue;
+            int end = i;
+            while (end < lines[l].size() && yellow[l][end])
+                ++end;
+            runs[l].append(QString::fromUtf8(lines[l].mid(i, end - i)));
+            i = end;
+        }
+    }
+    return runs;
+}
+
+// A hit is highlighted where the search matched it, whatever the options:
+// the row's text, "Sensore con uscite programmabili , guadagno regolabile",
+// stretched over two lines, sought as a reader would type it under each
+// option string; two blanks left by a sign that the search drops included.
+TEST(HighlightTest, AHitIsHighlightedUnderEveryOption)
+{
+    const QByteArray text = "Sensore con uscite programmabili , guadagno regolabile";
+    const JustLines lines = {"Sensore  con  uscite  programmabili  ,", "guadagno  regolabile"};
+    const QList<QStringList> withSign = {{"programmabili  ,"}, {"guadagno"}};
+    const QList<QStringList> withoutSign = {{"programmabili"}, {"guadagno"}};
+    struct Case {
+        const char *options, *sought;
+        QList<QStringList> shown;
+    };
+    const Case cases[] = {
+        {"0000", "programmabili , guadagno", withSign},   {"1000", "programmabili , guadagno", withSign},
+        {"0100", "programmabili , guadagno", withSign},   {"1100", "programmabili , guadagno", withSign},
+        {"0010", "programmabili  guadagno", withoutSign}, {"1010", "programmabili  guadagno", withoutSign},
+        {"0110", "programmabili  guadagno", withoutSign}, {"1110", "programmabili  guadagno", withoutSign},
+        {"0001", "programmabili,guadagno", withSign},     {"1001", "programmabili ,guadagno", withSign},
+        {"0101", "programmabili , guadagno", withSign},   {"1101", "programmabili, guadagno", withSign},
+        {"0011", "programmabili guadagno", withoutSign},  {"1011", "programmabiliguadagno", withoutSign},
+        {"0111", "programmabili  guadagno", withoutSign}, {"1111", "programmabili guadagno", withoutSign},
+    };
+    for (const Case &c : cases) {
+        const SearchOptions options(c.options);
+        // The search finds the row so.
+        ASSERT_GT(At(Needle(c.sought, options), Compared({" ", text, " "}, options)), 0) << c.options;
+        BookRow row = ItemRow();
+        row[BookCell::Voce] = text;
+        row[3] = Needle(c.sought, options);
+        CellInput in;
+        in.cells = &row;
+        in.col = 3;
+        in.rect = {0, 0, 400, 2 * LH};
+        in.lines = lines;
+        in.lineHeight = LH;
+        in.background = Background;
+        in.searchOptions = c.options;
+        EXPECT_EQ(Highlighted(PlanCell(in, Regular, Bold), lines), c.shown) << c.options << " '" << c.sought << "'";
+    }
 }
 
 TEST(CellPlanTest, ItemRow)

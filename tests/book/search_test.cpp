@@ -700,16 +700,11 @@ TEST_F(SkippingWalkTest, RowsAreToldApartByTheirPlaceNotTheirCode)
 
 class SampleListSearchTest : public SampleListTest {
 protected:
-    int Walk(const QByteArray &operation, const QByteArray &text)
+    int Walk(const QByteArray &operation, const QByteArray &text, const QByteArray &options = "0000")
     {
         int hits = 0;
-        QList<QByteArray> dbg;
-        while (book->UfcTrovaVoci(operation, text, "0000")) {
+        while (book->UfcTrovaVoci(operation, text, options))
             ++hits;
-            PageGrid *grid = book->ActiveGrid();
-            dbg << grid->Cell(BookCell::Articolo, grid->Row()) + "|" + grid->Cell(BookCell::Sottoart, grid->Row()) + "|" + grid->Cell(BookCell::Categoria, grid->Row()) + "|" + QByteArray::number(grid->RowLines(grid->Row()).bookRow);
-        }
-        for (auto &d : dbg) qDebug() << "HIT" << d;
         return hits;
     }
 
@@ -772,6 +767,142 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
     right->SetRow(right->RowCount() - 1);
     book->Send(BookCmdEndFind);
     EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
+}
+
+// Another text, or the same text with other options, sought with the
+// buttons after some hits starts afresh: every row that holds it is found,
+// the rows given for the last text too.
+TEST_F(SampleListSearchTest, ANewTextOrNewOptionsStartAfresh)
+{
+    struct Case {
+        const char *before, *beforeOptions, *text, *operation;
+    };
+    const Case cases[] = {
+        {"calcestruzzo", "0000", "CALCESTRUZZO", "Avanti"},
+        {"calcestruzzo", "0000", "CALCESTRUZZO", "Precedente"},
+        {"del muro", "0001", "del muro", "Avanti"},
+        {"del muro", "0001", "del muro", "Precedente"},
+    };
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1 %2 then %3, %4").arg(c.before, c.beforeOptions, c.text, c.operation);
+        const int expected = RowsHolding(c.text);
+        ASSERT_GT(expected, 3) << what.toStdString();
+        book->Send(BookCmdEndFind);
+        book->MnuBeginClick();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(book->UfcTrovaVoci(c.operation, c.before, c.beforeOptions)) << what.toStdString();
+        notifier.shown.clear();
+        EXPECT_EQ(Walk(c.operation, c.text), expected) << what.toStdString();
+        ASSERT_EQ(notifier.shown.size(), 1) << what.toStdString();
+        EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+    }
+}
+
+// The hits given belong to the list they were given in: the list opened
+// after it is searched afresh, however the hit count stands.
+TEST_F(SampleListSearchTest, AListOpenedAgainIsSearchedAfresh)
+{
+    const int expected = RowsHolding("calcestruzzo");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "calcestruzzo", "0000"));
+    for (const int code : {BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters})
+        book->Send(code);
+    book->LoadeBook({}, "R", 99);
+    ASSERT_EQ(book->HitCount, 3);
+    EXPECT_EQ(Walk("Avanti", "calcestruzzo"), expected);
+}
+
+// Where a sign the search drops leaves two blanks in a row's text, the text
+// sought with the two blanks is found and highlighted: the sample list's
+// "programmabili , guadagno", in a row that the smallest size shows whole.
+TEST_F(SampleListSearchTest, AHitFoundWithoutItsSignIsHighlighted)
+{
+    book->TrackBarFont->setValue(0);
+    book->TrackBarFontClick();
+    const int words = book->PageMeasurer().TextWidth("programmabili") + book->PageMeasurer().TextWidth("guadagno");
+    for (const QByteArray options : {"0010", "1010", "0110", "1110"}) {
+        book->Send(BookCmdEndFind);
+        book->MnuBeginClick();
+        ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "programmabili  guadagno", options)) << options.constData();
+        const PageGrid *grid = book->ActiveGrid();
+        ASSERT_EQ(grid->RowLines(grid->Row()).first, 0);
+        ASSERT_NE(grid->Cell(BookCell::Categoria, grid->Row()), "VOCEPART1");
+        const CellPlan plan = book->GridCellPlan(*grid, 3, grid->Row(), QRect(0, 0, 1000, 1000), Qt::white);
+        int yellow = 0;
+        for (const PaintStep &step : plan)
+            yellow += step.kind == PaintStep::Fill && step.colour == HighlightColour ? step.rect.width() : 0;
+        EXPECT_GE(yellow, words) << options.constData();
+    }
+}
+
+// The code of the row where the hit is drawn stands on the page, and so
+// does the start of the row's text: a row split over two pages is marked on
+// the page where it begins, whichever way the walk goes.
+QString HitNotWhereTheRowBegins(TBoock &book)
+{
+    const PageGrid *grid = book.ActiveGrid();
+    const int row = grid->Row();
+    const auto compact = [](QByteArray text) {
+        text.removeIf([](char c) { return c == ' '; });
+        return text;
+    };
+    const QByteArray shown = compact(grid->Cell(BookCell::Voce, row));
+    if (grid->Cell(BookCell::Categoria, row) == "VOCEPART2" ||
+        !compact(grid->Cell(BookCell::WholeText, row)).startsWith(shown))
+        return QString::fromUtf8(grid->Cell(BookCell::Articolo, row) + ' ' + grid->Cell(BookCell::Sottoart, row));
+    return {};
+}
+
+// The marks on the spread: "side:row" of every row marked.
+QStringList Marks(TBoock &book)
+{
+    QStringList marks;
+    for (const PageGrid *grid : {book.StringGridLibroLeft, book.StringGridLibroRight}) {
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (!grid->Cell(3, row).isEmpty())
+                marks.append(QStringLiteral("%1:%2").arg(grid == book.StringGridLibroLeft ? "L" : "R").arg(row));
+        }
+    }
+    return marks;
+}
+
+// Only the hit is marked on the spread, and the rest of its row where the
+// right page goes on with it: the text found may be there.
+TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
+{
+    const int expected = RowsHolding("calcestruzzo");
+    int restsMarked = 0;
+    for (const QByteArray operation : {"Avanti", "Precedente"}) {
+        book->Send(BookCmdEndFind);
+        if (operation == "Avanti") {
+            book->MnuBeginClick();
+        } else {
+            book->MnuEndClick();
+            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
+        }
+        QSet<QByteArray> rows;
+        QStringList misplaced;
+        while (book->UfcTrovaVoci(operation, "calcestruzzo", "0000") && rows.size() <= expected) {
+            const PageGrid *grid = book->ActiveGrid();
+            rows.insert(grid->Cell(BookCell::Manufatto, grid->Row()) + ' ' + grid->Cell(BookCell::Place, grid->Row()));
+            const QString where = HitNotWhereTheRowBegins(*book);
+            if (!where.isEmpty())
+                misplaced.append(where);
+            EXPECT_EQ(grid->Cell(3, grid->Row()), "CALCESTRUZZO");
+            const bool left = grid == book->StringGridLibroLeft;
+            QStringList marks{QStringLiteral("%1:%2").arg(left ? "L" : "R").arg(grid->Row())};
+            const PageGrid *right = book->StringGridLibroRight;
+            if (left && grid->Row() == grid->RowCount() - 1 && right->RowCount() > 1 &&
+                right->Cell(BookCell::Categoria, 1) == "VOCEPART2") {
+                marks.append("R:1");
+                ++restsMarked;
+            }
+            EXPECT_EQ(Marks(*book), marks) << operation.constData();
+        }
+        EXPECT_EQ(rows.size(), expected) << operation.constData();
+        EXPECT_EQ(misplaced, QStringList()) << operation.constData();
+    }
+    EXPECT_GT(restsMarked, 0);
 }
 
 // The rows a whole-book walk finds do not depend on how the pages are laid
