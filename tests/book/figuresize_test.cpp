@@ -98,40 +98,29 @@ protected:
                               .arg(grid.ColWidth(col));
         }
         PaintEveryPage([&](int page, const QImage &image) {
-            for (int row = 1; row < grid.RowCount(); ++row) {
-                const BookRow &cells = grid.Cells(row);
-                if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
-                    continue;
-                const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
-                for (const int col : {2, 4, 5, 6}) {
-                    const QRect cell = grid.ColumnRect(col, rowRect);
-                    for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
-                        if (step.kind != PaintStep::Text)
-                            continue;
-                        ++figures;
-                        const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
-                        if (!image.rect().contains(band))
-                            continue; // below the page's edge
-                        const QRect box = InkBox(image, band);
-                        const QSize painted = box.size();
-                        const QSize full =
-                            FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
-                        const bool inside = box.left() > cell.left() && box.right() < cell.right();
-                        const bool legible = step.percent >= LeastFigurePercent;
-                        if (!inside || !legible)
-                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted at %9%, %7x%8 in full")
-                                          .arg(where)
-                                          .arg(page)
-                                          .arg(col)
-                                          .arg(QString::fromUtf8(step.text))
-                                          .arg(painted.width())
-                                          .arg(painted.height())
-                                          .arg(full.width())
-                                          .arg(full.height())
-                                          .arg(step.percent);
-                    }
-                }
-            }
+            ForEachItemText(*book, grid, {2, 4, 5, 6}, [&](int, int col, const QRect &cell, const PaintStep &step) {
+                ++figures;
+                const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
+                if (!image.rect().contains(band))
+                    return; // below the page's edge
+                const QRect box = InkBox(image, band);
+                const QSize painted = box.size();
+                const QSize full =
+                    FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
+                const bool inside = box.left() > cell.left() && box.right() < cell.right();
+                const bool legible = step.percent >= LeastFigurePercent;
+                if (!inside || !legible)
+                    faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted at %9%, %7x%8 in full")
+                                  .arg(where)
+                                  .arg(page)
+                                  .arg(col)
+                                  .arg(QString::fromUtf8(step.text))
+                                  .arg(painted.width())
+                                  .arg(painted.height())
+                                  .arg(full.width())
+                                  .arg(full.height())
+                                  .arg(step.percent);
+            });
         });
     }
 

@@ -6,8 +6,7 @@
 #include "bookfixture.h"
 #include "booklayout.h"
 #include "cellplan.h"
-
-#include <QImage>
+#include "pagetexts.h"
 
 namespace {
 
@@ -53,28 +52,18 @@ protected:
     // holds the figures, goes to `faults`.
     void PaintPages(const QString &where, QStringList &faults)
     {
-        PageGrid &grid = *book->StringGridLibroLeft;
-        for (int page = 0; page < book->BookPages.size(); ++page) {
-            book->CurPage = page;
-            book->UfcLoadPagina(&grid);
-            QImage image(grid.size(), QImage::Format_RGB32);
-            grid.render(&image);
-            for (int row = 1; row < grid.RowCount(); ++row) {
-                const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
-                const QRect cell = grid.ColumnRect(5, rowRect);
-                for (const PaintStep &step : book->GridCellPlan(grid, 5, row, cell, Qt::white)) {
-                    if (step.kind != PaintStep::Text)
-                        continue;
-                    const bool legible = step.percent >= LeastFigurePercent || !book->Columns.figuresReadable;
-                    if (step.text != grid.Cell(BookCell::Prezzo, row) || !legible)
-                        faults << QStringLiteral("%1, page %2: '%3' at %4%")
-                                      .arg(where)
-                                      .arg(page)
-                                      .arg(QString::fromUtf8(step.text))
-                                      .arg(step.percent);
-                }
-            }
-        }
+        const PageGrid &grid = *book->StringGridLibroLeft;
+        PaintEveryPage(*book, [&](int page, const QImage &) {
+            ForEachItemText(*book, grid, {5}, [&](int row, int, const QRect &, const PaintStep &step) {
+                const bool legible = step.percent >= LeastFigurePercent || !book->Columns.figuresReadable;
+                if (step.text != grid.Cell(BookCell::Prezzo, row) || !legible)
+                    faults << QStringLiteral("%1, page %2: '%3' at %4%")
+                                  .arg(where)
+                                  .arg(page)
+                                  .arg(QString::fromUtf8(step.text))
+                                  .arg(step.percent);
+            });
+        });
     }
 };
 

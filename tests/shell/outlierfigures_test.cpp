@@ -8,6 +8,7 @@
 #include "cellplan.h"
 #include "ink.h"
 #include "pagegrid.h"
+#include "pagetexts.h"
 #include "sqlite/sqlitedb.h"
 #include "synthetic.h"
 #include "tboock.h"
@@ -62,44 +63,31 @@ protected:
         PageGrid &grid = *book->StringGridLibroLeft;
         if (book->Columns.width[3] < (book->Columns.W + 1) / 2)
             faults << where + QStringLiteral(": the description less than half of the page");
-        for (int page = 0; page < book->BookPages.size(); ++page) {
-            book->CurPage = page;
-            book->UfcLoadPagina(&grid);
-            QImage image(grid.size(), QImage::Format_RGB32);
-            grid.render(&image);
-            for (int row = 1; row < grid.RowCount(); ++row) {
-                const BookRow &cells = grid.Cells(row);
-                if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
-                    continue;
-                const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
-                for (const int col : {2, 4, 5, 6}) {
-                    const QRect cell = grid.ColumnRect(col, rowRect);
-                    for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
-                        const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
-                        if (step.kind != PaintStep::Text || !image.rect().contains(band))
-                            continue;
-                        const QRect ink = InkBox(image, band);
-                        const FontMeasurer &font = step.bold ? book->BoldMeasurer() : book->PageMeasurer();
-                        const int whole = InkSize(QString::fromUtf8(step.text), font.Reduced(step.percent).Font()).width();
-                        const bool figure = col == 5 || col == 6;
-                        const bool inside =
-                            ink.isEmpty() ? whole == 0 : ink.left() > cell.left() && ink.right() < cell.right();
-                        if (!inside || step.percent < LeastFigurePercent || ink.width() < whole ||
-                            (figure && step.text != cells[col == 5 ? BookCell::Prezzo : BookCell::Mo]))
-                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5 pixels of ink of %6 at %7%")
-                                          .arg(where)
-                                          .arg(page)
-                                          .arg(col)
-                                          .arg(QString::fromUtf8(step.text))
-                                          .arg(ink.width())
-                                          .arg(whole)
-                                          .arg(step.percent);
-                        if (step.text.endsWith("..."))
-                            cut << step.text;
-                    }
-                }
-            }
-        }
+        PaintEveryPage(*book, [&](int page, const QImage &image) {
+            ForEachItemText(*book, grid, {2, 4, 5, 6}, [&](int row, int col, const QRect &cell, const PaintStep &step) {
+                const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
+                if (!image.rect().contains(band))
+                    return; // below the page's edge
+                const QRect ink = InkBox(image, band);
+                const FontMeasurer &font = step.bold ? book->BoldMeasurer() : book->PageMeasurer();
+                const int whole = InkSize(QString::fromUtf8(step.text), font.Reduced(step.percent).Font()).width();
+                const bool figure = col == 5 || col == 6;
+                const bool inside =
+                    ink.isEmpty() ? whole == 0 : ink.left() > cell.left() && ink.right() < cell.right();
+                if (!inside || step.percent < LeastFigurePercent || ink.width() < whole ||
+                    (figure && step.text != grid.Cell(col == 5 ? BookCell::Prezzo : BookCell::Mo, row)))
+                    faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5 pixels of ink of %6 at %7%")
+                                  .arg(where)
+                                  .arg(page)
+                                  .arg(col)
+                                  .arg(QString::fromUtf8(step.text))
+                                  .arg(ink.width())
+                                  .arg(whole)
+                                  .arg(step.percent);
+                if (step.text.endsWith("..."))
+                    cut << step.text;
+            });
+        });
     }
 
     QString list;
