@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -216,18 +217,25 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
     columns.readable = description() >= descriptionLeast;
     if (!columns.readable) {
         // A page too narrow for them even so: the description still keeps
-        // half of it, and the other columns share the rest as they would
-        // have, their texts drawn smaller still.
-        int others = 0, shares = 0;
-        for (const int col : {2, 4, 5, 6}) {
-            others += width[col];
-            shares += columns.width[col];
-        }
-        const int room = std::max(0, columns.width[3] + shares - (W + 1) / 2);
-        if (others > room) {
-            for (const int col : {2, 4, 5, 6})
-                width[col] = std::max(1, width[col] * room / others);
-        }
+        // half of it. The price and the share keep what their figures need
+        // at the least size, and the code and the unit share what is left,
+        // the one that needs less served first: a code or a unit wider than
+        // its column is cut. Where even the figures do not fit, they share
+        // the room as they need it and are drawn smaller still.
+        int room = columns.width[3] - (W + 1) / 2;
+        for (const int col : {2, 4, 5, 6})
+            room += columns.width[col];
+        room = std::max(0, room);
+        const int figures = least[5] + least[6];
+        columns.figuresReadable = figures <= room;
+        width[5] = figures > room ? room * least[5] / figures : least[5];
+        width[6] = figures > room ? room - width[5] : least[6];
+        const int rest = std::max(0, room - width[5] - width[6]);
+        const auto [first, second] = least[2] <= least[4] ? std::pair{2, 4} : std::pair{4, 2};
+        width[first] = std::min(least[first], rest);
+        width[second] = std::min(least[second], rest - width[first]);
+        for (const int col : {2, 4, 5, 6})
+            width[col] = std::max(1, width[col]);
     }
     for (const int col : {2, 4, 5, 6}) {
         columns.taken += width[col] - columns.width[col];

@@ -27,6 +27,8 @@ struct PageColumns {
     // font size at least, every caption whole, and the description keeps
     // half of the page.
     bool readable = true;
+    // The same for the prices and shares alone, beside half of the page.
+    bool figuresReadable = true;
     bool operator==(const PageColumns &) const = default;
 };
 
@@ -53,7 +55,10 @@ inline constexpr int LeastFigurePercent = 80;
 // down to what holds their texts at LeastFigurePercent of the font. When
 // even that leaves the description less than half of the page, or less
 // than its caption, the columns are not `readable` at these fonts; the
-// description still keeps half of the page, the others sharing the rest.
+// description still keeps half of the page, the price and the share what
+// holds their texts at LeastFigurePercent, and the code and the unit share
+// the rest, the narrower need met first (a code or unit wider than its
+// column is drawn cut, see PlanCell).
 PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
                        const ColumnTexts &texts = {});
 

@@ -62,13 +62,24 @@ public:
     }
     // A text at y between left and right less `margin` on either side,
     // right-aligned or centred, whole: in a font reduced just enough when
-    // it is wider than that.
+    // it is wider than that. A text that may be `cut` is reduced no further
+    // than LeastFigurePercent, and what does not fit there gives way to
+    // the ellipsis.
     void Fitted(int left, int right, int margin, int y, const QByteArray &text, const TextMeasurer &measurer,
-                bool bold, bool centred)
+                bool bold, bool centred, bool cut = false)
     {
-        const int percent = FitPercent(text, right - left - 2 * margin, measurer);
-        const int width = measurer.Reduced(percent).TextWidth(text);
-        Text(centred ? left + (right - left - width) / 2 : right - margin - width, y, text, bold, percent);
+        const int room = right - left - 2 * margin;
+        int percent = FitPercent(text, room, measurer);
+        QByteArray shown = text;
+        if (cut && percent < LeastFigurePercent) {
+            percent = LeastFigurePercent;
+            const TextMeasurer &least = measurer.Reduced(percent);
+            // The ellipsis ends in a blank, which the cell's margin stands for.
+            shown = AddPuntiniFinali(text, room + least.TextWidth(" "), least);
+            shown.chop(1);
+        }
+        const int width = measurer.Reduced(percent).TextWidth(shown);
+        Text(centred ? left + (right - left - width) / 2 : right - margin - width, y, shown, bold, percent);
     }
     void Picture(const QRect &box, PictureRef picture)
     {
@@ -274,7 +285,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
         if (categoria == "SPONSOR" || categoria == "VOCEPART2" || IsTextRow(row))
             break;
         p.Fill(r, Empty(row[3]) ? in.background : HighlightColour);
-        p.Fitted(left, right, CellMargin, top, ShownCode(row, in.codificaVoci), bold, true, false);
+        p.Fitted(left, right, CellMargin, top, ShownCode(row, in.codificaVoci), bold, true, false, true);
         break;
     }
     case 3: // the description with the search highlight, or a banner
@@ -296,7 +307,8 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
         if (categoria == "VOCEPART1" || IsTextRow(row))
             break;
         for (int i = 0; i < in.unit.size(); ++i)
-            p.Fitted(left, right, UnitMargin, bottom - int(in.unit.size() - i) * LH, in.unit[i], measurer, false, true);
+            p.Fitted(left, right, UnitMargin, bottom - int(in.unit.size() - i) * LH, in.unit[i], measurer, false, true,
+                     true);
         break;
     case 5: // the price, bold at the right of the last line, or the "web" button
         if (categoria == "VOCEPART1" || IsTextRow(row))

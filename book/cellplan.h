@@ -93,8 +93,10 @@ struct CellInput {
 };
 
 // The steps of one cell. Widths of regular text come from `measurer`, of
-// bold text from `bold`. A code, price, share or unit line wider than its
-// cell less the cell's margins is drawn whole in a font reduced to fit.
+// bold text from `bold`. A price or share wider than its cell less the
+// cell's margins is drawn whole in a font reduced to fit; a code or unit
+// line too, down to LeastFigurePercent, below which it is cut and ends in
+// an ellipsis.
 CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextMeasurer &bold);
 
 // Saves the painter's state and restores it when it goes, also when an

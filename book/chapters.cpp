@@ -30,7 +30,7 @@ void TBoock::MakeTreeViewCapitoli()
     capitoli.First();
     for (int k = 0; k < PriceListSchema::CapitoliRows; ++k) {
         headings[size_t(k / PriceListSchema::SlotsPerLevel)].append(
-            {capitoli.AsBoolean(corpo) ? "2" : "1", capitoli.AsString(desManu).left(255).replace("  ", " ")});
+            {capitoli.AsBoolean(corpo) ? "2" : "1", LeftChars(capitoli.AsString(desManu), 255).replace("  ", " ")});
         capitoli.Next();
     }
     capitoli.First();

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -304,7 +305,7 @@ void TBoock::Update()
     switch (Tag) {
     case BookCmdInit:
         FullItemFlag = false;
-        BaseFontSize = font().pointSize();
+        BaseFontSize = ChosenFontSize = font().pointSize();
         PnlResize->setFont(BookFonts::Page(BaseFontSize));
         LineHeight = QFontMetrics(PnlResize->font()).height();
         LinkKind = 0;
@@ -498,19 +499,27 @@ void TBoock::UfcCalcoloPagine()
 {
     // The largest size up to the one chosen at which the page holds every
     // code, unit, price and share whole and legible, every caption whole
-    // and half of its width for the descriptions; the zoom shows the size
-    // used.
-    int size = BaseFontSize;
-    PageColumns columns = ColumnsAt(size);
-    for (int smaller = size - 1; !columns.readable && smaller >= 4; --smaller) {
-        const PageColumns at = ColumnsAt(smaller);
-        if (at.readable || smaller == 4) {
-            size = smaller;
-            columns = at;
-        }
+    // and half of its width for the descriptions. Where no size does (a
+    // code or a unit too long for any), the largest at which the prices and
+    // shares still are, the long code or unit cut; else the least. The zoom
+    // shows the size used.
+    struct Fit {
+        int size = 0;
+        PageColumns columns;
+    };
+    std::optional<Fit> whole, figures;
+    Fit least;
+    for (int size = ChosenFontSize; !whole && (size >= 4 || size == ChosenFontSize); --size) {
+        least = {size, ColumnsAt(size)};
+        if (least.columns.readable)
+            whole = least;
+        else if (!figures && least.columns.figuresReadable)
+            figures = least;
     }
-    if (size != BaseFontSize)
-        UseFontSize(size);
+    const Fit fit = whole ? *whole : figures ? *figures : least;
+    if (fit.size != BaseFontSize)
+        UseFontSize(fit.size);
+    const PageColumns &columns = fit.columns;
     UseColumns(columns);
     PageGeometry geometry;
     geometry.columns = Columns;

@@ -125,7 +125,11 @@ public:
     ChapterRowList ChapterList;
     BookRowList IndexRows1, IndexRows2, IndexRows3;
     QList<QByteArray> SponsorCodes;
+    // The page font's size in use, and the size the reader chose (with the
+    // zoom or by the window's width), which each layout aims at: a chapter
+    // whose columns need a smaller size takes it, the next goes back up.
     int BaseFontSize = 0;
+    int ChosenFontSize = 0;
     int LineHeight = 0;
     int RowCounter = 0;
     int CurPage = 0;

@@ -76,14 +76,15 @@ void TBoock::RidimensionaLibro()
 
 void TBoock::SetZoomFontEP(bool AutoFit)
 {
-    int size = BaseFontSize;
+    // The size chosen stays the aim of every layout until the next choice;
+    // a width that matches no band keeps it.
     if (AutoFit) {
         if (const int fitted = AutoFitSize(PnlResize->width()))
-            size = fitted;
+            ChosenFontSize = fitted;
     } else if (TrackBarFont->value() >= 0 && TrackBarFont->value() <= 10) {
-        size = TrackBarFont->value() + 4;
+        ChosenFontSize = TrackBarFont->value() + 4;
     }
-    UseFontSize(size);
+    UseFontSize(ChosenFontSize);
     ProcessMessages();
 
     if (lActivateCerca)

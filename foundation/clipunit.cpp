@@ -104,6 +104,17 @@ QByteArray LeftStr(QByteArrayView s, int n)
     return LeftEx(s, n);
 }
 
+QByteArray LeftChars(QByteArrayView s, int n)
+{
+    qsizetype end = 0;
+    for (int i = 0; i < n && end < s.size(); ++i) {
+        const qsizetype start = end++;
+        while (end < s.size() && end - start < 4 && isContinuation(s[end]))
+            ++end;
+    }
+    return s.first(end).toByteArray();
+}
+
 QByteArray Right(QByteArrayView s, int n)
 {
     const qsizetype len = s.size();

@@ -557,7 +557,8 @@ void ClearJustTextCache()
 int FitPercent(QByteArrayView text, int nWidth, const TextMeasurer &canvas)
 {
     const int width = canvas.TextWidth(text);
-    if (width <= nWidth)
+    // A text without width (an empty one) fits any room, a negative one too.
+    if (width <= 0 || width <= nWidth)
         return 100;
     const auto fits = [&](int percent) { return canvas.Reduced(percent).TextWidth(text) <= nWidth; };
     // Widths shrink about as the size does: the guess from that is moved

@@ -4,6 +4,7 @@
 #include "qtprint.h"
 #include "searchtext.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -325,7 +326,10 @@ TEST(CellPlanTest, ItemRow)
 TEST(CellPlanTest, TextsWiderThanTheirCellsAreDrawnWholeAndSmaller)
 {
     // Each reduced to the largest size at which it fits inside the cell's
-    // margins: 3 pixels for a code, a price or a share, 2 for a unit.
+    // margins: 3 pixels for a code, a price or a share, 2 for a unit. A
+    // code or a unit goes no smaller than 80% (bold characters 4 pixels
+    // wide, regular ones 4): there it is cut and ends in the ellipsis,
+    // while a price or a share is always drawn whole.
     struct Case {
         const char *what;
         int cell;
@@ -333,11 +337,17 @@ TEST(CellPlanTest, TextsWiderThanTheirCellsAreDrawnWholeAndSmaller)
         int col;
         QString expected;
     } cases[] = {
-        {"a joined code, 114 pixels in 58: 3-pixel characters", BookCell::Articolo, "04.01.001+04.01.001", 2,
-         "bold 4,0 '04.01.001+04.01.001' 66%"},
+        {"a joined code, 72 pixels in 58: 4-pixel characters", BookCell::Articolo, "04.01.001+04", 2,
+         "bold 13,0 '04.01.001+04' 83%"},
+        {"a joined code, 114 pixels in 58: cut", BookCell::Articolo, "04.01.001+04.01.001", 2,
+         "bold 5,0 '04.01.001+0...' 80%"},
         {"a price, 84 pixels in 58", BookCell::Prezzo, "123.456.789,00", 5, "bold 333,20 '123.456.789,00' 83%"},
+        {"a price, 108 pixels in 58: whole all the same", BookCell::Prezzo, "123.456.789.012,00", 5,
+         "bold 335,20 '123.456.789.012,00' 66%"},
         {"a share one pixel too wide", BookCell::Mo, "100,000", 6, "text 401,20 '100,000' 99%"},
         {"a unit without a break, centred", BookCell::Um, "mmmmmmmmmmmmm", 4, "text 270,20 'mmmmmmmmmmmmm' 99%"},
+        {"a unit of 64 characters without a break: cut", BookCell::Um, QByteArray(64, 'q'), 4,
+         "text 266,20 'qqqqqqqqqqqq...' 80%"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,6 +355,37 @@ TEST(CellPlanTest, TextsWiderThanTheirCellsAreDrawnWholeAndSmaller)
         row[c.cell] = c.text;
         const QStringList steps = Cell(row, c.col);
         EXPECT_EQ(steps.value(steps.size() - 1), c.expected);
+    }
+}
+
+// A page too narrow for its columns can leave a cell narrower than its
+// margins: its text, or its lack of one, is planned all the same.
+TEST(CellPlanTest, CellsNarrowerThanTheirMargins)
+{
+    BookRow empty = ItemRow();
+    empty[BookCell::Articolo] = empty[BookCell::Mo] = "";
+    empty[BookCell::Prezzo] = " "; // a unit with a blank price: the share is still planned
+    for (int width = 0; width <= 7; ++width) {
+        for (const int col : {2, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << "column " << col << ", " << width << " pixels");
+            CellInput in;
+            in.col = col;
+            in.rect = {100, 0, width, 30};
+            in.lineHeight = LH;
+            in.background = Background;
+            const BookRow full = ItemRow();
+            in.cells = &full;
+            in.unit = {full[BookCell::Um]};
+            const CellPlan texts = PlanCell(in, Regular, Bold);
+            const auto text = std::find_if(texts.begin(), texts.end(),
+                                           [](const PaintStep &step) { return step.kind == PaintStep::Text; });
+            ASSERT_NE(text, texts.end());
+            EXPECT_GE(text->percent, 1);
+            in.cells = &empty;
+            in.unit = {""};
+            for (const PaintStep &step : PlanCell(in, Regular, Bold))
+                EXPECT_TRUE(step.kind != PaintStep::Text || Empty(step.text)) << Describe(step).toStdString();
+        }
     }
 }
 

@@ -26,6 +26,14 @@ QStringList Keys(const ChapterRowList &list)
     return keys;
 }
 
+QByteArray Repeated(const QByteArray &character, int times)
+{
+    QByteArray text;
+    for (int i = 0; i < times; ++i)
+        text += character;
+    return text;
+}
+
 class ChapterListTest : public BookFixture {
 protected:
     void SetUp() override
@@ -37,6 +45,11 @@ protected:
         titles[1] = "*Due";               // level 1, slot 2: CORPO set
         titles[999 + 1] = "Sotto    quattro"; // level 2, slot 2
         titles[999 + 2] = "Tre   blank";    // level 2, slot 3
+        // Titles of 300 characters (level 1, slots 4 to 6) of one, two,
+        // three and four bytes.
+        titles[3] = QByteArray(300, 'a');
+        titles[4] = Repeated("\xC3\xA8", 300);                       // è
+        titles[5] = "a" + Repeated("\xF0\x9D\x84\x9E", 200) + Repeated("\xE2\x82\xAC", 99); // clefs, then €
         list->AddCapitoli(titles);
     }
 };
@@ -101,6 +114,20 @@ TEST_F(ChapterListTest, CodesReadAheadMakeTheSameChapters)
     EXPECT_EQ(Keys(book->ChapterList), keys);
     EXPECT_EQ(Tree(book->TreeViewCapitoli), tree);
     EXPECT_EQ(book->SponsorCodes, sponsors);
+}
+
+// A title keeps its first 255 characters, however many bytes each takes:
+// no character is split.
+TEST_F(ChapterListTest, LongTitlesKeepTheirFirst255Characters)
+{
+    list->AddVoci({{"004", "A", "1"}, {"005", "A", "2"}, {"006", "A", "3"}});
+    OpenBook();
+    ASSERT_EQ(book->ChapterList.size(), 3);
+    EXPECT_EQ(book->ChapterList[0].title, QByteArray(255, 'a'));
+    EXPECT_EQ(book->ChapterList[1].title, Repeated("\xC3\xA8", 255));
+    EXPECT_EQ(book->ChapterList[2].title, "a" + Repeated("\xF0\x9D\x84\x9E", 200) + Repeated("\xE2\x82\xAC", 54));
+    for (const ChapterRow &row : std::as_const(book->ChapterList))
+        EXPECT_EQ(QString::fromUtf8(row.title).toUtf8(), row.title); // whole characters only
 }
 
 TEST_F(ChapterListTest, ListWithoutChapterCodes)

@@ -8,37 +8,18 @@
 
 #include "booklayout.h"
 #include "cellplan.h"
+#include "fakenotifier.h"
+#include "ink.h"
 #include "pagegrid.h"
 #include "samplelist.h"
 
 #include <QHash>
 #include <QLabel>
-#include <QImage>
-#include <QPainter>
 #include <QSlider>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-bool Inked(QRgb pixel)
-{
-    return qGray(pixel) < 128;
-}
-
-// The box of the ink in an area of an image; empty without ink.
-QRect InkBox(const QImage &image, const QRect &area)
-{
-    QRect box;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (Inked(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
 
 class FigureSizeTest : public SampleListTest {
 protected:
@@ -50,17 +31,7 @@ protected:
         const auto known = m_full.constFind(key);
         if (known != m_full.constEnd())
             return *known;
-        const QFontMetrics metrics(font);
-        QImage image(metrics.horizontalAdvance(QString::fromUtf8(text)) + 20, metrics.height() + 20,
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(QPoint(10, 10 + metrics.ascent()), QString::fromUtf8(text));
-        }
-        return m_full[key] = InkBox(image, image.rect()).size();
+        return m_full[key] = InkSize(QString::fromUtf8(text), font);
     }
 
     // The leaf chapters whose rows hold the widest code, unit, price and
@@ -127,40 +98,29 @@ protected:
                               .arg(grid.ColWidth(col));
         }
         PaintEveryPage([&](int page, const QImage &image) {
-            for (int row = 1; row < grid.RowCount(); ++row) {
-                const BookRow &cells = grid.Cells(row);
-                if (IsSponsor(cells) || IsTextRow(cells) || grid.RowHeight(row) <= 0)
-                    continue;
-                const QRect rowRect(0, grid.CellRect(0, row).top(), grid.width(), grid.RowHeight(row));
-                for (const int col : {2, 4, 5, 6}) {
-                    const QRect cell = grid.ColumnRect(col, rowRect);
-                    for (const PaintStep &step : book->GridCellPlan(grid, col, row, cell, Qt::white)) {
-                        if (step.kind != PaintStep::Text)
-                            continue;
-                        ++figures;
-                        const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
-                        if (!image.rect().contains(band))
-                            continue; // below the page's edge
-                        const QRect box = InkBox(image, band);
-                        const QSize painted = box.size();
-                        const QSize full =
-                            FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
-                        const bool inside = box.left() > cell.left() && box.right() < cell.right();
-                        const bool legible = step.percent >= LeastFigurePercent;
-                        if (!inside || !legible)
-                            faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted at %9%, %7x%8 in full")
-                                          .arg(where)
-                                          .arg(page)
-                                          .arg(col)
-                                          .arg(QString::fromUtf8(step.text))
-                                          .arg(painted.width())
-                                          .arg(painted.height())
-                                          .arg(full.width())
-                                          .arg(full.height())
-                                          .arg(step.percent);
-                    }
-                }
-            }
+            ForEachItemText(*book, grid, {2, 4, 5, 6}, [&](int, int col, const QRect &cell, const PaintStep &step) {
+                ++figures;
+                const QRect band(cell.left(), step.at.y(), cell.width(), book->LineHeight);
+                if (!image.rect().contains(band))
+                    return; // below the page's edge
+                const QRect box = InkBox(image, band);
+                const QSize painted = box.size();
+                const QSize full =
+                    FullSize(step.text, (step.bold ? book->BoldMeasurer() : book->PageMeasurer()).Font());
+                const bool inside = box.left() > cell.left() && box.right() < cell.right();
+                const bool legible = step.percent >= LeastFigurePercent;
+                if (!inside || !legible)
+                    faults << QStringLiteral("%1, page %2, column %3 \"%4\": %5x%6 painted at %9%, %7x%8 in full")
+                                  .arg(where)
+                                  .arg(page)
+                                  .arg(col)
+                                  .arg(QString::fromUtf8(step.text))
+                                  .arg(painted.width())
+                                  .arg(painted.height())
+                                  .arg(full.width())
+                                  .arg(full.height())
+                                  .arg(step.percent);
+            });
         });
     }
 
@@ -173,6 +133,20 @@ protected:
             CheckLoadedPages(where + QStringLiteral(" at %1pt, %2").arg(book->BaseFontSize).arg(chapter->text(0)),
                              faults);
         }
+    }
+
+    // Opens a chapter from the tree, as a double click does.
+    void Open(QTreeWidgetItem *chapter)
+    {
+        book->TreeViewCapitoli->setCurrentItem(chapter);
+        book->TreeViewCapitoliDblClick();
+    }
+
+    // Zooms to a step of the slider, as a click on it does.
+    void Zoom(int step)
+    {
+        book->TrackBarFont->setValue(step);
+        book->TrackBarFontClick();
     }
 
     int figures = 0;
@@ -229,6 +203,55 @@ TEST_F(FigureSizeTest, APageTooNarrowForTheZoomTakesTheLargestSizeThatFits)
     book->TrackBarFontClick();
     EXPECT_EQ(book->BaseFontSize, 14);
     EXPECT_EQ(book->sTextTrack->text(), QStringLiteral("200%"));
+}
+
+// The zoom chosen stays the aim of every chapter laid out: one whose
+// figures need a smaller size takes it, and the next that holds the size
+// chosen goes back to it. A search that walks the book and finds nothing
+// gives the page back as it was and leaves the aim; a new zoom is the new
+// aim.
+TEST_F(FigureSizeTest, TheZoomChosenComesBackAfterAChapterThatNeedsLess)
+{
+    FakeNotifier notifier;
+    QTreeWidgetItem *wide = WidestFigureChapters().value(0);
+    ASSERT_TRUE(wide);
+    // Pages on which most chapters hold 200%, and the widest figures 120%.
+    PagesOfWidth(600);
+    // A chapter that holds 200% on these pages.
+    QTreeWidgetItem *narrow = nullptr;
+    for (QTreeWidgetItemIterator it(book->TreeViewCapitoli); *it && !narrow; ++it) {
+        if (TBoock::NodeIndex(*it) < 0 || (*it)->childCount() > 0)
+            continue;
+        Zoom(10);
+        Open(*it);
+        if (book->BaseFontSize == 14)
+            narrow = *it;
+    }
+    ASSERT_TRUE(narrow);
+
+    Zoom(10);
+    Open(wide);
+    const int capped = book->BaseFontSize;
+    ASSERT_LT(capped, 14);
+    EXPECT_EQ(book->TrackBarFont->value(), capped - 4);
+    Open(narrow);
+    EXPECT_EQ(book->BaseFontSize, 14);
+    EXPECT_EQ(book->TrackBarFont->value(), 10);
+    EXPECT_EQ(book->sTextTrack->text(), QStringLiteral("200%"));
+
+    Open(wide);
+    EXPECT_FALSE(book->UfcTrovaVoci("Avanti", "zzqqxx", "0000"));
+    EXPECT_EQ(book->BaseFontSize, capped);
+    EXPECT_EQ(book->TrackBarFont->value(), capped - 4);
+    Open(narrow);
+    EXPECT_EQ(book->BaseFontSize, 14);
+
+    Open(wide);
+    book->sBtnMinusClick();
+    EXPECT_EQ(book->BaseFontSize, capped - 1);
+    Open(narrow);
+    EXPECT_EQ(book->BaseFontSize, capped - 1);
+    EXPECT_EQ(book->TrackBarFont->value(), capped - 5);
 }
 
 } // namespace

@@ -112,6 +112,7 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
         BookRowList rows;
         int code, unit, price, share;
         bool readable;
+        bool figuresReadable = true;
     };
     const Case cases[] = {
         {"the shares hold them", {item("cad", "12,00", "---")}, 24, 12, 20, 16, true},
@@ -128,10 +129,29 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
         // are 1 pixel wide there).
         {"the description keeps half", {item("cad", QByteArray(40, '9'), "---")}, 7, 7, 77, 9, true},
         // Even at 80% the figures would leave less than half (122 pixels
-        // of the 200): the description keeps half, the others share the
-        // other half as their least widths do (7, 24, 66 and 25 of 122).
+        // of the 200): the description keeps half, the price and the share
+        // what they need at 80% (66 and 25), the code its 7 and the unit
+        // the 2 left, which it is cut to.
         {"a price that even at 80% leaves less than half",
-         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 5, 19, 54, 20, false},
+         {item("abcdefghijklmnopqrst", QByteArray(60, '9'), "1234567890123456789")}, 7, 2, 66, 25, false},
+        // One code of 150 characters (156 pixels at 80%): the unit, the
+        // price and the share keep what they need there, the code takes
+        // the rest of the half and is cut.
+        {"a code of 150 characters",
+         {item("cad", "12,00", "---"), [&] {
+              BookRow row = item("cad", "1.824,39", "---");
+              row[BookCell::Articolo] = QByteArray(150, 'C');
+              return row;
+          }()},
+         70, 7, 14, 9, false},
+        // One unit of 64 characters without a blank (68 pixels): the code,
+        // the price and the share whole, the unit the rest.
+        {"a unit of 64 characters", {item(QByteArray(64, 'q'), "1.234.567,89", "---")}, 7, 66, 18, 9, false},
+        // A page too narrow even for the price at 80% (106 of the 100
+        // pixels): the price and the share share the half as they need it,
+        // the code and the unit keep a pixel, and the description what is
+        // left.
+        {"a price too wide for the half", {item("cad", QByteArray(100, '9'), "---")}, 1, 1, 92, 8, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +161,7 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
         EXPECT_EQ(columns.width[5], c.price);
         EXPECT_EQ(columns.width[6], c.share);
         EXPECT_EQ(columns.readable, c.readable);
+        EXPECT_EQ(columns.figuresReadable, c.figuresReadable);
         const int taken = c.code - 24 + c.unit - 12 + c.price - 20 + c.share - 16;
         EXPECT_EQ(columns.taken, taken);
         EXPECT_EQ(columns.width[3], 128 - taken);

@@ -142,21 +142,27 @@ TEST(FitPercentTest, GivesTheLargestSizeAtWhichTheTextFits)
     const FixedMeasurer ten(10); // reduced, every character 10 * percent / 100 pixels, rounded down
     struct Case {
         const char *what;
+        QByteArray text;
         int width;
         int expected;
     } cases[] = {
-        {"fits as it is", 80, 100},
-        {"wider: 7-pixel characters, the largest size giving them", 60, 79},
-        {"one pixel short: the first size below", 79, 99},
-        {"no size fits: the smallest", 7, 1},
-        {"no room at all", 0, 1},
+        {"fits as it is", "3.850,20", 80, 100},
+        {"wider: 7-pixel characters, the largest size giving them", "3.850,20", 60, 79},
+        {"one pixel short: the first size below", "3.850,20", 79, 99},
+        {"no size fits: the smallest", "3.850,20", 7, 1},
+        {"no room at all", "3.850,20", 0, 1},
+        {"less than none (a cell narrower than its margins)", "3.850,20", -4, 1},
+        // An empty share in such a cell: nothing to shrink, nothing to
+        // divide by.
+        {"an empty text with no room", "", 0, 100},
+        {"an empty text with less than none", "", -4, 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const int percent = FitPercent("3.850,20", c.width, ten);
+        const int percent = FitPercent(c.text, c.width, ten);
         EXPECT_EQ(percent, c.expected);
         if (percent > 1) {
-            EXPECT_LE(ten.Reduced(percent).TextWidth("3.850,20"), c.width);
+            EXPECT_LE(ten.Reduced(percent).TextWidth(c.text), std::max(c.width, 0));
         }
     }
 }

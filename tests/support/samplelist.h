@@ -8,6 +8,7 @@
 #include "fakebookhost.h"
 #include "global.h"
 #include "pagegrid.h"
+#include "pagetexts.h"
 #include "pricelistdb.h"
 #include "tboock.h"
 #include "unzip.h"
@@ -54,17 +55,7 @@ protected:
 
     // Fills the left page grid with each page of what is loaded in turn,
     // paints it and hands the picture on: (page, picture).
-    void PaintEveryPage(const std::function<void(int, const QImage &)> &check)
-    {
-        PageGrid &grid = *book->StringGridLibroLeft;
-        for (int page = 0; page < book->BookPages.size(); ++page) {
-            book->CurPage = page;
-            book->UfcLoadPagina(&grid);
-            QImage image(grid.size(), QImage::Format_RGB32);
-            grid.render(&image);
-            check(page, image);
-        }
-    }
+    void PaintEveryPage(const std::function<void(int, const QImage &)> &check) { ::PaintEveryPage(*book, check); }
 
     QTemporaryDir data;
     FakeBookHost host;
