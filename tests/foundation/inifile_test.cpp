@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -226,9 +227,14 @@ TEST(IniFileOtherCopy, HoldsTheLock)
     const QString path = qEnvironmentVariable("LIBRENZA_INI_PATH");
     if (path.isEmpty())
         GTEST_SKIP() << "run by the settings-file tests as another copy";
-    const IniLock lock(path);
+    // "RELEASE ms": lets the lock go that many milliseconds later.
+    std::optional<IniLock> lock(std::in_place, path);
     OtherCopy::TellReady();
-    while (OtherCopy::NextLine()) {
+    for (QByteArray line; OtherCopy::NextLine(&line);) {
+        if (line.startsWith("RELEASE ")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(line.mid(8).toInt()));
+            lock.reset();
+        }
     }
 }
 
@@ -312,10 +318,9 @@ TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
 {
     OtherCopy holder("IniFileOtherCopy.HoldsTheLock", {{"LIBRENZA_INI_PATH", path}});
     ASSERT_TRUE(QFile::exists(path + ".lock"));
-    std::thread release([&holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        holder.Quit();
-    });
+    // The copy lets go by itself: its process is driven from this thread
+    // only, as Qt's processes must be.
+    holder.Send("RELEASE 500");
     QElapsedTimer clock;
     clock.start();
     {
@@ -326,7 +331,7 @@ TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
         ASSERT_TRUE(QLockFile(path + ".lock").getLockInfo(&pid, &host, &app));
         EXPECT_EQ(pid, QCoreApplication::applicationPid());
     }
-    release.join();
+    EXPECT_TRUE(holder.Quit());
 }
 
 // Not a test of its own: another running copy that, once told to go,
