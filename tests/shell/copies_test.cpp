@@ -175,9 +175,14 @@ TEST(Copies, AStartRemovesTheWorkFolderOfACopyKilledAndSparesALiveOne)
     const QString temp = data.filePath("Temp/");
     Program live(data.path(), {list});
     Program killed(data.path(), {list});
-    // Both have opened the list in folders of their own.
+    // Both have opened the list in folders of their own, and are done
+    // opening it: what an opening sets aside (".prev") is gone.
     auto folderOf = [&](const Program &copy) { return FolderOf(temp, copy); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !folderOf(live).isEmpty() && !folderOf(killed).isEmpty(); }, 60000));
+    const auto opened = [&](const Program &copy) {
+        const QString folder = folderOf(copy);
+        return !folder.isEmpty() && !QFileInfo::exists(folder + ".prev");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(live) && opened(killed); }, 60000));
     const QString liveFolder = folderOf(live), deadFolder = folderOf(killed);
     killed.Kill();
     ASSERT_TRUE(QFile::exists(deadFolder + "/Tariffa.trf"));
