@@ -275,7 +275,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
     case 1: // full-page pictures and explanatory text
         if (IsFullPageSponsor(row))
             p.Picture(r, SponsorPicture(row));
-        if (IsTextRow(row) && AllTrim(row[BookCell::Voce]) != "PAGINA VUOTA") {
+        if (IsTextRow(row) && !IsEmptyPageRow(row)) {
             const int m = W / 10 / 2;
             for (int i = 0; i < in.lines.size(); ++i)
                 p.Text(left + m, top + i * LH, in.lines[i]);

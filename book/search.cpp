@@ -35,6 +35,12 @@ const QByteArray NoMatch = "Calvenara Librenza ha completato la ricerca all'inte
 const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca all'intero documento. "
                                   "Non è stata trovata alcuna ulteriore corrispondenza.\n\r\n\r";
 
+// The rest of a row begun on the page before.
+bool Continues(const PageGrid *grid, int row)
+{
+    return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
+}
+
 // Where a grid row stands in the book: the chapter whose load read it and
 // its place among that load's rows. A row split over two pages, or kept on
 // the page before the next chapter, stands in one place; two rows with the
@@ -153,12 +159,6 @@ private:
     bool CameRound(std::pair<int, int> ordinal) const
     {
         return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
-    }
-
-    // The rest of a row begun on the page before.
-    static bool Continues(const PageGrid *grid, int row)
-    {
-        return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
     }
 
     void Rows(PageGrid *grid, int from)
@@ -584,8 +584,7 @@ void TBoock::SetHitMark(PageGrid *Grid, int Row, const QByteArray &Mark)
 {
     Grid->SetCell(3, Row, Mark);
     PageGrid *right = StringGridLibroRight;
-    if (Grid != StringGridLibroLeft || Row != Grid->RowCount() - 1 || right->RowCount() < 2 ||
-        right->Cell(BookCell::Categoria, 1) != "VOCEPART2")
+    if (Grid != StringGridLibroLeft || Row != Grid->RowCount() - 1 || !Continues(right, 1))
         return;
     const RowPlace place = RowPlace::Of(Grid, Row);
     if (!place.IsEmpty() && RowPlace::Of(right, 1).Key() == place.Key())

@@ -441,9 +441,8 @@ void TBoock::ForgetPriceList()
     m_cachedRows = 0;
     m_items.Clear();
     m_sifted = {};
-    m_sought.clear();
+    m_sought.clear(); // and so the hits given for it, at the next search
     m_verdicts.clear();
-    m_hitsGiven.clear();
     m_pictures.clear();
     ForgetRowTexts();
     BookRows.clear();

@@ -104,15 +104,25 @@ QByteArray LeftStr(QByteArrayView s, int n)
     return LeftEx(s, n);
 }
 
-QByteArray LeftChars(QByteArrayView s, int n)
+// Where the first n characters of s end, counted as UTF-8 (a byte that is
+// not UTF-8 counts as one), and how many characters that is.
+qsizetype charsEnd(QByteArrayView s, int n, int *chars = nullptr)
 {
     qsizetype end = 0;
-    for (int i = 0; i < n && end < s.size(); ++i) {
+    int i = 0;
+    for (; i < n && end < s.size(); ++i) {
         const qsizetype start = end++;
         while (end < s.size() && end - start < 4 && isContinuation(s[end]))
             ++end;
     }
-    return s.first(end).toByteArray();
+    if (chars)
+        *chars = i;
+    return end;
+}
+
+QByteArray LeftChars(QByteArrayView s, int n)
+{
+    return s.first(charsEnd(s, n)).toByteArray();
 }
 
 QByteArray Right(QByteArrayView s, int n)
@@ -209,13 +219,8 @@ QByteArray PadR(QByteArrayView s, int n)
 
 QByteArray PadChars(QByteArrayView s, int n)
 {
-    qsizetype end = 0;
     int chars = 0;
-    for (; chars < n && end < s.size(); ++chars) {
-        ++end;
-        while (end < s.size() && (uchar(s[end]) & 0xC0) == 0x80)
-            ++end;
-    }
+    const qsizetype end = charsEnd(s, n, &chars);
     return s.first(end).toByteArray() + Space(n - chars);
 }
 
