@@ -6,7 +6,9 @@
 //    pointing to one block of 40 MB of blanks (an archive of about 60 KB);
 //  - "righe-vuote": 13,000,000 blank items of 32 bytes beside 4.2 MB of
 //    random padding (an archive of about 4.6 MB, which may unpack to a
-//    hundred times its size).
+//    hundred times its size);
+//  - "memo-enorme": three items of one chapter whose descriptions all
+//    point to one memo of 500 MB of text.
 
 #include "dbaseexport.h"
 

@@ -10,15 +10,19 @@
 //            --dbase (the old format: dBase tables in a zip archive)
 //            --zero-width FIELD[,FIELD...] (with --dbase: those fields 0
 //            bytes wide, a damaged list the program refuses)
-//   mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf
-//            (an old-format archive that packs small and reads long, for
-//            the bench: see hostile.h)
+//   mkprice --hostile KIND --out OUT.trf
+//            (for the bench: an old-format archive that packs small and
+//            reads long, prezzo-memo, righe-vuote or memo-enorme, see
+//            hostile.h; or a list that holds far more than a book can show,
+//            capitoli-milioni, capitolo-enorme or descrizioni-enormi, see
+//            hostilelists.h)
 //
 // Prints one JSON line with the counts of what was written.
 
 #include "apperror.h"
 #include "csvimport.h"
 #include "hostile.h"
+#include "hostilelists.h"
 #include "outputfile.h"
 #include "pricewriter.h"
 #include "sortkeys.h"
@@ -51,7 +55,7 @@ struct Options {
                          "FIELD,...]]\n"
                          "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
                          "[--elbz | --dbase [--zero-width FIELD,...]]\n"
-                         "     mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf\n",
+                         "     mkprice --hostile TIPO --out OUT.trf\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -76,7 +80,8 @@ Options ReadOptions(const QCoreApplication &app)
                         "ha (un prezzario danneggiato)."),
          QStringLiteral("campi")},
         {QStringLiteral("hostile"),
-         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo: prezzo-memo o righe-vuote."),
+         QStringLiteral("Scrive un prezzario ostile per il banco di prova: prezzo-memo, righe-vuote, memo-enorme, "
+                        "capitoli-milioni, capitolo-enorme o descrizioni-enormi."),
          QStringLiteral("tipo")},
     });
     parser.process(app);
@@ -139,9 +144,14 @@ QByteArray ReadFile(const QString &path)
 int Run(const Options &options)
 {
     if (!options.hostile.isEmpty()) {
+        if (const auto fill = HostileList(options.hostile)) {
+            WriteOutputFile(options.out, OutputKind::Packed, fill);
+            return 0;
+        }
         std::vector<DbaseFile> files = HostileArchive(options.hostile);
         if (files.empty())
-            Usage(QStringLiteral("--hostile vuole prezzo-memo o righe-vuote"));
+            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote, memo-enorme, capitoli-milioni, "
+                                 "capitolo-enorme o descrizioni-enormi"));
         WriteArchive(options.out, std::move(files));
         return 0;
     }
