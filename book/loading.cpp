@@ -92,11 +92,7 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     if (Mode != 0 && (Code.size() == 0 || Code.size() == 3 || Code.size() == 6)) {
         const int keyLength = int(Code.size()) + 4;
         const QByteArray level = QByteArray::number(Code.size() / 3 + 1);
-        for (const ChapterRow &chapter : std::as_const(ChapterList)) {
-            if (chapter.key.size() != keyLength)
-                continue;
-            if (!Empty(Code) && chapter.key.mid(1, keyLength - 4) != Code)
-                continue;
+        const auto take = [&](const ChapterRow &chapter) {
             BookRow entry;
             entry[BookCell::Articolo] = chapter.Code();
             entry[BookCell::Voce] = chapter.title;
@@ -104,6 +100,16 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
             entry[BookCell::Tipo] = level;
             collection.append(entry);
             ++RowCounter;
+        };
+        // A blank code lists every chapter of its level.
+        if (Empty(Code)) {
+            for (const ChapterRow &chapter : std::as_const(ChapterList)) {
+                if (chapter.key.size() == keyLength)
+                    take(chapter);
+            }
+        } else {
+            for (int row : m_subChapters.value(Code))
+                take(ChapterList[row]);
         }
         if (Code.size() == 0) {
             IndexRows1 = collection;

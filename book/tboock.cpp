@@ -448,6 +448,7 @@ void TBoock::ForgetPriceList()
     BookRows.clear();
     BookPages.clear();
     ChapterList.clear();
+    m_subChapters.clear();
     IndexRows1.clear();
     IndexRows2.clear();
     IndexRows3.clear();

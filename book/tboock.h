@@ -361,6 +361,9 @@ private:
     std::unique_ptr<FontMeasurer> m_measurer;
     std::unique_ptr<FontMeasurer> m_boldMeasurer;
     QHash<QByteArray, BookRowList> m_chapterRows;
+    // The rows of ChapterList of level 2 and 3, by the code of the chapter
+    // of the level above that they list in its index.
+    QHash<QByteArray, QList<int>> m_subChapters;
     // Pictures of banner and sponsor rows read from the database, by
     // table (true: SottoVoci) and ID; a picture that cannot be decoded is
     // kept as a null image and drawn as a placeholder.
