@@ -54,10 +54,24 @@ QList<int> TreeParents(const ChapterRowList &chapters)
 // sub-chapters, when it has none to list or its node none under it, and
 // when the chapter after it opens after its items (that chapter is not one
 // of its sub-chapters); the book start shows every item when the list has
-// no chapter of the first level.
+// no chapter of the first level. A chapter's items are those whose code
+// begins with its own.
 void CheckLoads(const ChapterRowList &chapters, const QHash<QByteArray, QList<int>> &subChapters,
-                const QHash<QByteArray, LoadSize> &loadOf, const LoadSize &whole)
+                const CodeLoads &codeLoads)
 {
+    QHash<QByteArray, LoadSize> loadOf; // by chapter code
+    for (const ChapterRow &chapter : chapters)
+        loadOf.insert(chapter.Code(), {});
+    LoadSize whole;
+    for (auto it = codeLoads.cbegin(); it != codeLoads.cend(); ++it) {
+        whole += it.value();
+        for (qsizetype length : {3, 6, 9}) {
+            if (it.key().size() < length)
+                break;
+            if (const auto at = loadOf.find(it.key().first(length)); at != loadOf.end())
+                *at += it.value();
+        }
+    }
     const QList<int> parents = TreeParents(chapters);
     QList<bool> hasNodes(chapters.size(), false);
     bool firstLevel = false;
@@ -109,19 +123,11 @@ void TBoock::MakeTreeViewCapitoli()
 
     // The codes come sorted, so the chapters that codes share follow one
     // another: a chapter is added at its first code. Past the most chapters
-    // the tree may hold they are only counted. What the items of each code
-    // hold goes to the loads of the chapters the code is in.
+    // the tree may hold they are only counted.
     std::array<QByteArray, 3> added;
-    const QList<QByteArray> &codes = m_items.ChapterCodes();
-    const QList<LoadSize> &loads = m_items.ChapterLoads();
     int64_t chapters = 0;
-    QHash<QByteArray, LoadSize> loadOf; // by chapter code
-    LoadSize whole;
-    for (qsizetype c = 0; c < codes.size(); ++c) {
+    for (const QByteArray &code : m_items.ChapterCodes()) {
         StepOfLongWork();
-        const QByteArray &code = codes[c];
-        const LoadSize load = loads.value(c);
-        whole += load;
         for (int level = 1; level <= 3 && 3 * (level - 1) < code.size(); ++level) {
             // A group that is no number, or out of 1 to 998, names no chapter.
             const std::optional<int> group = IntManuEx(Substr(code, 3 * level - 2, 3), false);
@@ -129,13 +135,11 @@ void TBoock::MakeTreeViewCapitoli()
                 continue;
             const Heading &heading = headings[size_t(level - 1)][*group - 1];
             const QByteArray key = heading.flag + code.left(3 * level);
-            if (key != added[size_t(level - 1)]) {
-                added[size_t(level - 1)] = key;
-                if (++chapters <= MaxChapters)
-                    ChapterList.append({key, heading.title, heading.flag});
-            }
-            if (chapters <= MaxChapters)
-                loadOf[key.sliced(1)] += load;
+            if (key == added[size_t(level - 1)])
+                continue;
+            added[size_t(level - 1)] = key;
+            if (++chapters <= MaxChapters)
+                ChapterList.append({key, heading.title, heading.flag});
         }
     }
     CheckChapterCount(chapters);
@@ -147,9 +151,23 @@ void TBoock::MakeTreeViewCapitoli()
         if (key.size() == 7 || key.size() == 10)
             m_subChapters[key.sliced(1, key.size() - 4)].append(i);
     }
-    CheckLoads(ChapterList, m_subChapters, loadOf, whole);
     forget.dismiss();
+    m_loadsChecked = false;
     LoadTreeViewCapitoli();
+}
+
+void TBoock::CheckChapterLoads()
+{
+    if (m_loadsChecked)
+        return;
+    // A list refused leaves nothing to show.
+    try {
+        CheckLoads(ChapterList, m_subChapters, ReadCodeLoads());
+    } catch (const AppError &) {
+        ForgetPriceList();
+        throw;
+    }
+    m_loadsChecked = true;
 }
 
 void TBoock::LoadTreeViewCapitoli()

@@ -1,10 +1,55 @@
 #include "chaptersize.h"
 
 #include "apperror.h"
+#include "clipunit.h"
+#include "sqlite/dataset.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QLocale>
+#include <future>
 
 namespace {
+
+// A value as the dataset holds it.
+QByteArrayView Stored(const SqliteStatement &st, int col, QByteArray &buffer)
+{
+    if (!st.ColumnIsReal(col))
+        return st.ColumnView(col);
+    buffer.resize(0);
+    AppendStored(buffer, st, col);
+    return buffer;
+}
+
+// The hash of an item's or sub-item's padded key. Two padded keys are
+// equal when their codes, cut to 8 and 20 characters, are equal but for
+// blanks at their ends: the hash is of those.
+size_t KeyHash(QByteArrayView categoria, QByteArrayView articolo)
+{
+    const auto cut = [](QByteArrayView code, int chars) {
+        code = LeftCharsView(code, chars);
+        while (code.endsWith(' '))
+            code.chop(1);
+        return code;
+    };
+    return qHashMulti(0, cut(categoria, 8), cut(articolo, 20));
+}
+
+// The rows and the descriptions' bytes of the sub-items, by the hash of
+// their padded key: an item shows at most those that share its key (two
+// keys of one hash are counted together, which only overstates).
+using SubItemLoads = QHash<size_t, LoadSize>;
+
+SubItemLoads ReadSubItems(const QString &path)
+{
+    SqliteDb db;
+    db.Open(path);
+    SubItemLoads loads;
+    SqliteStatement st(db, "SELECT DESCRIZIONE, CATEGORIA, ARTICOLO FROM SottoVoci");
+    QByteArray categoria, articolo;
+    while (st.Step())
+        loads[KeyHash(Stored(st, 1, categoria), Stored(st, 2, articolo))] += {1, st.ColumnView(0).size()};
+    return loads;
+}
 
 QString Number(int64_t value)
 {
@@ -31,6 +76,33 @@ QString Shown(const QByteArray &code)
 }
 
 } // namespace
+
+CodeLoads ReadCodeLoads(SqliteDb &db)
+{
+    std::future<SubItemLoads> subItems = std::async(std::launch::async, ReadSubItems, db.Path());
+    CodeLoads loads;
+    std::vector<std::pair<QByteArray, size_t>> withSubItems; // an item's code, its key's hash
+    SqliteStatement st(db, "SELECT MANUFATTO, DESCRIZIONE, TIPO_ART, CATEGORIA, ARTICOLO FROM Voci");
+    QByteArray code, tipoArt, categoria, articolo;
+    auto at = loads.end();
+    while (st.Step()) {
+        // The items of a code mostly follow one another.
+        const QByteArrayView stored = Stored(st, 0, code);
+        if (at == loads.end() || at.key() != stored) {
+            const QByteArray key = stored.toByteArray();
+            at = loads.find(key);
+            if (at == loads.end())
+                at = loads.insert(key, {});
+        }
+        *at += {1, st.ColumnView(1).size()};
+        if (StoredFlag(Stored(st, 2, tipoArt)))
+            withSubItems.emplace_back(at.key(), KeyHash(Stored(st, 3, categoria), Stored(st, 4, articolo)));
+    }
+    const SubItemLoads shown = subItems.get();
+    for (const auto &[itemCode, key] : withSubItems)
+        loads[itemCode] += shown.value(key);
+    return loads;
+}
 
 void CheckChapterCount(int64_t chapters)
 {

@@ -23,46 +23,6 @@ QByteArray SubItemIndexKey(QByteArrayView categoria, QByteArrayView articolo)
     return Trim(categoria) + '\n' + Trim(articolo);
 }
 
-// The columns an item's share of a chapter's load is read from.
-const QByteArray ItemLoadColumns = "CATEGORIA, ARTICOLO, TIPO_ART, DESCRIZIONE";
-
-// The padded key of the item or sub-item whose CATEGORIA and ARTICOLO are
-// the columns col and col + 1, as the datasets hold them, hashed.
-size_t KeyHash(const SqliteStatement &st, int col)
-{
-    QByteArray categoria, articolo;
-    AppendStored(categoria, st, col);
-    AppendStored(articolo, st, col + 1);
-    return qHash(ItemSource::ItemKey(categoria, articolo));
-}
-
-// The rows and the descriptions' bytes of the sub-items, by the hash of
-// their padded key: an item shows at most those that share its key (two
-// keys of one hash are counted together, which only overstates).
-QHash<size_t, LoadSize> SubItemLoads(SqliteDb &db)
-{
-    QHash<size_t, LoadSize> loads;
-    SqliteStatement st(db, "SELECT CATEGORIA, ARTICOLO, DESCRIZIONE FROM SottoVoci");
-    while (st.Step())
-        loads[KeyHash(st, 0)] += {1, st.ColumnView(2).size()};
-    return loads;
-}
-
-// What an item adds to the load of its chapter: its row and its
-// description, and when it has sub-items, theirs (the columns
-// ItemLoadColumns, from col on).
-LoadSize ItemLoad(const SqliteStatement &st, int col, const QHash<size_t, LoadSize> &subItems)
-{
-    LoadSize load{1, st.ColumnView(col + 3).size()};
-    if (subItems.isEmpty())
-        return load;
-    QByteArray tipoArt;
-    AppendStored(tipoArt, st, col + 2);
-    if (StoredFlag(tipoArt))
-        load += subItems.value(KeyHash(st, col));
-    return load;
-}
-
 // Rows of a table in the order of an ORDER BY on some of their columns:
 // per row its rowid and two of its values as a dataset holds them. The
 // sort keys of all rows share one buffer: a large table costs few
@@ -172,7 +132,6 @@ QByteArray ItemSource::ItemKey(QByteArrayView categoria, QByteArrayView articolo
 ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
 {
     Codes read;
-    const QHash<size_t, LoadSize> subItems = SubItemLoads(db);
     // The codes by their sort keys, a run of equal codes taken once, the
     // runs sorted at the end (keys and codes side by side in two buffers:
     // a list of millions of codes costs few allocations); the pictures by
@@ -181,12 +140,11 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
         db.DeclaredCollation("Voci", "MANUFATTO") == "BINARY" && db.DeclaredCollation("Voci", "ID") == "BINARY";
     struct Run {
         qsizetype keyAt, keyEnd, codeAt, codeEnd;
-        LoadSize load;
     };
     std::vector<Run> runs;
     QByteArray keys, codes;
     QMap<QByteArray, QList<int64_t>> pictures;
-    SqliteStatement st(db, "SELECT rowid, CATEGORIA = '---', MANUFATTO, ID, " + ItemLoadColumns + " FROM Voci");
+    SqliteStatement st(db, "SELECT rowid, CATEGORIA = '---', MANUFATTO, ID FROM Voci");
     const auto keyOf = [&keys](const Run &run) {
         return QByteArrayView(keys).sliced(run.keyAt, run.keyEnd - run.keyAt);
     };
@@ -199,9 +157,8 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
         } else {
             const qsizetype codeAt = codes.size();
             AppendStored(codes, st, 2);
-            runs.push_back({keyAt, keys.size(), codeAt, codes.size(), {}});
+            runs.push_back({keyAt, keys.size(), codeAt, codes.size()});
         }
-        runs.back().load += ItemLoad(st, 4, subItems);
         if (st.ColumnInt(1)) {
             key.resize(0);
             exact = AppendOrderKey(key, st, 3) && exact;
@@ -212,28 +169,21 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
     if (exact) {
         std::stable_sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return keyOf(a) < keyOf(b); });
         for (size_t r = 0; r < runs.size(); ++r) {
-            if (r == 0 || keyOf(runs[r]) != keyOf(runs[r - 1])) {
+            if (r == 0 || keyOf(runs[r]) != keyOf(runs[r - 1]))
                 read.chapters.append(codes.sliced(runs[r].codeAt, runs[r].codeEnd - runs[r].codeAt));
-                read.loads.append(LoadSize());
-            }
-            read.loads.last() += runs[r].load;
         }
         for (const QList<int64_t> &rowids : std::as_const(pictures))
             pictureRows += rowids;
     } else {
         // Codes that SQLite orders in its own way: those of the items in
         // their order, each run once.
-        SqliteStatement ordered(db, "SELECT MANUFATTO, " + ItemLoadColumns +
-                                        " FROM Voci ORDER BY MANUFATTO, CATEGORIA, ARTICOLO, ID");
+        SqliteStatement ordered(db, "SELECT MANUFATTO FROM Voci ORDER BY MANUFATTO, CATEGORIA, ARTICOLO, ID");
         QByteArray code;
         while (ordered.Step()) {
             code.resize(0);
             AppendStored(code, ordered, 0);
-            if (read.chapters.isEmpty() || read.chapters.last() != code) {
+            if (read.chapters.isEmpty() || read.chapters.last() != code)
                 read.chapters.append(code);
-                read.loads.append(LoadSize());
-            }
-            read.loads.last() += ItemLoad(ordered, 1, subItems);
         }
         SqliteStatement rows(db, "SELECT rowid FROM Voci WHERE CATEGORIA = '---' ORDER BY ID");
         while (rows.Step())
@@ -323,12 +273,6 @@ const QList<QByteArray> &ItemSource::ChapterCodes()
     if (!m_codes)
         m_codes = m_db.IsOpen() ? ReadCodes(m_db) : Codes();
     return m_codes->chapters;
-}
-
-const QList<LoadSize> &ItemSource::ChapterLoads()
-{
-    ChapterCodes();
-    return m_codes->loads;
 }
 
 const QList<ItemSource::Picture> &ItemSource::Pictures()

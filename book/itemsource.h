@@ -7,8 +7,6 @@
 // item's fields and its sub-items by row when its chapter is loaded, in the
 // order and with the values that the whole-table datasets give.
 
-#include "chaptersize.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -45,21 +43,17 @@ public:
         QByteArray code, type, data;
     };
     // The chapter codes the items carry, each once, in the items' order
-    // (what the chapter tree is made of), with what the items of each code
-    // add to a chapter's load (the sub-items they show counted as many
-    // times), and the cover and chapter pictures by ID: one pass over the
-    // items and one over the sub-items, which may be made on a connection
-    // of its own, in a thread of its own.
+    // (what the chapter tree is made of), and the cover and chapter
+    // pictures by ID: one pass over the items' codes, which may be made on a
+    // connection of its own, in a thread of its own.
     struct Codes {
         QList<QByteArray> chapters;
-        QList<LoadSize> loads; // by code, as chapters
         QList<Picture> pictures;
     };
     static Codes ReadCodes(SqliteDb &db);
     // Codes read ahead from the same file, in place of reading them.
     void UseCodes(Codes codes);
     const QList<QByteArray> &ChapterCodes();
-    const QList<LoadSize> &ChapterLoads();
     const QList<Picture> &Pictures();
 
     // The items in order (read at the first call) and their chapter codes.

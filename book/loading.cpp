@@ -45,9 +45,12 @@ QByteArray UfcCodiceDei(QByteArrayView heading)
 
 void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
 {
-    // Without an open list there is nothing to load or show.
+    // Without an open list there is nothing to load or show; a list that
+    // would load more than a chapter may hold is refused before anything of
+    // it is loaded.
     if (!Db.IsOpen())
         return;
+    CheckChapterLoads();
     LastCode = Code;
     LastSide = Side;
     LastMode = Mode;

@@ -11,13 +11,15 @@ namespace {
 
 class ChapterSizeTest : public BookFixture {
 public:
-    // Opens the list up to its chapters: the refusal's message, or empty.
+    // Opens the list and shows the book start, as the shell does: the
+    // refusal's message, or empty.
     QString Opening()
     {
         list.reset();
         book = std::make_unique<TBoock>(host);
+        lActivateCerca = false;
         try {
-            for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters})
+            for (int code : {BookCmdInit, BookCmdOpenDatabase, BookCmdBuildChapters, BookCmdActivate})
                 Command(code);
         } catch (const AppError &e) {
             return e.message();
