@@ -139,7 +139,7 @@ TEST_F(FailedOpeningTest, TheSameSpreadAndRowComeBack)
     struct Failure {
         const char *name;
         const char *file;
-        QByteArray bytes; // none: the file is gone by the time it is opened
+        QByteArray bytes; // none: the file is made apart, or there is none
         const char *message;
     };
     const Failure failures[] = {
