@@ -263,19 +263,22 @@ void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting)
     QFile::remove(archive);
 }
 
+QString UpdaterPath()
+{
+    const QString bundled = ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
+    return QFileInfo::exists(bundled) ? bundled : ScAppPath + QStringLiteral("MarbenoUpd");
+}
+
 QString UpdaterProgram()
 {
-    for (const QString &updater : {ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate"),
-                                   ScAppPath + QStringLiteral("MarbenoUpd")})
-        if (QFileInfo::exists(updater))
-            return updater;
-    return QString();
+    const QString updater = UpdaterPath();
+    return QFileInfo::exists(updater) ? updater : QString();
 }
 
 bool AggiornamentoApp()
 {
     const QString updater = UpdaterProgram();
-    return updater.isEmpty() || launcher().StartDetached(updater, {});
+    return !updater.isEmpty() && launcher().StartDetached(updater, {});
 }
 
 bool GoFeedback(const QString &address)

@@ -47,12 +47,15 @@ QString ArchiveRoot(const QString &dataPath, const QByteArray &name);
 
 // The updater that AggiornamentoApp starts: the updater bundle's
 // executable in the program's folder when it is there, else the sibling
-// product's updater there; empty when neither is there.
+// product's updater there, whether or not that is there.
+QString UpdaterPath();
+
+// UpdaterPath when something is there; empty when nothing is.
 QString UpdaterProgram();
 
 // Starts UpdaterProgram, without waiting and without arguments, when the
-// program closes after an update was accepted; nothing when there is none.
-// False when there is one and the system would not start it.
+// program closes after an update was accepted. False when there is none
+// (gone since the update was accepted) or the system would not start it.
 bool AggiornamentoApp();
 
 // Opens a web page or a prepared e-mail with the user's browser or mail

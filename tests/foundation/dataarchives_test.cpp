@@ -665,9 +665,11 @@ TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
     const QString sibling = ScAppPath + "MarbenoUpd";
     FakeLauncher fake;
 
-    EXPECT_TRUE(AggiornamentoApp()); // nothing to start is no failure
+    // Nothing to start (gone since the update was accepted) is a failure.
+    EXPECT_FALSE(AggiornamentoApp());
+    EXPECT_EQ(UpdaterPath(), sibling);
     WriteFile(ScAppPath + "AppUpdate", "not the bundle");
-    EXPECT_TRUE(AggiornamentoApp());
+    EXPECT_FALSE(AggiornamentoApp());
     EXPECT_TRUE(fake.started.isEmpty());
 
     WriteFile(sibling, "#!/bin/sh\n");
