@@ -38,7 +38,7 @@ const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca a
 // The rest of a row begun on the page before.
 bool Continues(const PageGrid *grid, int row)
 {
-    return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
+    return row >= 1 && row < grid->RowCount() && IsContinuation(grid->Cells(row));
 }
 
 // Where a grid row stands in the book: the chapter whose load read it and
