@@ -847,7 +847,7 @@ QString HitNotWhereTheRowBegins(TBoock &book)
         return text;
     };
     const QByteArray shown = compact(grid->Cell(BookCell::Voce, row));
-    if (grid->Cell(BookCell::Categoria, row) == "VOCEPART2" ||
+    if (IsContinuation(grid->Cells(row)) ||
         !compact(grid->Cell(BookCell::WholeText, row)).startsWith(shown))
         return QString::fromUtf8(grid->Cell(BookCell::Articolo, row) + ' ' + grid->Cell(BookCell::Sottoart, row));
     return {};
@@ -893,7 +893,7 @@ TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
             QStringList marks{QStringLiteral("%1:%2").arg(left ? "L" : "R").arg(grid->Row())};
             const PageGrid *right = book->StringGridLibroRight;
             if (left && grid->Row() == grid->RowCount() - 1 && right->RowCount() > 1 &&
-                right->Cell(BookCell::Categoria, 1) == "VOCEPART2") {
+                IsContinuation(right->Cells(1))) {
                 marks.append("R:1");
                 ++restsMarked;
             }
@@ -984,6 +984,55 @@ TEST_F(SampleListSearchTest, AWalkGoesRoundTheBookToFindWhatLiesBeforeItsStart)
         EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
         EXPECT_EQ(CurrentCode(*book), Trim(code));
         EXPECT_EQ(book->CurPage, page);
+    }
+}
+
+// A backward walk finds the rows that a forward walk finds, in the reverse
+// order, at every size of the pages: reached backwards, the chapter before
+// is laid out anew, and its last page may begin elsewhere than the page
+// kept from it on the left of the chapter after, which may show only the
+// rest of a row.
+TEST_F(SampleListSearchTest, ABackwardWalkFindsWhatAForwardWalkFinds)
+{
+    const auto walk = [&](const QByteArray &operation, const QByteArray &word) {
+        book->Send(BookCmdEndFind);
+        if (operation == "Avanti") {
+            book->MnuBeginClick();
+        } else {
+            book->MnuEndClick();
+            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
+        }
+        QStringList hits;
+        while (book->UfcTrovaVoci(operation, word, "0000") && hits.size() < 1000) {
+            const PageGrid *grid = book->ActiveGrid();
+            hits.append(QString::fromUtf8(Trim(grid->Cell(BookCell::Articolo, grid->Row())) + ' ' +
+                                          Trim(grid->Cell(BookCell::Sottoart, grid->Row()))));
+        }
+        return hits;
+    };
+    struct Case {
+        QSize size;
+        int zoom; // the zoom slider's position; -1 as the size sets it
+    };
+    const Case cases[] = {
+        {{1000, 700}, -1}, {{1000, 800}, -1}, {{800, 600}, -1}, {{1400, 900}, -1}, {{1000, 700}, 7},
+    };
+    for (const Case &c : cases) {
+        book->resize(c.size);
+        book->Send(BookCmdRelayout);
+        if (c.zoom >= 0) {
+            book->TrackBarFont->setValue(c.zoom);
+            book->TrackBarFontClick();
+        }
+        for (const QByteArray word : {"calcestruzzo", "muratura"}) {
+            const QString where =
+                QStringLiteral("%1x%2 zoom %3, %4").arg(c.size.width()).arg(c.size.height()).arg(c.zoom).arg(word);
+            const QStringList forwards = walk("Avanti", word);
+            EXPECT_EQ(forwards.size(), RowsHolding(word)) << where.toStdString();
+            QStringList backwards = walk("Precedente", word);
+            std::reverse(backwards.begin(), backwards.end());
+            EXPECT_EQ(backwards, forwards) << where.toStdString();
+        }
     }
 }
 
