@@ -156,7 +156,8 @@ private:
         return {*chapter, place.index.isEmpty() ? -1 : place.index.toInt()};
     }
 
-    // Past the book's end (start), the walk has come round to its start.
+    // Past the book's end (start), the walk has come round to its start
+    // (the row it began from, or beyond it).
     bool CameRound(std::pair<int, int> ordinal) const
     {
         return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
@@ -173,18 +174,23 @@ private:
     // change): a hit given already is passed over, and past the book's end
     // (start) the walk has come back to it. A row split over two pages is
     // a hit where it begins, its code drawn: its rest on the next page is
-    // passed over, which a backward walk meets first.
+    // passed over, which a backward walk meets first. Come round to the row
+    // it began from, the walk tests that row last: it stepped past it when
+    // it was the last hit, and a new text or new options may be there.
     void Test(PageGrid *grid, int row)
     {
         const RowPlace place = RowPlace::Of(grid, row);
         const std::pair<int, int> ordinal = Ordinal(place);
-        if (CameRound(ordinal)) {
+        const bool cameRound = CameRound(ordinal);
+        if (cameRound && ordinal != m_start) {
             m_over = true;
             return;
         }
         if (Continues(grid, row))
             return;
         m_read = ordinal;
+        if (cameRound)
+            m_over = true;
         if (!Holds(grid, row, place))
             return;
         if (!place.IsEmpty() && m_given.contains(place.Key())) {

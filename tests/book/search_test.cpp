@@ -987,6 +987,89 @@ TEST_F(SampleListSearchTest, AWalkGoesRoundTheBookToFindWhatLiesBeforeItsStart)
     }
 }
 
+// Clicks the row that shows an item's code where it begins, on the spread
+// shown: a click on the facing page turns to it first.
+bool StandOn(TBoock &book, const QByteArray &code)
+{
+    for (PageGrid *grid : {book.StringGridLibroLeft, book.StringGridLibroRight}) {
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (Trim(grid->Cell(BookCell::Articolo, row)) != code || IsContinuation(grid->Cells(row)))
+                continue;
+            const QPoint at = grid->CellRect(3, row).topLeft() + QPoint(5, 2);
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            if (book.ActiveGrid() != grid)
+                QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            return book.ActiveGrid() == grid && grid->Row() == row;
+        }
+    }
+    return false;
+}
+
+// A new text, or the same text with other options, is tested on the row
+// under the cursor too: the walk that has gone round the book comes back
+// to it before it says that the whole document holds nothing. The same
+// text sought again steps past the hit it stands on. Four hits of
+// "calcestruzzo" from the book start stand on item 01.06.006, which only
+// that row holds; whatever the reader does there, "01.06.006" is found.
+TEST_F(SampleListSearchTest, TheRowUnderTheCursorIsTestedForANewText)
+{
+    const auto turnThereAndBack = [&] {
+        if (book->ActiveSide == 1) {
+            book->sbtnAvantiClick(true);
+            book->sbtnIndietroClick(true);
+        } else {
+            book->sbtnIndietroClick(true);
+            book->sbtnAvantiClick(true);
+        }
+    };
+    // Out of the chapter and back to its first page; on to the item's page
+    // and onto the item.
+    const auto chapterThereAndBack = [&] {
+        book->MnuNextClick();
+        book->MnuPriorClick();
+        for (int turns = 0; turns < 50 && !StandOn(*book, "01.06.006"); ++turns)
+            book->sbtnAvantiClick(true);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> between;
+        const char *operation;
+        const char *options;
+    };
+    const Case cases[] = {
+        {"Avanti", [] {}, "Avanti", "0000"},
+        {"Precedente", [] {}, "Precedente", "0000"},
+        {"another option", [] {}, "Avanti", "0001"},
+        {"another option, back", [] {}, "Precedente", "1001"},
+        // Enter in the find dialog ends the search before it seeks.
+        {"Enter", [&] { book->Send(BookCmdEndFind); }, "Avanti", "0000"},
+        {"after a page button", turnThereAndBack, "Avanti", "0000"},
+        {"after a page button, back", turnThereAndBack, "Precedente", "0000"},
+        {"after a chapter command", chapterThereAndBack, "Avanti", "0000"},
+        {"after a chapter command, back", chapterThereAndBack, "Precedente", "0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        book->Send(BookCmdEndFind);
+        book->MnuBeginClick();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "calcestruzzo", "0000"));
+        ASSERT_EQ(CurrentCode(*book), "01.06.006");
+        c.between();
+        ASSERT_EQ(CurrentCode(*book), "01.06.006");
+        notifier.shown.clear();
+
+        EXPECT_TRUE(book->UfcTrovaVoci(c.operation, "01.06.006", c.options));
+        EXPECT_TRUE(notifier.shown.isEmpty());
+        EXPECT_EQ(CurrentCode(*book), "01.06.006");
+        // Sought again: nothing further, the reader left on it.
+        EXPECT_FALSE(book->UfcTrovaVoci(c.operation, "01.06.006", c.options));
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+        EXPECT_EQ(CurrentCode(*book), "01.06.006");
+    }
+}
+
 // A backward walk finds the rows that a forward walk finds, in the reverse
 // order, at every size of the pages: reached backwards, the chapter before
 // is laid out anew, and its last page may begin elsewhere than the page
