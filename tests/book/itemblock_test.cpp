@@ -195,59 +195,10 @@ TEST_F(ItemBlockTest, ActiveGridsCurrentRow)
     EXPECT_TRUE(aBlocco.isEmpty());
 }
 
-// Two items of the same article in different categories; the second is
-// long enough to be split between pages.
-class SplitItemTest : public BookFixture {
-protected:
-    void SetUp() override
-    {
-        BookFixture::SetUp();
-        list->AddNumberedCapitoli(3);
-        QByteArray longText;
-        for (int i = 0; i < 40; ++i)
-            longText += "parola" + QByteArray::number(i) + " ";
-        list->AddVoci({
-            {"001", "A", "X1", "m", 1, "Corta", false, 0},
-            {"001", "B", "X1", "m2", 2, longText, false, 0},
-        });
-        list->db.Exec("INSERT INTO Analisi (CATEGORIA, ARTICOLO, SOTTOART, COSTO, DESCRIZIONE) VALUES "
-                      "('A', 'X1', '', 'CA', 'di A'), ('B', 'X1', '', 'CB', 'di B')");
-        OpenBook();
-        for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
-            grid->resize(400, 35 + 10 * book->LineHeight); // ten lines a page
-        book->LoadeBook("001", "R", 0);
-    }
-};
-
-TEST_F(SplitItemTest, FoundByItsCategory)
-{
-    PageGrid *grid = book->StringGridLibroRight;
-    book->ActiveSide = 2;
-    QByteArrayList parts;
-    for (int page = 0; page < book->BookPages.size(); ++page) {
-        book->CurPage = page;
-        book->UfcLoadPagina(grid);
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QByteArray part = grid->Cell(BookCell::Categoria, row);
-            if (!part.startsWith("VOCEPART"))
-                continue;
-            parts.append(part);
-            grid->SetRow(row);
-            EXPECT_TRUE(book->SelectVoce()) << part.constData();
-            ASSERT_EQ(aBlocco.size(), 1);
-            EXPECT_EQ(aBlocco[0][0] + aBlocco[0][1] + aBlocco[0][27], "BX1m2") << part.constData();
-            ASSERT_EQ(aBloccoAnalisi.size(), 1);
-            EXPECT_EQ(aBloccoAnalisi[0][0] + aBloccoAnalisi[0][2], "BX1CB");
-        }
-    }
-    EXPECT_TRUE(parts.contains("VOCEPART1"));
-    EXPECT_TRUE(parts.contains("VOCEPART2"));
-}
-
 // Two items of the same article in two categories, the second so long that
-// it goes on over the last page of its chapter; the next chapter opened,
-// that page is kept on its left, beginning with the rest of the item.
-class KeptRestTest : public BookFixture {
+// it is split between pages and goes on over the last page of its chapter,
+// and a chapter after it.
+class SplitItemTest : public BookFixture {
 protected:
     void SetUp() override
     {
@@ -266,10 +217,6 @@ protected:
         OpenBook();
         for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
             grid->resize(400, 35 + 10 * book->LineHeight); // ten lines a page
-        OpenChapter("002");
-        // The kept page made active, its first row current.
-        book->sbtnIndietroClick(true);
-        QGuiApplication::clipboard()->setText("prima");
     }
 
     // The block's category, article, price and analysis line.
@@ -281,8 +228,37 @@ protected:
     }
 };
 
-TEST_F(KeptRestTest, TheRestOfAnItemOnAKeptPageIsThatItem)
+TEST_F(SplitItemTest, FoundByItsCategory)
 {
+    book->LoadeBook("001", "R", 0);
+    PageGrid *grid = book->StringGridLibroRight;
+    book->ActiveSide = 2;
+    QByteArrayList parts;
+    for (int page = 0; page < book->BookPages.size(); ++page) {
+        book->CurPage = page;
+        book->UfcLoadPagina(grid);
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QByteArray part = grid->Cell(BookCell::Categoria, row);
+            if (!part.startsWith("VOCEPART"))
+                continue;
+            parts.append(part);
+            grid->SetRow(row);
+            EXPECT_TRUE(book->SelectVoce()) << part.constData();
+            EXPECT_EQ(Block(), "B DUP.1 222 CB") << part.constData();
+        }
+    }
+    EXPECT_TRUE(parts.contains("VOCEPART1"));
+    EXPECT_TRUE(parts.contains("VOCEPART2"));
+}
+
+// Chapter 002 opened, the last page of 001 is kept on its left, beginning
+// with the rest of B's item.
+TEST_F(SplitItemTest, TheRestOfAnItemOnAKeptPageIsThatItem)
+{
+    OpenChapter("002");
+    // The kept page made active, its first row current.
+    book->sbtnIndietroClick(true);
+    QGuiApplication::clipboard()->setText("prima");
     PageGrid *left = book->StringGridLibroLeft;
     ASSERT_EQ(book->ActiveSide, 1);
     ASSERT_GT(left->RowCount(), 1);

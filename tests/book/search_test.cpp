@@ -735,6 +735,19 @@ protected:
         return rows;
     }
 
+    // Where a walk over the whole book begins, the last search ended: the
+    // book start forwards, the book's last row backwards.
+    void FromTheBooksEdge(const QByteArray &operation)
+    {
+        book->Send(BookCmdEndFind);
+        if (operation == "Avanti") {
+            book->MnuBeginClick();
+        } else {
+            book->MnuEndClick();
+            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
+        }
+    }
+
     // The code of an item of a chapter that no other row of the book holds.
     QByteArray UniqueCodeIn(const QByteArray &chapter)
     {
@@ -762,10 +775,7 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
     EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
 
     // Back from the last row of the book to its start: the same rows.
-    book->MnuEndClick();
-    PageGrid *right = book->StringGridLibroRight;
-    right->SetRow(right->RowCount() - 1);
-    book->Send(BookCmdEndFind);
+    FromTheBooksEdge("Precedente");
     EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
 }
 
@@ -873,13 +883,7 @@ TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
     const int expected = RowsHolding("calcestruzzo");
     int restsMarked = 0;
     for (const QByteArray operation : {"Avanti", "Precedente"}) {
-        book->Send(BookCmdEndFind);
-        if (operation == "Avanti") {
-            book->MnuBeginClick();
-        } else {
-            book->MnuEndClick();
-            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
-        }
+        FromTheBooksEdge(operation);
         QSet<QByteArray> rows;
         QStringList misplaced;
         while (book->UfcTrovaVoci(operation, "calcestruzzo", "0000") && rows.size() <= expected) {
@@ -1078,13 +1082,7 @@ TEST_F(SampleListSearchTest, TheRowUnderTheCursorIsTestedForANewText)
 TEST_F(SampleListSearchTest, ABackwardWalkFindsWhatAForwardWalkFinds)
 {
     const auto walk = [&](const QByteArray &operation, const QByteArray &word) {
-        book->Send(BookCmdEndFind);
-        if (operation == "Avanti") {
-            book->MnuBeginClick();
-        } else {
-            book->MnuEndClick();
-            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
-        }
+        FromTheBooksEdge(operation);
         QStringList hits;
         while (book->UfcTrovaVoci(operation, word, "0000") && hits.size() < 1000) {
             const PageGrid *grid = book->ActiveGrid();
