@@ -285,9 +285,12 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         failed = true;
     }
     // The list open before comes back: its files return to the work folder
-    // for the closing steps to read.
+    // for the closing steps to read. The list that failed is closed first:
+    // with the reader's state back, nothing that runs meanwhile (a re-layout
+    // the window's size asks for) reads it.
     bool restored = false;
     const auto putBack = [&] {
+        Try([&] { book->Send(BookCmdCloseDatabase); });
         restored = WorkFolderHeld && WorkFolderHeld->TakeBack();
         OpenedFile = previous;
         lblTitle->setText(previousTitle);
@@ -311,7 +314,6 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     const auto refuseNew = [&](const QString &why) {
         failure = why.isEmpty() ? QString() : Refused(cFile, NotAPriceList, why);
         failed = true;
-        Try([&] { book->Send(BookCmdCloseDatabase); });
         putBack();
         error = ReadBook(book, restored);
     };
