@@ -38,7 +38,7 @@ const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca a
 // The rest of a row begun on the page before.
 bool Continues(const PageGrid *grid, int row)
 {
-    return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
+    return row >= 1 && row < grid->RowCount() && IsContinuation(grid->Cells(row));
 }
 
 // Where a grid row stands in the book: the chapter whose load read it and
@@ -84,10 +84,11 @@ public:
     {
         const PageGrid *active = m_book.ActiveGrid();
         m_start = Ordinal(RowPlace::Of(active, active->Row()));
+        m_read = m_start;
         // Forwards from the rest of a row, the walk comes round to where
-        // the row begins last.
-        if (m_forwards && Continues(active, active->Row()))
-            ++m_start.second;
+        // the row begins last; backwards, it has still to read the row.
+        if (Continues(active, active->Row()))
+            ++(m_forwards ? m_start : m_read).second;
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
             Rows(m_near, Start(m_near));
             Rows(m_far, First(m_far));
@@ -155,7 +156,8 @@ private:
         return {*chapter, place.index.isEmpty() ? -1 : place.index.toInt()};
     }
 
-    // Past the book's end (start), the walk has come round to its start.
+    // Past the book's end (start), the walk has come round to its start
+    // (the row it began from, or beyond it).
     bool CameRound(std::pair<int, int> ordinal) const
     {
         return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
@@ -172,15 +174,24 @@ private:
     // change): a hit given already is passed over, and past the book's end
     // (start) the walk has come back to it. A row split over two pages is
     // a hit where it begins, its code drawn: its rest on the next page is
-    // passed over, which a backward walk meets first.
+    // passed over, which a backward walk meets first. Come round to the row
+    // it began from, the walk tests that row last: it stepped past it when
+    // it was the last hit, and a new text or new options may be there.
     void Test(PageGrid *grid, int row)
     {
         const RowPlace place = RowPlace::Of(grid, row);
-        if (CameRound(Ordinal(place))) {
+        const std::pair<int, int> ordinal = Ordinal(place);
+        const bool cameRound = CameRound(ordinal);
+        if (cameRound && ordinal != m_start) {
             m_over = true;
             return;
         }
-        if (Continues(grid, row) || !Holds(grid, row, place))
+        if (Continues(grid, row))
+            return;
+        m_read = ordinal;
+        if (cameRound)
+            m_over = true;
+        if (!Holds(grid, row, place))
             return;
         if (!place.IsEmpty() && m_given.contains(place.Key())) {
             m_over = m_wrapped;
@@ -254,8 +265,23 @@ private:
             Turn();
         else
             Open(node);
+        if (!m_forwards)
+            RowsNotRead(m_near);
         Rows(m_far, First(m_far));
         return true;
+    }
+
+    // Backwards, the chapter before opens at its end laid out anew, on
+    // pages that may begin elsewhere than the page kept from it, which the
+    // walk has read: its last page may hold the beginning of a row that
+    // the kept page showed only the rest of. Its rows that the walk has
+    // not read yet are read.
+    void RowsNotRead(PageGrid *grid)
+    {
+        for (int row = grid->RowCount() - 1; row >= 1 && !Over(); --row) {
+            if (Ordinal(RowPlace::Of(grid, row)) < m_read)
+                Test(grid, row);
+        }
     }
 
     // The book start, or the last chapter at its end.
@@ -312,6 +338,9 @@ private:
     QHash<QByteArray, int> m_chapters;
     QHash<QByteArray, bool> &m_verdicts;
     std::pair<int, int> m_start;
+    // Backwards, the place of the last row read: the rows before it are
+    // still to be read.
+    std::pair<int, int> m_read;
     Pacing m_pacing;
     bool m_wrapped = false;
     bool m_found = false;

@@ -169,8 +169,15 @@ public:
     void UfcCalcoloPagine();
     // The widths the rows are laid out at, given to both page grids.
     void UseColumns(const PageColumns &columns);
-    // The columns the rows of BookRows take on the page at a font size.
-    PageColumns ColumnsAt(int size);
+    // The columns the rows of BookRows take on the page at a font size,
+    // the outliers left out of the measure.
+    PageColumns ColumnsAt(int size, const Outliers &outliers = {});
+    // What the columns are measured with at a font size besides the rows:
+    // the widths of the header captions, and which code a row shows.
+    ColumnTexts ColumnTextsAt(int size);
+    // measure(regular, bold) with the page's font at a size.
+    template <typename Measure>
+    auto MeasureAt(int size, Measure measure);
     void UfcLoadPagina(PageGrid *Grid);
     void RidimensionaLibro();
     void SetZoomFontEP(bool AutoFit);

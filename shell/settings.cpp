@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <array>
 
 namespace Settings {
@@ -315,7 +314,7 @@ OptionsSettings ReadOptions(TDateTime today)
     o.Documento = Read(ini, O::Documento);
     o.CtrlFormaleUp = Read(ini, O::CtrlFormaleUp);
     o.SaveAuto = Read(ini, O::SaveAuto);
-    o.SaveMinuti = std::clamp(Read(ini, O::SaveMinuti), 1, 60);
+    o.SaveMinuti = Read(ini, O::SaveMinuti);
     o.SaveAutoFile = Read(ini, O::SaveAutoFile);
     o.DirEditLavori = Read(ini, O::DirEditLavori);
     o.DirEditTariffe = Read(ini, O::DirEditTariffe);

@@ -411,6 +411,33 @@ TEST_F(HostileTest, HostileArchivesAreRefusedBeforeAnythingIsShown)
         Run(c);
 }
 
+// A link left in the work folder (to a folder elsewhere) is set aside with
+// the rest of the folder before the next list is unpacked: an entry on its
+// way lands in the work folder, never where the link leads.
+TEST_F(HostileTest, ALinkLeftInTheWorkFolderIsNeverFollowed)
+{
+    const auto zipped = [](const QByteArray &list) {
+        return QList<ZipEntry>{{"fuori/x.txt", "dentro"}, {"Tariffa.trf", list}};
+    };
+    Run({"a first list", Zip(zipped), Expect::Opens, {}, "trf"});
+    ASSERT_TRUE(window->WorkFolderHeld);
+    const QString work = window->WorkFolderHeld->Path();
+    const QString elsewhere = data.filePath("altrove");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile outside(elsewhere + "/x.txt");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("fuori");
+    outside.close();
+    ASSERT_TRUE(QDir(work + "/fuori").removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, work + "/fuori"));
+
+    Run({"the next list", Zip(zipped), Expect::Opens, {}, "trf"});
+    EXPECT_EQ(ReadAll(elsewhere + "/x.txt"), "fuori");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"x.txt"});
+    EXPECT_FALSE(QFileInfo(work + "/fuori").isSymLink());
+    EXPECT_EQ(ReadAll(work + "/fuori/x.txt"), "dentro");
+}
+
 // Only regular files are read: a pipe, a folder or a device gets the
 // invalid-file warning at once.
 TEST_F(HostileTest, OnlyRegularFilesAreOpened)
