@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "clipunit.h"
+#include "filelock.h"
 #include "numbers.h"
 #include "safefile.h"
 
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -59,11 +61,30 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
 // one takes milliseconds.
 constexpr int LockWaitMs = 5000;
 
-// True when the text of a lock file, as QLockFile writes it (the process
-// number on its first line, the machine's name on its third), names a
-// process that lives, or one on another machine, which cannot be told from
-// here.
-bool NamesALivingProcess(const QByteArray &text)
+// A copy holds the lock for one read and write of the settings file. A lock
+// of another machine, whose process cannot be asked from here, is taken for
+// that machine's living copy's only while it is younger than this; an older
+// one was left by a copy that died there.
+constexpr qint64 ForeignLockLifeMs = 30000;
+
+// How long ago the open file was last written, in milliseconds; below 0
+// for a time to come (the clocks of two machines differ), which the callers
+// count as far from now as a time gone.
+qint64 AgeMs(int fd)
+{
+    struct stat file;
+    struct timespec now;
+    if (::fstat(fd, &file) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return 0;
+    return (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000 + (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
+}
+
+// True when the open lock file, whose text is as QLockFile writes it (the
+// process number on its first line, the machine's name on its third), may
+// be a living copy's: it names a process of this machine that lives, or it
+// is another machine's and recent; that machine's process cannot be asked
+// from here.
+bool NamesALivingProcess(int fd, const QByteArray &text)
 {
     const QList<QByteArray> lines = text.split('\n');
     bool number = false;
@@ -71,7 +92,7 @@ bool NamesALivingProcess(const QByteArray &text)
     if (!number || pid <= 0 || lines.size() < 3)
         return false;
     if (!lines[2].isEmpty() && QString::fromUtf8(lines[2]) != QSysInfo::machineHostName())
-        return true;
+        return std::abs(AgeMs(fd)) < ForeignLockLifeMs;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -90,13 +111,8 @@ bool MayBeHeld(int fd)
 {
     const QByteArray text = LockText(fd);
     if (!text.isEmpty())
-        return NamesALivingProcess(text);
-    struct stat file;
-    struct timespec now;
-    if (::fstat(fd, &file) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
-        return true;
-    const qint64 ageNs = (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - file.st_mtim.tv_nsec);
-    return ageNs > -1000000000 && ageNs < 1000000000;
+        return NamesALivingProcess(fd, text);
+    return std::abs(AgeMs(fd)) < 1000;
 }
 
 // Removes the lock file at path when no living copy holds it, and tells
@@ -122,7 +138,7 @@ bool RemoveDeadLock(const QString &path)
         return ::unlink(name.constData()) == 0;
     if (!S_ISREG(entry.st_mode))
         return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenLockFile(path, O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     // A lock that looks held is left alone before its system lock is tried:
@@ -283,7 +299,7 @@ void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByt
     if (section.isEmpty() || key.isEmpty())
         return;
     Set(section, key, value);
-    Save();
+    Rewrite();
 }
 
 void LockedIniFile::WriteStrings(QByteArrayView section, const QList<std::pair<QByteArray, QByteArray>> &values)
@@ -294,6 +310,17 @@ void LockedIniFile::WriteStrings(QByteArrayView section, const QList<std::pair<Q
         if (!key.isEmpty())
             Set(section, key, value);
     }
+    Rewrite();
+}
+
+void LockedIniFile::Rewrite() const
+{
+    // What was read may be older than what the holder is about to write:
+    // writing it would drop the holder's change.
+    if (HeldByAnother())
+        throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: %1\n"
+                                      "Un'altra copia del programma lo tiene bloccato da troppo tempo.")
+                           .arg(m_path));
     Save();
 }
 
@@ -353,6 +380,7 @@ IniLock::IniLock(const QString &iniPath)
         if (!RemoveDeadLock(path))
             QThread::msleep(20);
     }
+    m_heldByAnother = !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
 }
 
 IniLock::~IniLock() = default;

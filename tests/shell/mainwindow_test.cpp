@@ -1,10 +1,13 @@
 #include "clickpanel.h"
 #include "dataarchives.h"
 #include "extend.h"
+#include "filelock.h"
+#include "inifile.h"
 #include "fakenotifier.h"
 #include "global.h"
 #include "looks.h"
 #include "qtprint.h"
+#include "settings.h"
 #include "settingsfile.h"
 #include "tboock.h"
 #include "umain.h"
@@ -23,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -137,6 +144,28 @@ TEST_F(MainWindowTest, AWorkFolderLeftBehindIsToldAndTheClosingGoesOn)
     EXPECT_TRUE(SettingsText().contains("[RECENTI]\n01=/prezzari/x.trf\n"));
     EXPECT_FALSE(window->BookFrame->Db.IsOpen());
     EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir()); // what the link leads to is left alone
+}
+
+// A settings lock that another machine left a while ago (its copy died
+// there) holds up no write: closing takes it over, writes the look and the
+// recent list, and leaves no lock behind.
+TEST_F(MainWindowTest, ClosingTakesOverALockAnotherMachineLeft)
+{
+    Start();
+    const QString lock = ScDataPath + "Librenza.ini.lock";
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4242\nlibrenza\naltro-pc\n");
+    }
+    const struct timespec minuteAgo[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), minuteAgo, 0), 0);
+    window->OpenedFile = "/prezzari/x.trf";
+    window->close();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadString("RECENTI", "01", ""), "/prezzari/x.trf");
+    EXPECT_EQ(ini.ReadString("INTERFACCIA", "Style", ""), "1");
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsDoNotStopTheClosing)
