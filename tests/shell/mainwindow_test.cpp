@@ -236,6 +236,38 @@ TEST_F(MainWindowTest, AFailedDataArchiveIsToldAndSetAside)
     TFrmAvvio::SplashTimeScale = 1;
 }
 
+// No message waits for its OK while this copy holds a lock that another
+// copy may need: the settings' lock (a settings file that cannot be
+// written, told as the window shows) or the data archives' (an archive
+// that cannot be applied).
+TEST_F(MainWindowTest, NoLockIsHeldWhileAMessageIsUp)
+{
+    class LockWatch : public FakeNotifier {
+    public:
+        void Warning(const QString &title, const QString &text) override
+        {
+            FileLock archives(ScDataPath + "update.lock");
+            if (QFileInfo::exists(SettingsPath() + ".lock") || archives.Lock() != FileLock::Outcome::Held)
+                heldWhile.append(text);
+            FakeNotifier::Warning(title, text);
+        }
+        QStringList heldWhile;
+    };
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "update"));
+    QFile broken(ScDataPath + "update/Prezzari.zip");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no zip archive at all");
+    broken.close();
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
+    const QScopedValueRollback<bool> splash(TFrmAvvio::ShowSplash, true);
+    const QScopedValueRollback<double> pace(TFrmAvvio::SplashTimeScale, 0);
+    LockWatch notifier;
+    Start();
+    window->close();
+    EXPECT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.heldWhile, QStringList());
+}
+
 TEST_F(MainWindowTest, PagesAndTheSideMenu)
 {
     Start();
