@@ -127,6 +127,18 @@ public:
         return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
                m_process.exitCode() == 0;
     }
+    // Sends the signal again and again, a millisecond apart, until the
+    // program ends (within ms); true when it ended well.
+    bool EndedUnder(int number, int ms = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do
+            Signal(number);
+        while (!m_process.waitForFinished(1) && clock.elapsed() < ms);
+        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
     void Kill()
     {
         m_process.kill(); // SIGKILL: the copy leaves everything behind
@@ -302,6 +314,28 @@ TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
         EXPECT_FALSE(QFile::exists(folder + ".lock"));
         EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
         EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
+    }
+}
+
+// Ctrl+C pressed again and again: the first closes the program as its
+// close button does, and the others, while it closes, do not cut its
+// ending short.
+TEST(Copies, CtrlCPressedAgainAndAgainClosesTheProgramWell)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString list = data.filePath("list.elbz");
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
+    const QString temp = data.filePath("Temp/");
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Program program(data.path(), {list});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FolderOf(temp, program).isEmpty(); }, 60000));
+        const QString folder = FolderOf(temp, program);
+
+        EXPECT_TRUE(program.EndedUnder(SIGINT));
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
     }
 }
 
