@@ -57,10 +57,6 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
     return true;
 }
 
-// How long a change waits for another copy's change of the settings file:
-// one takes milliseconds.
-constexpr int LockWaitMs = 5000;
-
 // A copy holds the lock for one read and write of the settings file. A lock
 // of another machine, whose process cannot be asked from here, is taken for
 // that machine's living copy's only while it is younger than this; an older
@@ -364,7 +360,7 @@ void IniFile::Save() const
         throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: ") + m_path);
 }
 
-IniLock::IniLock(const QString &iniPath)
+IniLock::IniLock(const QString &iniPath, int waitMs)
 {
     // Anything but a regular file in the lock's place is not used: the
     // change goes on without the lock.
@@ -375,7 +371,7 @@ IniLock::IniLock(const QString &iniPath)
     // A lock is stale only when the copy it names is gone, never by its age
     // alone: a living copy's lock is never taken from it.
     m_lock->setStaleLockTime(0);
-    const QDeadlineTimer deadline(LockWaitMs);
+    const QDeadlineTimer deadline(waitMs);
     while (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
         if (!RemoveDeadLock(path))
             QThread::msleep(20);
@@ -383,7 +379,21 @@ IniLock::IniLock(const QString &iniPath)
     m_heldByAnother = !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
 }
 
+bool IniLock::Held() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
 IniLock::~IniLock() = default;
+
+void RemoveLeftSettingsCopies(const QString &iniPath)
+{
+    // What is left can wait for the next start: the start does not wait
+    // for a copy that keeps the lock.
+    const IniLock lock(iniPath, 200);
+    if (lock.Held())
+        RemoveLeftCopiesOf(iniPath);
+}
 
 LockedIniFile::LockedIniFile(const QString &path)
     : IniLock(path), IniFile(path)

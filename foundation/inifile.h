@@ -70,7 +70,7 @@ protected:
 // The lock of a settings file, held while the object lives: the file
 // "<settings file>.lock" beside it. A lock that no living copy holds (left
 // by a copy that died, on this machine or, a while ago, on another; garbage;
-// a link) is taken over at once. It waits a few seconds for a living
+// a link) is taken over at once. It waits a while (waitMs) for a living
 // holder, and when that holder keeps it longer (it hangs, or is stopped),
 // the lock is HeldByAnother. When it cannot be had otherwise (the folder
 // cannot be written, something other than a regular file stands in its
@@ -78,11 +78,16 @@ protected:
 // file reports itself.
 class IniLock {
 public:
-    explicit IniLock(const QString &iniPath);
+    // How long a change waits for another copy's change of the settings
+    // file: one takes milliseconds.
+    static constexpr int WaitMs = 5000;
+
+    explicit IniLock(const QString &iniPath, int waitMs = WaitMs);
     ~IniLock();
     IniLock(const IniLock &) = delete;
     IniLock &operator=(const IniLock &) = delete;
 
+    bool Held() const;
     bool HeldByAnother() const { return m_heldByAnother; }
 
 private:
@@ -121,3 +126,9 @@ private:
     // Rewrites the file from memory.
     void Rewrite() const;
 };
+
+// Removes what saves of the settings file at iniPath killed midway left
+// beside it. Copies save it only while they hold its lock: the lock is taken
+// first, so that a save in progress is never taken for one left; when it
+// cannot be had at once, nothing is removed.
+void RemoveLeftSettingsCopies(const QString &iniPath);

@@ -475,6 +475,44 @@ TEST_F(IniFileTest, CopiesWritingAtOnceLoseNoKey)
     }
 }
 
+// What saves killed midway left beside the settings file goes, and only
+// that: not another file's, nor one that a copy saves while it holds the
+// lock. Beside a settings file that is a link, the saves are beside the
+// file it leads to.
+TEST_F(IniFileTest, LeftCopiesOfSavesGoUnderTheLock)
+{
+    const auto make = [](const QString &file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[S]\nA=mezzo\n");
+    };
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    writeFile("[S]\nA=1\n");
+    for (const char *name : {"Librenza.ini.incompleto-AbC123", "Librenza.ini.incompleto-9zZ000", "Altro.ini.incompleto-AbC123",
+                             "Librenza.ini.incompleto-AbC", "Librenza.ini.incompleto-AbC1234"})
+        ASSERT_NO_FATAL_FAILURE(make(dir.filePath(name)));
+    {
+        SCOPED_TRACE("a copy holds the lock");
+        OtherCopy holder("IniFileOtherCopy.HoldsTheLock", {{"LIBRENZA_INI_PATH", path}});
+        RemoveLeftSettingsCopies(path);
+        EXPECT_TRUE(QFile::exists(path + ".incompleto-AbC123"));
+        EXPECT_TRUE(holder.Quit());
+    }
+    RemoveLeftSettingsCopies(path);
+    EXPECT_EQ(names(dir.path()), QStringList({"Altro.ini.incompleto-AbC123", "Librenza.ini",
+                                              "Librenza.ini.incompleto-AbC", "Librenza.ini.incompleto-AbC1234"}));
+    EXPECT_EQ(fileText(), "[S]\nA=1\n");
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::rename(path, elsewhere.filePath("mine.ini")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("mine.ini"), path));
+    ASSERT_NO_FATAL_FAILURE(make(elsewhere.filePath("mine.ini.incompleto-AbC123")));
+    RemoveLeftSettingsCopies(path);
+    EXPECT_EQ(names(elsewhere.path()), QStringList{"mine.ini"});
+}
+
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)
 {
     writeFile("[S]\nA=old\n");

@@ -339,6 +339,30 @@ TEST(Copies, CtrlCPressedAgainAndAgainClosesTheProgramWell)
     }
 }
 
+// What saves of the settings file and of the cached pictures left when
+// their program was killed goes at the next start.
+TEST(Copies, LeftCopiesOfKilledSavesGoAtTheNextStart)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    ASSERT_TRUE(QDir().mkpath(data.filePath("Bitmap")));
+    const QStringList left = {data.filePath("Librenza.ini.incompleto-AbC123"),
+                              data.filePath("Bitmap/S1_1_0_none.incompleto-AbC123")};
+    for (const QString &path : left) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a metà");
+    }
+    Program program(data.path(), {});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::none_of(left.begin(), left.end(), [](const QString &p) { return QFileInfo::exists(p); }); },
+        30000));
+    EXPECT_TRUE(program.Running());
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.Ended());
+}
+
 // Ctrl+C in the terminal while a data archive is unpacked at start: the
 // program, not unzip, hears it; the archive is applied in full and the
 // program closes well, instead of the archive being set aside as broken.
