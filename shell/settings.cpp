@@ -176,15 +176,17 @@ QByteArray ReadMainSettings()
 UpdateSchedule ReadUpdateSchedule(TDateTime today)
 {
     using namespace Settings;
-    LockedIniFile ini(SettingsPath());
     UpdateSchedule schedule;
-    schedule.last = Read(ini, MainShow::Update, today);
-    schedule.ask = Read(ini, MainShow::Notifica) == 1;
-    schedule.frequency = Read(ini, MainShow::Frequenza);
     try {
+        LockedIniFile ini(SettingsPath());
+        schedule.last = Read(ini, MainShow::Update, today);
+        schedule.ask = Read(ini, MainShow::Notifica) == 1;
+        schedule.frequency = Read(ini, MainShow::Frequenza);
         WriteText(ini, Keys::UpdateModulo, MainShow::ModuloValue);
         WriteText(ini, Keys::UpdateFile, MainShow::FileValue);
     } catch (const AppError &e) {
+        // Told once the lock is let go: another copy's change need not wait
+        // for the message's OK.
         SettingsNotSaved(e);
     }
     return schedule;

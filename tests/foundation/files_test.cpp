@@ -348,6 +348,31 @@ TEST(FilesTest, CopyRegularFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 }
 
+// Another running copy may be saving a file while this one removes what
+// saves killed midway left: the new file it writes stays, and its save ends
+// well; one that nobody writes any more goes.
+TEST(FilesTest, LeftCopiesGoAndCopiesInProgressStay)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("sorgente");
+    const QByteArray bytes = QByteArray("prezzario ").repeated(300000); // three pieces
+    touch(source, bytes);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Bitmap")));
+    touch(dir.filePath("Bitmap/S1_1_0_none.incompleto-AbC123"), "lasciata");
+    const QString dest = dir.filePath("Bitmap/F1_4_2_217346");
+    int removals = 0;
+    EXPECT_EQ(CopyRegularFile(source, dest, [&](qint64, qint64) {
+                  RemoveLeftCopies(dir.path());
+                  ++removals;
+                  return true;
+              }),
+              CopyResult::Done);
+    EXPECT_EQ(removals, 3);
+    EXPECT_EQ(readAll(dest), bytes);
+    EXPECT_EQ(QDir(dir.filePath("Bitmap")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"F1_4_2_217346"});
+}
+
 TEST(FilesTest, CopyRegularFileOntoAFullDisk)
 {
     SmallFilesystem fs(256);

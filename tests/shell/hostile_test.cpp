@@ -7,6 +7,7 @@
 #include "fakenotifier.h"
 #include "global.h"
 #include "panel.h"
+#include "pricelistschema.h"
 #include "qtprint.h"
 #include "sqlite/sqlitedb.h"
 #include "synthetic.h"
@@ -287,6 +288,16 @@ TEST_F(HostileTest, SchemaChangesAreRefusedAtTheOpening)
         {"a database of something else",
          Sql({"DROP TABLE Dati", "DROP TABLE Capitoli", "DROP TABLE Voci"}), Expect::Refused,
          {NotAPriceList, "manca la tabella"}},
+        // Every item's "rowid" 1: read for the row numbers, each would be
+        // taken for every other.
+        {"items whose column rowid reads 1, without chapters",
+         Sql({"ALTER TABLE Voci ADD COLUMN rowid INTEGER", "UPDATE Voci SET rowid = 1, MANUFATTO = ''"}),
+         Expect::Refused, {NotAPriceList, "la colonna Voci.rowid nasconde i numeri di riga"}},
+        {"items without row numbers",
+         Sql({"ALTER TABLE Voci RENAME TO V2",
+              QByteArray(PriceListSchema::Voci).replace(" AUTOINCREMENT", "") + " WITHOUT ROWID",
+              "INSERT INTO Voci SELECT * FROM V2", "DROP TABLE V2"}),
+         Expect::Refused, {NotAPriceList, "la tabella Voci non ha i numeri di riga"}},
     };
     for (const Case &c : cases)
         Run(c);

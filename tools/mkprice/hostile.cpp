@@ -1,6 +1,8 @@
 #include "hostile.h"
 
 #include "dbfwriter.h"
+#include "pricelistschema.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QRandomGenerator>
 
@@ -39,7 +41,28 @@ std::vector<DbaseFile> BlankItems()
     return {{QStringLiteral("F2A000.DBF"), table}, {QStringLiteral("riempimento.bin"), padding}};
 }
 
+void RowidColumn(SqliteDb &db)
+{
+    PriceListSchema::CreateTables(db);
+    db.Exec("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 2997) "
+            "INSERT INTO Capitoli (CHIAVE, N_ORDINE, COD_MANU, DES_MANU, CORPO) "
+            "SELECT i, printf('%04d', i), '', '', 0 FROM n");
+    db.Exec("ALTER TABLE Voci ADD COLUMN rowid INTEGER");
+    db.Exec("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO Voci (ID, SELEZIONE, CATEGORIA, ARTICOLO, MANUFATTO, RIGA_EDIT, DESCRIZIONE, TIPO_ART, "
+            "U_M, PREZZO, MANODOPERA, rowid) "
+            "SELECT i, 0, 'A', printf('%06d', i), '', '', 'Scavo di sbancamento', "
+            "0, 'm3', 12.5, 0, 1 FROM n");
+}
+
 } // namespace
+
+std::function<void(SqliteDb &)> HostileList(const QString &kind)
+{
+    if (kind == QStringLiteral("colonna-rowid"))
+        return RowidColumn;
+    return {};
+}
 
 std::vector<DbaseFile> HostileArchive(const QString &kind)
 {

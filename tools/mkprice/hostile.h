@@ -7,11 +7,21 @@
 //  - "righe-vuote": 13,000,000 blank items of 32 bytes beside 4.2 MB of
 //    random padding (an archive of about 4.6 MB, which may unpack to a
 //    hundred times its size).
+// And a list the program refuses, packed as a ".trf" holds a database:
+//  - "colonna-rowid": 100,000 items without chapters beside a column
+//    "rowid" that reads 1 in every row (an archive of about 600 KB
+//    holding a database of 7 MB).
 
 #include "dbaseexport.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
+
+class SqliteDb;
 
 // The archive's files; empty for a kind that is none of the above.
 std::vector<DbaseFile> HostileArchive(const QString &kind);
+// Fills an empty database with the list's tables; empty for a kind that is
+// no such list.
+std::function<void(SqliteDb &)> HostileList(const QString &kind);

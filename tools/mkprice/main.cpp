@@ -10,9 +10,9 @@
 //            --dbase (the old format: dBase tables in a zip archive)
 //            --zero-width FIELD[,FIELD...] (with --dbase: those fields 0
 //            bytes wide, a damaged list the program refuses)
-//   mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf
-//            (an old-format archive that packs small and reads long, for
-//            the bench: see hostile.h)
+//   mkprice --hostile prezzo-memo|righe-vuote|colonna-rowid --out OUT.trf
+//            (an old-format archive that packs small and reads long, or a
+//            list the program refuses, for the bench: see hostile.h)
 //
 // Prints one JSON line with the counts of what was written.
 
@@ -51,7 +51,7 @@ struct Options {
                          "FIELD,...]]\n"
                          "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
                          "[--elbz | --dbase [--zero-width FIELD,...]]\n"
-                         "     mkprice --hostile prezzo-memo|righe-vuote --out OUT.trf\n",
+                         "     mkprice --hostile prezzo-memo|righe-vuote|colonna-rowid --out OUT.trf\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -76,7 +76,8 @@ Options ReadOptions(const QCoreApplication &app)
                         "ha (un prezzario danneggiato)."),
          QStringLiteral("campi")},
         {QStringLiteral("hostile"),
-         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo: prezzo-memo o righe-vuote."),
+         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo (prezzo-memo o righe-vuote) o "
+                        "un prezzario che il programma rifiuta (colonna-rowid)."),
          QStringLiteral("tipo")},
     });
     parser.process(app);
@@ -139,9 +140,13 @@ QByteArray ReadFile(const QString &path)
 int Run(const Options &options)
 {
     if (!options.hostile.isEmpty()) {
+        if (const auto fill = HostileList(options.hostile)) {
+            WriteOutputFile(options.out, OutputKind::Packed, fill);
+            return 0;
+        }
         std::vector<DbaseFile> files = HostileArchive(options.hostile);
         if (files.empty())
-            Usage(QStringLiteral("--hostile vuole prezzo-memo o righe-vuote"));
+            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote o colonna-rowid"));
         WriteArchive(options.out, std::move(files));
         return 0;
     }
