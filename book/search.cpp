@@ -15,14 +15,13 @@
 #include "notifier.h"
 #include "pacing.h"
 #include "pagegrid.h"
+#include "readerstate.h"
 #include "searchtext.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <optional>
 
@@ -348,85 +347,6 @@ private:
 };
 
 } // namespace
-
-// What the reader sees: the pages, the spread, the current row, the chapter
-// loaded and the chapter tree. A walk that ends without a new hit puts it
-// back as it was.
-class TBoock::ReaderState {
-public:
-    explicit ReaderState(TBoock &book)
-        : m_rows(book.BookRows)
-        , m_pages(book.BookPages)
-        , m_columns(book.Columns)
-        , m_fontSize(book.BaseFontSize)
-        , m_index{book.IndexRows1, book.IndexRows2, book.IndexRows3}
-        , m_pictures(book.iSponsorA4)
-        , m_counter(book.TrackBarPagine)
-        , m_curPage(book.CurPage)
-        , m_activeSide(book.ActiveSide)
-        , m_rowCounter(book.RowCounter)
-        , m_lastCode(book.LastCode)
-        , m_lastSide(book.LastSide)
-        , m_lastMode(book.LastMode)
-        , m_loadedFrom(book.m_loadedFrom)
-        , m_left(book.StringGridLibroLeft->SaveState())
-        , m_right(book.StringGridLibroRight->SaveState())
-        , m_node(book.TreeViewCapitoli->currentItem())
-        , m_scroll(book.TreeViewCapitoli->verticalScrollBar()->value())
-    {
-        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it)
-            m_expanded.append((*it)->isExpanded());
-    }
-
-    void Restore(TBoock &book) const
-    {
-        book.BookRows = m_rows;
-        book.BookPages = m_pages;
-        // A chapter the walk went through may have lowered the font.
-        if (book.BaseFontSize != m_fontSize)
-            book.UseFontSize(m_fontSize);
-        book.UseColumns(m_columns);
-        book.IndexRows1 = m_index[0];
-        book.IndexRows2 = m_index[1];
-        book.IndexRows3 = m_index[2];
-        book.iSponsorA4 = m_pictures;
-        book.TrackBarPagine = m_counter;
-        book.CurPage = m_curPage;
-        book.ActiveSide = m_activeSide;
-        book.RowCounter = m_rowCounter;
-        book.LastCode = m_lastCode;
-        book.LastSide = m_lastSide;
-        book.LastMode = m_lastMode;
-        book.m_loadedFrom = m_loadedFrom;
-        book.StringGridLibroLeft->RestoreState(m_left);
-        book.StringGridLibroRight->RestoreState(m_right);
-        QTreeWidget *tree = book.TreeViewCapitoli;
-        tree->setCurrentItem(m_node);
-        qsizetype i = 0;
-        for (QTreeWidgetItemIterator it(tree); *it && i < m_expanded.size(); ++it)
-            (*it)->setExpanded(m_expanded[i++]);
-        tree->verticalScrollBar()->setValue(m_scroll);
-        if (book.isVisible())
-            book.ActiveGrid()->setFocus();
-    }
-
-private:
-    BookRowList m_rows;
-    BookPageList m_pages;
-    PageColumns m_columns;
-    int m_fontSize;
-    BookRowList m_index[3];
-    ImageList m_pictures;
-    PageCounter m_counter;
-    int m_curPage, m_activeSide, m_rowCounter;
-    QByteArray m_lastCode, m_lastSide;
-    int m_lastMode;
-    int m_loadedFrom;
-    PageGrid::State m_left, m_right;
-    QTreeWidgetItem *m_node;
-    QList<bool> m_expanded;
-    int m_scroll;
-};
 
 void TBoock::sbtnCercaClick()
 {

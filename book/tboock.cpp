@@ -103,8 +103,10 @@ void TBoock::ConnectHandlers()
     }
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
+    // A book hidden under another page is laid out when it shows again,
+    // and then only when its size has changed meanwhile.
     connect(&m_settle, &QTimer::timeout, this, [this] {
-        if (PnlResize->size() != m_laidOutSize)
+        if (isVisible() && PnlResize->size() != m_laidOutSize)
             Relayout();
     });
     PnlResize->installEventFilter(this);

@@ -290,6 +290,9 @@ public:
 
     BookHost &Host() { return m_host; }
 
+    // What the reader sees, kept to be shown again (readerstate.h).
+    class ReaderState;
+
 signals:
     // A search has ended: a close asked for while its walk ran can be done.
     void SearchEnded();
@@ -326,8 +329,6 @@ private:
     void JumpCloseToEnd();
     void StepZoom(int steps);
     void UfcSwichPagine(PageGrid *Target, PageGrid *Source);
-    // What the reader sees, kept while a search walk runs.
-    class ReaderState;
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
@@ -354,7 +355,8 @@ private:
     // walk, once the walk stops.
     void Relayout();
     // Every size change of the book area, the window system's resizes and
-    // maximising included, lays the pages out again once the size settles.
+    // maximising included, lays the pages out again once the size settles
+    // and the book is on screen.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The data role in which a tree node keeps its ChapterList index.
