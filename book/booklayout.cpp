@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -62,14 +63,14 @@ QList<LongCleaned> &LongCleanedTexts()
     return kept;
 }
 
-// The widest of the figures (codes, prices or labour shares) of a price
+// The widths of the figures (codes, prices or labour shares) of a price
 // list. They are digits in a few patterns ("0.000,00", "00,00", "---",
 // "A00.00.000.b"): in a font whose digits are all as wide, as the book's
 // are, the figures of one pattern are as wide, and each pattern is
 // measured once.
-class WidestFigure {
+class FigureWidths {
 public:
-    explicit WidestFigure(const TextMeasurer &measurer) : m_measurer(measurer)
+    explicit FigureWidths(const TextMeasurer &measurer) : m_measurer(measurer)
     {
         const int zero = measurer.TextWidth(QByteArray(64, '0'));
         for (char d = '1'; d <= '9' && m_sameDigits; ++d)
@@ -78,31 +79,70 @@ public:
 
     void Add(const QByteArray &figure)
     {
-        if (!m_sameDigits || figure.size() > 32) {
-            m_figures.insert(figure);
-            return;
-        }
-        char pattern[32];
-        for (qsizetype i = 0; i < figure.size(); ++i)
-            pattern[i] = figure[i] >= '0' && figure[i] <= '9' ? '0' : figure[i];
-        const QByteArray borrowed = QByteArray::fromRawData(pattern, figure.size());
-        if (!m_figures.contains(borrowed))
-            m_figures.insert(QByteArray(pattern, figure.size()));
+        Pattern pattern;
+        const QByteArray key = Key(figure, pattern);
+        if (!m_widths.contains(key))
+            m_widths.insert(QByteArray(key.constData(), key.size()), m_measurer.TextWidth(key));
     }
 
-    int Width() const
+    // The width of a figure added.
+    int WidthOf(const QByteArray &figure) const
+    {
+        Pattern pattern;
+        return m_widths.value(Key(figure, pattern));
+    }
+
+    int Widest() const
     {
         int widest = 0;
-        for (const QByteArray &figure : m_figures)
-            widest = std::max(widest, m_measurer.TextWidth(figure));
+        for (const int width : m_widths)
+            widest = std::max(widest, width);
         return widest;
     }
 
+    // The widths of the figures added, each once.
+    QList<int> Widths() const { return m_widths.values(); }
+
 private:
+    using Pattern = char[32];
+
+    // What a figure is known by: its pattern, its digits as 0, borrowing
+    // `pattern`'s bytes; the figure itself in a font whose digits differ,
+    // or when it is longer than any pattern.
+    QByteArray Key(const QByteArray &figure, Pattern &pattern) const
+    {
+        if (!m_sameDigits || figure.size() > qsizetype(sizeof(Pattern)))
+            return figure;
+        for (qsizetype i = 0; i < figure.size(); ++i)
+            pattern[i] = figure[i] >= '0' && figure[i] <= '9' ? '0' : figure[i];
+        return QByteArray::fromRawData(pattern, figure.size());
+    }
+
     const TextMeasurer &m_measurer;
     bool m_sameDigits = true;
-    QSet<QByteArray> m_figures;
+    QHash<QByteArray, int> m_widths;
 };
+
+// Hands on the texts of the rows that the code, unit, price and share
+// columns show, the outliers aside: take(column, text).
+template <typename Take>
+void ForEachColumnText(const BookRowList &rows, const ColumnTexts &texts, Take take)
+{
+    for (const BookRow &row : rows) {
+        if (IsSponsor(row) || IsTextRow(row) || IsPageBreak(row))
+            continue;
+        const QByteArray &um = row[BookCell::Um], &prezzo = row[BookCell::Prezzo], &mo = row[BookCell::Mo];
+        const QByteArray &code = ShownCode(row, texts.codificaVoci);
+        if (!texts.outliers.codes.contains(code))
+            take(2, code);
+        if (!um.isEmpty() && !texts.outliers.units.contains(um))
+            take(4, um);
+        if (!prezzo.isEmpty())
+            take(5, prezzo);
+        if (!mo.isEmpty() && (!um.isEmpty() || !prezzo.isEmpty()))
+            take(6, mo);
+    }
+}
 
 // The entry of a kept list whose text is the row's own bytes and that
 // `fits`, moved to the front of the list; null when there is none.
@@ -165,38 +205,39 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
     QSet<QByteArray> units;
     const TextMeasurer &leastRegular = regular.Reduced(LeastFigurePercent);
     const TextMeasurer &leastBold = bold.Reduced(LeastFigurePercent);
-    WidestFigure codes(bold), prices(bold), shares(regular);
-    WidestFigure leastCodes(leastBold), leastPrices(leastBold), leastShares(leastRegular);
-    for (const BookRow &row : rows) {
-        if (IsSponsor(row) || IsTextRow(row) || IsPageBreak(row))
-            continue;
-        const QByteArray &um = row[BookCell::Um], &prezzo = row[BookCell::Prezzo], &mo = row[BookCell::Mo];
-        const QByteArray &code = ShownCode(row, texts.codificaVoci);
-        codes.Add(code);
-        leastCodes.Add(code);
-        if (!um.isEmpty())
-            units.insert(um);
-        if (!prezzo.isEmpty()) {
-            prices.Add(prezzo);
-            leastPrices.Add(prezzo);
+    FigureWidths codes(bold), prices(bold), shares(regular);
+    FigureWidths leastCodes(leastBold), leastPrices(leastBold), leastShares(leastRegular);
+    ForEachColumnText(rows, texts, [&](int col, const QByteArray &text) {
+        switch (col) {
+        case 2:
+            codes.Add(text);
+            leastCodes.Add(text);
+            break;
+        case 4:
+            units.insert(text);
+            break;
+        case 5:
+            prices.Add(text);
+            leastPrices.Add(text);
+            break;
+        case 6:
+            shares.Add(text);
+            leastShares.Add(text);
+            break;
         }
-        if (!mo.isEmpty() && (!um.isEmpty() || !prezzo.isEmpty())) {
-            shares.Add(mo);
-            leastShares.Add(mo);
-        }
-    }
+    });
     // What each column holds its texts in at the page's font (full) and at
     // the least size (least); a unit goes on over more lines rather than
     // widen its column for more than its widest piece.
     std::array<int, 7> full{}, least{};
-    least[2] = leastCodes.Width() + 2 * CellMargin;
-    full[2] = codes.Width() + 2 * CellMargin;
+    least[2] = leastCodes.Widest() + 2 * CellMargin;
+    full[2] = codes.Widest() + 2 * CellMargin;
     least[4] = WidestUnitPiece(units, leastRegular) + 2 * UnitMargin;
     full[4] = WidestUnitPiece(units, regular) + 2 * UnitMargin;
-    least[5] = leastPrices.Width() + 2 * CellMargin;
-    full[5] = prices.Width() + 2 * CellMargin;
-    least[6] = leastShares.Width() + 2 * CellMargin;
-    full[6] = shares.Width() + 2 * CellMargin;
+    least[5] = leastPrices.Widest() + 2 * CellMargin;
+    full[5] = prices.Widest() + 2 * CellMargin;
+    least[6] = leastShares.Widest() + 2 * CellMargin;
+    full[6] = shares.Widest() + 2 * CellMargin;
     std::array<int, 7> width = columns.width;
     for (const int col : {2, 4, 5, 6}) {
         least[col] = std::max(least[col], texts.captions[col]);
@@ -243,6 +284,69 @@ PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regul
     }
     columns.width[3] -= columns.taken;
     return columns;
+}
+
+Outliers FindOutliers(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
+                      const ColumnTexts &texts)
+{
+    // What the columns need at LeastFigurePercent of these fonts, as
+    // FitColumns measures it.
+    const TextMeasurer &leastRegular = regular.Reduced(LeastFigurePercent);
+    const TextMeasurer &leastBold = bold.Reduced(LeastFigurePercent);
+    FigureWidths codes(leastBold), prices(leastBold), shares(leastRegular);
+    QHash<QByteArray, int> units; // by the width of their widest piece
+    ForEachColumnText(rows, texts, [&](int col, const QByteArray &text) {
+        if (col == 2)
+            codes.Add(text);
+        else if (col == 4 && !units.contains(text))
+            units.insert(text, WidestPiece(text, leastRegular));
+        else if (col == 5)
+            prices.Add(text);
+        else if (col == 6)
+            shares.Add(text);
+    });
+    const auto widestFirst = [](QList<int> widths) {
+        std::sort(widths.begin(), widths.end(), std::greater<>());
+        widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+        return widths;
+    };
+    const QList<int> codeWidths = widestFirst(codes.Widths()), unitWidths = widestFirst(units.values());
+
+    // FitColumns finds the columns readable where, each given back down to
+    // what it needs, they leave the description its half and its caption.
+    const PageColumns shared = ShareColumns(W);
+    int room = shared.width[3] - std::max((W + 1) / 2, texts.captions[3]);
+    for (const int col : {2, 4, 5, 6})
+        room += shared.width[col];
+    const int figures = std::max(texts.captions[5], prices.Widest() + 2 * CellMargin) +
+                        std::max(texts.captions[6], shares.Widest() + 2 * CellMargin);
+    // The widths of codes and units left out, the widest first.
+    qsizetype c = 0, u = 0;
+    const auto kept = [](const QList<int> &widths, qsizetype out) { return out < widths.size() ? widths[out] : 0; };
+    const auto need = [&] {
+        return std::max(texts.captions[2], kept(codeWidths, c) + 2 * CellMargin) +
+               std::max(texts.captions[4], kept(unitWidths, u) + 2 * UnitMargin) + figures;
+    };
+    while (need() > room) {
+        if (c == codeWidths.size() && u == unitWidths.size())
+            return {}; // the figures and the captions alone do not fit
+        if (u == unitWidths.size() || (c < codeWidths.size() && codeWidths[c] >= unitWidths[u]))
+            ++c;
+        else
+            ++u;
+    }
+    Outliers outliers;
+    if (c == 0 && u == 0)
+        return outliers;
+    const int longestCode = c < codeWidths.size() ? codeWidths[c] : -1;
+    const int longestUnit = u < unitWidths.size() ? unitWidths[u] : -1;
+    ForEachColumnText(rows, texts, [&](int col, const QByteArray &text) {
+        if (col == 2 && codes.WidthOf(text) > longestCode)
+            outliers.codes.insert(text);
+        else if (col == 4 && units.value(text) > longestUnit)
+            outliers.units.insert(text);
+    });
+    return outliers;
 }
 
 int ItemTextWidth(const PageColumns &columns)

@@ -7,6 +7,7 @@
 #include "bookstate.h"
 #include "justtext.h"
 
+#include <QSet>
 #include <array>
 
 // The room a unit keeps on either side inside its column, and a code, a
@@ -35,11 +36,21 @@ struct PageColumns {
 // The columns' shares of the page width.
 PageColumns ShareColumns(int W);
 
+// Codes and units that no size of the page's font holds whole beside the
+// others (see FindOutliers).
+struct Outliers {
+    QSet<QByteArray> codes, units;
+    bool operator==(const Outliers &) const = default;
+};
+
 // What the columns of a page hold, as FitColumns measures it.
 struct ColumnTexts {
     // The widths the columns' header captions need (columns 2 to 6).
     std::array<int, 7> captions{};
     int codificaVoci = 0; // which code a row shows (see ShownCode)
+    // Left out of the measure: the columns are fitted to the other codes
+    // and units, and these are drawn cut.
+    Outliers outliers;
 };
 
 // The smallest size, in percent of the page's font, at which a code, a
@@ -61,6 +72,16 @@ inline constexpr int LeastFigurePercent = 80;
 // column is drawn cut, see PlanCell).
 PageColumns FitColumns(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
                        const ColumnTexts &texts = {});
+
+// The codes and units of the rows too long for a page W wide to hold them
+// whole at these fonts (the least size the page takes) beside half of the
+// page for the descriptions: the widest, code or unit, left out one width
+// at a time until the columns of the others are `readable` there. None
+// where the others are anyway, or where the columns are not readable even
+// without any code or unit. Fitted without them, the page keeps the size
+// and the columns it would have without them, and only they are cut.
+Outliers FindOutliers(int W, const BookRowList &rows, const TextMeasurer &regular, const TextMeasurer &bold,
+                      const ColumnTexts &texts = {});
 
 // The code a row shows in the code column: the sub-article code, else the
 // code in brackets where codificaVoci is 1 and the row has one, else the

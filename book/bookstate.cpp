@@ -56,3 +56,8 @@ bool IsInlineBanner(const BookRow &row)
 {
     return BannerLines(row) != 0;
 }
+
+bool IsContinuation(const BookRow &row)
+{
+    return row[BookCell::Categoria] == "VOCEPART2" || !row[BookCell::Rest].isEmpty();
+}

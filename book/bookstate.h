@@ -12,6 +12,8 @@
 //  4 the whole cleaned text of a row kept in part from the page before a
 //    load, whose cell 10 holds only the lines that page showed; in a page
 //    grid, of every row laid out in lines (hidden)
+//  5 "1" on the rest of a row begun on the page before a load, kept from
+//    that page: the row keeps its category in cell 7 (hidden)
 //  7 CATEGORIA or "SPONSOR"            8 ARTICOLO, banner kind "S1".."S4" or index code
 //  9 SOTTOART                         10 description, link tags or title
 // 11 unit ("TESTO": explanatory text) 12 price, or a picture's index
@@ -45,7 +47,7 @@ struct ChapterRow {
 using ChapterRowList = QList<ChapterRow>;
 
 namespace BookCell {
-inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, WholeText = 4, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10,
+inline constexpr int Place = 0, Saltopagina = 1, Bracket = 2, WholeText = 4, Rest = 5, Categoria = 7, Articolo = 8, Sottoart = 9, Voce = 10,
                      Um = 11, Prezzo = 12, Mo = 13, Manufatto = 14, Tipo = 15;
 }
 
@@ -57,6 +59,11 @@ bool IsTextRow(const BookRow &row);     // cell 11 "TESTO"
 // The blank row of an empty page: a text row whose cell 10 is "PAGINA VUOTA".
 bool IsEmptyPageRow(const BookRow &row);
 bool IsInlineBanner(const BookRow &row); // a sponsor whose trimmed cell 8 is "S1", "S2" or "S3"
+// The rest of a row whose beginning lies on another page: a grid row
+// marked "VOCEPART2" in cell 7, or the rest of a row kept from the page
+// before a load (cell 5), wherever it shows. It is drawn without its code
+// and passed over by the search.
+bool IsContinuation(const BookRow &row);
 // The lines an in-line banner is tall: 2, 4 or 8 for "S1", "S2", "S3";
 // 0 for any other row.
 int BannerLines(const BookRow &row);

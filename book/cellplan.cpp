@@ -282,7 +282,7 @@ CellPlan PlanCell(const CellInput &in, const TextMeasurer &measurer, const TextM
         }
         break;
     case 2: { // the code, bold at the top right; yellow on a search hit
-        if (categoria == "SPONSOR" || categoria == "VOCEPART2" || IsTextRow(row))
+        if (categoria == "SPONSOR" || IsContinuation(row) || IsTextRow(row))
             break;
         p.Fill(r, Empty(row[3]) ? in.background : HighlightColour);
         p.Fitted(left, right, CellMargin, top, ShownCode(row, in.codificaVoci), bold, true, false, true);

@@ -71,7 +71,7 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
             continue; // sponsor pages of their own
         ++i;
         Grid->SetRowCount(i + 1);
-        CopyCells(Grid, i, row, {0, 2, 7, 8, 9, 11, 12, 13, 14, 15});
+        CopyCells(Grid, i, row, {0, 2, 5, 7, 8, 9, 11, 12, 13, 14, 15});
         Grid->SetRowLines(i, {j, 0, -1});
         if (IsPageBreak(row) || (IsSponsor(row) && !IsInlineBanner(row))) {
             // A break, or a banner of no kind: no height, as in pagination.
@@ -106,6 +106,8 @@ void TBoock::UfcLoadPagina(PageGrid *Grid)
         Grid->SetCell(BookCell::WholeText, i, kept.isEmpty() ? cleaned : kept);
         if (!whole)
             Grid->SetCell(BookCell::Categoria, i, from == 0 ? "VOCEPART1" : "VOCEPART2");
+        else if (!row[BookCell::Rest].isEmpty())
+            Grid->SetCell(BookCell::Categoria, i, "VOCEPART2");
         Grid->SetRowLines(i, {j, from, to});
         Grid->SetRowHeight(i, (to - from + 1) * LineHeight);
     }

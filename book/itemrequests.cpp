@@ -77,15 +77,18 @@ void TBoock::RecodeVoci()
 
     // An item without sub-items of that price whose article begins the
     // key's article; otherwise a sub-item of that price. The third column
-    // holds the item's sub-item flag or the sub-item's code.
+    // holds the item's sub-item flag or the sub-item's code. The item block
+    // is filled with the very row found, by its stored category, article
+    // and code: another category may have an item of the same article.
     const auto recode = [&](SqlQuery &query, bool subItems) {
         query.ParamFloat("nPrezzo", prezzo);
         query.Open(Db.SQL3CTariffa);
         bool found = false;
         for (query.First(); !query.Eof() && !found; query.Next()) {
-            const QByteArray c = Trim(query.Value(0)), a = Trim(query.Value(1));
-            const QByteArray s = subItems ? Trim(query.Value(2)) : QByteArray();
-            if (articolo.startsWith(a) && (subItems || query.AsInteger(2) == 0) && UfcSearchVoce("VOCEPART", a, s)) {
+            const QByteArray stored = subItems ? query.Value(2) : QByteArray();
+            const QByteArray c = Trim(query.Value(0)), a = Trim(query.Value(1)), s = Trim(stored);
+            if (articolo.startsWith(a) && (subItems || query.AsInteger(2) == 0) &&
+                UfcSearchVoce(query.Value(0), query.Value(1), stored)) {
                 aTmpVoce[0] = c;
                 aTmpVoce[12] = a;
                 aTmpVoce[13] = s;

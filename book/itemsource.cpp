@@ -298,11 +298,13 @@ QList<ItemSource::Record> ItemSource::ReadRows(const QByteArray &table, const QB
     if (!st)
         st = std::make_shared<SqliteStatement>(m_db, sql);
     // Runs of rows close together are read in one pass; the rows between
-    // them that are not wanted cost little.
-    constexpr int64_t MaxGap = 16;
+    // them that are not wanted cost little. (The gap is taken unsigned: it
+    // is exact for any two rowids in order, from one end of their range to
+    // the other.)
+    constexpr uint64_t MaxGap = 16;
     for (size_t from = 0; from < sorted.size();) {
         size_t to = from;
-        while (to + 1 < sorted.size() && sorted[to + 1] - sorted[to] <= MaxGap)
+        while (to + 1 < sorted.size() && uint64_t(sorted[to + 1]) - uint64_t(sorted[to]) <= MaxGap)
             ++to;
         st->Reset();
         st->BindInt(1, sorted[from]);

@@ -79,9 +79,10 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
                 row[BookCell::Voce] = ShownText(row, r == page.firstRow ? page.firstLine : 0,
                                                 r == page.lastRow ? page.lastLine : -1);
                 // The rest of a row begun on the page before is drawn, and
-                // passed over by the search, as such.
+                // passed over by the search, as such; it keeps its category,
+                // by which its item is looked up.
                 if (r == page.firstRow && page.firstLine > 0)
-                    row[BookCell::Categoria] = "VOCEPART2";
+                    row[BookCell::Rest] = "1";
             }
             savedPage.append(row);
         }

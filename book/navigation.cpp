@@ -125,8 +125,13 @@ void TBoock::TrackBarPagineChange()
         if (FirstRowChapter(StringGridLibroLeft) != FirstRowChapter(StringGridLibroRight)) {
             if (QTreeWidgetItem *prior = PriorNode())
                 TreeViewCapitoli->setCurrentItem(prior);
-            TrackBarPagine.Tag = 1;
         }
+        // The tree stands at the chapter before once the left page shows
+        // the page kept from it: selected by this turn, or by the turn
+        // before when that page takes two pages at the columns of the
+        // chapter loaded.
+        if (FirstRowChapter(StringGridLibroLeft) != Trim(LastCode))
+            TrackBarPagine.Tag = 1;
     } else if (d == 1) {
         ++CurPage;
         if (ActiveSide == 1) {

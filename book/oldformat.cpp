@@ -286,18 +286,20 @@ public:
     void Run(const QString &folder);
 
 private:
-    // Converts one old table, found under its name in any case in the
-    // reader's folder.
+    // Opens one old table, found under its name in any case in the reader's
+    // folder, runs `use` on it and closes it; nothing when there is none.
+    void WithTable(const char *name, const std::function<void()> &use);
+    // Reads the header of every table before any is converted: a table that
+    // cannot be read, or a list of more items and sub-items than the book
+    // holds, is refused at once.
+    void CheckHeaders();
+    // Converts one old table.
     void Table(const char *name, const std::function<void()> &convert);
     void ConvertDati();
     template <class Target>
     void ConvertRows(Target &target, std::span<const Group> groups, int share,
                      const std::function<void(Target &, int)> &more = {});
     void LetThePaintThrough();
-    // Adds the records of the items or sub-items table open to the rows of
-    // the list, which is refused, before the table is converted, when they
-    // are more than a list may hold.
-    void CountListRows();
     // Raises the conversion's error once what it has written passes the
     // bound.
     void CheckWritten() const;
@@ -309,7 +311,6 @@ private:
     int64_t m_written = 0; // by the tables done
     int64_t m_values = 0;  // values other than texts, of the current table
     int64_t m_records = 0; // records read of the current table
-    int64_t m_listRows = 0; // records of the items and sub-items tables
     Pacing m_pacing;
     int m_shown = -1; // the bar's value when events were last processed
 };
@@ -318,6 +319,7 @@ void Conversion::Run(const QString &folder)
 {
     DbfTable &old = m_db.TbOldVersion;
     old.FilePath = folder;
+    CheckHeaders();
     SqliteTransaction transaction(m_db.SQL3CTariffa);
     Table("F2E000", [&] { ConvertDati(); });
     Table("F2M000", [&] {
@@ -327,14 +329,12 @@ void Conversion::Run(const QString &folder)
     });
     Table("F2C000", [&] { ConvertRows<Sqlite3Dataset>(m_db.TbF2C, Categorie, 15); });
     Table("F2A000", [&] {
-        CountListRows();
         ConvertRows<AppendQuery>(m_db.SQLF2AEx, Voci, 15, [](AppendQuery &voci, int k) {
             voci.SetInteger(voci.FieldNo("ID"), k);
             voci.SetInteger(voci.FieldNo("SELEZIONE"), 0);
         });
     });
     Table("F2S000", [&] {
-        CountListRows();
         ConvertRows<AppendQuery>(m_db.SQLF2SEx, SottoVoci, 15, [&old](AppendQuery &sottoVoci, int) {
             sottoVoci.SetBoolean(sottoVoci.FieldNo("SELEZIONE"), false);
             sottoVoci.SetString(sottoVoci.FieldNo("DESCRIZIONE"), SubItemDescription(old));
@@ -344,7 +344,7 @@ void Conversion::Run(const QString &folder)
     transaction.Commit();
 }
 
-void Conversion::Table(const char *name, const std::function<void()> &convert)
+void Conversion::WithTable(const char *name, const std::function<void()> &use)
 {
     const QString folder = m_db.TbOldVersion.FilePath + QLatin1Char('/');
     const QString fileName = CtrlNameFileDbf(folder, QString::fromLatin1(name));
@@ -353,10 +353,7 @@ void Conversion::Table(const char *name, const std::function<void()> &convert)
     DbfTable &old = m_db.TbOldVersion;
     try {
         old.Open(fileName);
-        m_values = m_records = 0;
-        convert();
-        m_written += old.TextBytes() + m_values * ValueBytes + m_records * RowBytes;
-        m_read += old.BytesRead(); // of the header's table, its first record only
+        use();
         old.Close();
     } catch (const AppError &e) {
         old.Close();
@@ -380,10 +377,28 @@ void Conversion::CheckWritten() const
         throw AppError(TooMuchWritten.arg((bound + (1 << 20) - 1) >> 20));
 }
 
-void Conversion::CountListRows()
+void Conversion::CheckHeaders()
 {
-    m_listRows += m_db.TbOldVersion.RecordCount();
-    CheckListRows(m_listRows);
+    int64_t listRows = 0; // records of the items and sub-items tables
+    for (const char *name : {"F2E000", "F2M000", "F2C000", "F2A000", "F2S000", "F2V000"}) {
+        const bool counted = qstrcmp(name, "F2A000") == 0 || qstrcmp(name, "F2S000") == 0;
+        WithTable(name, [&] {
+            if (counted)
+                listRows += m_db.TbOldVersion.RecordCount();
+        });
+    }
+    CheckListRows(listRows);
+}
+
+void Conversion::Table(const char *name, const std::function<void()> &convert)
+{
+    WithTable(name, [&] {
+        const DbfTable &old = m_db.TbOldVersion;
+        m_values = m_records = 0;
+        convert();
+        m_written += old.TextBytes() + m_values * ValueBytes + m_records * RowBytes;
+        m_read += old.BytesRead(); // of the header's table, its first record only
+    });
 }
 
 // Only the first record becomes the header row; the bar stays.

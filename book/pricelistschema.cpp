@@ -195,6 +195,30 @@ QString Name(const char *text)
     return QString::fromLatin1(text);
 }
 
+// The tables whose rows the book reads by their row numbers (the order of
+// the items and sub-items, a chapter's rows, the sponsor pictures).
+constexpr const char *NumberedTables[] = {"Voci", "SottoVoci"};
+
+// A table read by its row numbers must have them, and no column of its own
+// may take their name: SQLite would read that column in their place, and
+// the book would take its values, which need be neither whole nor unique,
+// for the rows' numbers.
+void CheckRowNumbers(SqliteDb &db, const char *table)
+{
+    SqliteStatement numbered(db, "SELECT NOT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1 "
+                                 "COLLATE NOCASE");
+    numbered.BindText(1, table);
+    if (!numbered.Step() || !numbered.ColumnInt(0))
+        db.Raise(QStringLiteral("la tabella %1 non ha i numeri di riga").arg(Name(table)));
+    // Hidden and generated columns too.
+    SqliteStatement named(db, "SELECT name FROM pragma_table_xinfo(?1) "
+                              "WHERE name COLLATE NOCASE IN ('rowid', 'oid', '_rowid_')");
+    named.BindText(1, table);
+    if (named.Step())
+        db.Raise(QStringLiteral("la colonna %1.%2 nasconde i numeri di riga")
+                     .arg(Name(table), QString::fromUtf8(named.ColumnText(0))));
+}
+
 } // namespace
 
 void CheckTables(SqliteDb &db)
@@ -209,6 +233,8 @@ void CheckTables(SqliteDb &db)
         if (kind.ColumnView(0) != "table" || kind.ColumnText(1).trimmed().toUpper().startsWith("CREATE VIRTUAL"))
             db.Raise(QStringLiteral("%1 non è una tabella").arg(Name(table)));
     }
+    for (const char *table : NumberedTables)
+        CheckRowNumbers(db, table);
     SqliteStatement column(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
     for (const ReadColumn &read : ReadColumns) {
         column.Reset();

@@ -34,7 +34,8 @@ void WriteTemplate(const QString &path);
 
 // Tells whether the six tables are real tables (no view, no virtual table)
 // that hold every column the book, the item block and the item copy read,
-// each declared so that it reads as its kind. Reads only the schema.
+// each declared so that it reads as its kind, and whether the items and
+// sub-items have row numbers that no column hides. Reads only the schema.
 // Raises AppError naming the first table or column that is not so.
 void CheckTables(SqliteDb &db);
 

@@ -15,14 +15,13 @@
 #include "notifier.h"
 #include "pacing.h"
 #include "pagegrid.h"
+#include "readerstate.h"
 #include "searchtext.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <optional>
 
@@ -38,7 +37,7 @@ const QByteArray NoFurtherMatch = "Calvenara Librenza ha completato la ricerca a
 // The rest of a row begun on the page before.
 bool Continues(const PageGrid *grid, int row)
 {
-    return row >= 1 && row < grid->RowCount() && grid->Cell(BookCell::Categoria, row) == "VOCEPART2";
+    return row >= 1 && row < grid->RowCount() && IsContinuation(grid->Cells(row));
 }
 
 // Where a grid row stands in the book: the chapter whose load read it and
@@ -84,10 +83,11 @@ public:
     {
         const PageGrid *active = m_book.ActiveGrid();
         m_start = Ordinal(RowPlace::Of(active, active->Row()));
+        m_read = m_start;
         // Forwards from the rest of a row, the walk comes round to where
-        // the row begins last.
-        if (m_forwards && Continues(active, active->Row()))
-            ++m_start.second;
+        // the row begins last; backwards, it has still to read the row.
+        if (Continues(active, active->Row()))
+            ++(m_forwards ? m_start : m_read).second;
         if (m_book.ActiveSide == (m_forwards ? 1 : 2)) {
             Rows(m_near, Start(m_near));
             Rows(m_far, First(m_far));
@@ -155,7 +155,8 @@ private:
         return {*chapter, place.index.isEmpty() ? -1 : place.index.toInt()};
     }
 
-    // Past the book's end (start), the walk has come round to its start.
+    // Past the book's end (start), the walk has come round to its start
+    // (the row it began from, or beyond it).
     bool CameRound(std::pair<int, int> ordinal) const
     {
         return m_wrapped && (m_forwards ? ordinal >= m_start : ordinal <= m_start);
@@ -172,15 +173,24 @@ private:
     // change): a hit given already is passed over, and past the book's end
     // (start) the walk has come back to it. A row split over two pages is
     // a hit where it begins, its code drawn: its rest on the next page is
-    // passed over, which a backward walk meets first.
+    // passed over, which a backward walk meets first. Come round to the row
+    // it began from, the walk tests that row last: it stepped past it when
+    // it was the last hit, and a new text or new options may be there.
     void Test(PageGrid *grid, int row)
     {
         const RowPlace place = RowPlace::Of(grid, row);
-        if (CameRound(Ordinal(place))) {
+        const std::pair<int, int> ordinal = Ordinal(place);
+        const bool cameRound = CameRound(ordinal);
+        if (cameRound && ordinal != m_start) {
             m_over = true;
             return;
         }
-        if (Continues(grid, row) || !Holds(grid, row, place))
+        if (Continues(grid, row))
+            return;
+        m_read = ordinal;
+        if (cameRound)
+            m_over = true;
+        if (!Holds(grid, row, place))
             return;
         if (!place.IsEmpty() && m_given.contains(place.Key())) {
             m_over = m_wrapped;
@@ -254,8 +264,23 @@ private:
             Turn();
         else
             Open(node);
+        if (!m_forwards)
+            RowsNotRead(m_near);
         Rows(m_far, First(m_far));
         return true;
+    }
+
+    // Backwards, the chapter before opens at its end laid out anew, on
+    // pages that may begin elsewhere than the page kept from it, which the
+    // walk has read: its last page may hold the beginning of a row that
+    // the kept page showed only the rest of. Its rows that the walk has
+    // not read yet are read.
+    void RowsNotRead(PageGrid *grid)
+    {
+        for (int row = grid->RowCount() - 1; row >= 1 && !Over(); --row) {
+            if (Ordinal(RowPlace::Of(grid, row)) < m_read)
+                Test(grid, row);
+        }
     }
 
     // The book start, or the last chapter at its end.
@@ -312,6 +337,9 @@ private:
     QHash<QByteArray, int> m_chapters;
     QHash<QByteArray, bool> &m_verdicts;
     std::pair<int, int> m_start;
+    // Backwards, the place of the last row read: the rows before it are
+    // still to be read.
+    std::pair<int, int> m_read;
     Pacing m_pacing;
     bool m_wrapped = false;
     bool m_found = false;
@@ -319,85 +347,6 @@ private:
 };
 
 } // namespace
-
-// What the reader sees: the pages, the spread, the current row, the chapter
-// loaded and the chapter tree. A walk that ends without a new hit puts it
-// back as it was.
-class TBoock::ReaderState {
-public:
-    explicit ReaderState(TBoock &book)
-        : m_rows(book.BookRows)
-        , m_pages(book.BookPages)
-        , m_columns(book.Columns)
-        , m_fontSize(book.BaseFontSize)
-        , m_index{book.IndexRows1, book.IndexRows2, book.IndexRows3}
-        , m_pictures(book.iSponsorA4)
-        , m_counter(book.TrackBarPagine)
-        , m_curPage(book.CurPage)
-        , m_activeSide(book.ActiveSide)
-        , m_rowCounter(book.RowCounter)
-        , m_lastCode(book.LastCode)
-        , m_lastSide(book.LastSide)
-        , m_lastMode(book.LastMode)
-        , m_loadedFrom(book.m_loadedFrom)
-        , m_left(book.StringGridLibroLeft->SaveState())
-        , m_right(book.StringGridLibroRight->SaveState())
-        , m_node(book.TreeViewCapitoli->currentItem())
-        , m_scroll(book.TreeViewCapitoli->verticalScrollBar()->value())
-    {
-        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it)
-            m_expanded.append((*it)->isExpanded());
-    }
-
-    void Restore(TBoock &book) const
-    {
-        book.BookRows = m_rows;
-        book.BookPages = m_pages;
-        // A chapter the walk went through may have lowered the font.
-        if (book.BaseFontSize != m_fontSize)
-            book.UseFontSize(m_fontSize);
-        book.UseColumns(m_columns);
-        book.IndexRows1 = m_index[0];
-        book.IndexRows2 = m_index[1];
-        book.IndexRows3 = m_index[2];
-        book.iSponsorA4 = m_pictures;
-        book.TrackBarPagine = m_counter;
-        book.CurPage = m_curPage;
-        book.ActiveSide = m_activeSide;
-        book.RowCounter = m_rowCounter;
-        book.LastCode = m_lastCode;
-        book.LastSide = m_lastSide;
-        book.LastMode = m_lastMode;
-        book.m_loadedFrom = m_loadedFrom;
-        book.StringGridLibroLeft->RestoreState(m_left);
-        book.StringGridLibroRight->RestoreState(m_right);
-        QTreeWidget *tree = book.TreeViewCapitoli;
-        tree->setCurrentItem(m_node);
-        qsizetype i = 0;
-        for (QTreeWidgetItemIterator it(tree); *it && i < m_expanded.size(); ++it)
-            (*it)->setExpanded(m_expanded[i++]);
-        tree->verticalScrollBar()->setValue(m_scroll);
-        if (book.isVisible())
-            book.ActiveGrid()->setFocus();
-    }
-
-private:
-    BookRowList m_rows;
-    BookPageList m_pages;
-    PageColumns m_columns;
-    int m_fontSize;
-    BookRowList m_index[3];
-    ImageList m_pictures;
-    PageCounter m_counter;
-    int m_curPage, m_activeSide, m_rowCounter;
-    QByteArray m_lastCode, m_lastSide;
-    int m_lastMode;
-    int m_loadedFrom;
-    PageGrid::State m_left, m_right;
-    QTreeWidgetItem *m_node;
-    QList<bool> m_expanded;
-    int m_scroll;
-};
 
 void TBoock::sbtnCercaClick()
 {

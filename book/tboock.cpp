@@ -31,6 +31,9 @@ namespace {
 // The chapter caption while no chapter is shown.
 const QString ChapterCaption = QStringLiteral("Capitoli");
 
+// The least size of the page font, the zoom's first step.
+constexpr int LeastFontSize = 4;
+
 QToolButton *NavButton(QWidget *parent, const QString &text, const QString &hint)
 {
     auto *button = new QToolButton(parent);
@@ -100,8 +103,10 @@ void TBoock::ConnectHandlers()
     }
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
+    // A book hidden under another page is laid out when it shows again,
+    // and then only when its size has changed meanwhile.
     connect(&m_settle, &QTimer::timeout, this, [this] {
-        if (PnlResize->size() != m_laidOutSize)
+        if (isVisible() && PnlResize->size() != m_laidOutSize)
             Relayout();
     });
     PnlResize->installEventFilter(this);
@@ -533,26 +538,50 @@ int TBoock::PageWidth() const
     return StringGridLibroLeft->ClientWidth();
 }
 
+template <typename Measure>
+auto TBoock::MeasureAt(int size, Measure measure)
+{
+    if (size == BaseFontSize)
+        return measure(PageMeasurer(), BoldMeasurer());
+    QFont bold = BookFonts::Page(size);
+    bold.setBold(true);
+    return measure(FontMeasurer(BookFonts::Page(size)), FontMeasurer(bold));
+}
+
 void TBoock::UfcCalcoloPagine()
 {
     // The largest size up to the one chosen at which the page holds every
     // code, unit, price and share whole and legible, every caption whole
-    // and half of its width for the descriptions. Where no size does (a
-    // code or a unit too long for any), the largest at which the prices and
-    // shares still are, the long code or unit cut; else the least. The zoom
-    // shows the size used.
+    // and half of its width for the descriptions. Where no size does, the
+    // codes and units too long for any are left out of the measure: the
+    // page takes the size and the columns it would take without them, and
+    // they alone are cut. Where no size holds even the others, the largest
+    // at which the prices and shares still are, the codes and units cut;
+    // else the least. The zoom shows the size used.
     struct Fit {
         int size = 0;
         PageColumns columns;
     };
+    const int leastSize = std::min(LeastFontSize, ChosenFontSize);
     std::optional<Fit> whole, figures;
     Fit least;
-    for (int size = ChosenFontSize; !whole && (size >= 4 || size == ChosenFontSize); --size) {
-        least = {size, ColumnsAt(size)};
-        if (least.columns.readable)
-            whole = least;
-        else if (!figures && least.columns.figuresReadable)
-            figures = least;
+    const auto search = [&](const Outliers &outliers) {
+        whole = figures = std::nullopt;
+        for (int size = ChosenFontSize; !whole && size >= leastSize; --size) {
+            least = {size, ColumnsAt(size, outliers)};
+            if (least.columns.readable)
+                whole = least;
+            else if (!figures && least.columns.figuresReadable)
+                figures = least;
+        }
+    };
+    search({});
+    if (!whole) {
+        const Outliers outliers = MeasureAt(leastSize, [&](const TextMeasurer &regular, const TextMeasurer &bold) {
+            return FindOutliers(PageWidth(), BookRows, regular, bold, ColumnTextsAt(leastSize));
+        });
+        if (outliers != Outliers{})
+            search(outliers);
     }
     const Fit fit = whole ? *whole : figures ? *figures : least;
     if (fit.size != BaseFontSize)
@@ -569,7 +598,7 @@ void TBoock::UfcCalcoloPagine()
     TrackBarPagine.SetMax(int(BookPages.size()) - 1);
 }
 
-PageColumns TBoock::ColumnsAt(int size)
+ColumnTexts TBoock::ColumnTextsAt(int size)
 {
     QFont title = StringGridLibroLeft->TitleFont();
     title.setPointSize(size);
@@ -578,11 +607,16 @@ PageColumns TBoock::ColumnsAt(int size)
     texts.codificaVoci = nCodificaVoci;
     for (const int col : {2, 3, 4, 5, 6})
         texts.captions[col] = header.horizontalAdvance(StringGridLibroLeft->ColTitle(col)) + 2 * CellMargin;
-    if (size == BaseFontSize)
-        return FitColumns(PageWidth(), BookRows, PageMeasurer(), BoldMeasurer(), texts);
-    QFont bold = BookFonts::Page(size);
-    bold.setBold(true);
-    return FitColumns(PageWidth(), BookRows, FontMeasurer(BookFonts::Page(size)), FontMeasurer(bold), texts);
+    return texts;
+}
+
+PageColumns TBoock::ColumnsAt(int size, const Outliers &outliers)
+{
+    ColumnTexts texts = ColumnTextsAt(size);
+    texts.outliers = outliers;
+    return MeasureAt(size, [&](const TextMeasurer &regular, const TextMeasurer &bold) {
+        return FitColumns(PageWidth(), BookRows, regular, bold, texts);
+    });
 }
 
 void TBoock::UseColumns(const PageColumns &columns)

@@ -170,8 +170,15 @@ public:
     void UfcCalcoloPagine();
     // The widths the rows are laid out at, given to both page grids.
     void UseColumns(const PageColumns &columns);
-    // The columns the rows of BookRows take on the page at a font size.
-    PageColumns ColumnsAt(int size);
+    // The columns the rows of BookRows take on the page at a font size,
+    // the outliers left out of the measure.
+    PageColumns ColumnsAt(int size, const Outliers &outliers = {});
+    // What the columns are measured with at a font size besides the rows:
+    // the widths of the header captions, and which code a row shows.
+    ColumnTexts ColumnTextsAt(int size);
+    // measure(regular, bold) with the page's font at a size.
+    template <typename Measure>
+    auto MeasureAt(int size, Measure measure);
     void UfcLoadPagina(PageGrid *Grid);
     void RidimensionaLibro();
     void SetZoomFontEP(bool AutoFit);
@@ -284,6 +291,9 @@ public:
 
     BookHost &Host() { return m_host; }
 
+    // What the reader sees, kept to be shown again (readerstate.h).
+    class ReaderState;
+
 signals:
     // A search has ended: a close asked for while its walk ran can be done.
     void SearchEnded();
@@ -320,8 +330,6 @@ private:
     void JumpCloseToEnd();
     void StepZoom(int steps);
     void UfcSwichPagine(PageGrid *Target, PageGrid *Source);
-    // What the reader sees, kept while a search walk runs.
-    class ReaderState;
     bool SearchOnce(const QByteArray &Ope, const QByteArray &Text, const QByteArray &Options);
     bool SearchCodice(PageGrid *Grid, int Row, const QByteArray &Key);
     void ActivateRowPage(PageGrid *Grid, int Row);
@@ -362,7 +370,8 @@ private:
     // walk, once the walk stops.
     void Relayout();
     // Every size change of the book area, the window system's resizes and
-    // maximising included, lays the pages out again once the size settles.
+    // maximising included, lays the pages out again once the size settles
+    // and the book is on screen.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The data role in which a tree node keeps its ChapterList index.

@@ -54,7 +54,9 @@ void TBoock::Relayout()
 
 bool TBoock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == PnlResize && event->type() == QEvent::Resize)
+    // Shown again, the book checks the size it was laid out at: it may
+    // have changed while the book was hidden.
+    if (watched == PnlResize && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         m_settle.start();
     return TFrame::eventFilter(watched, event);
 }

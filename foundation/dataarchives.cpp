@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "clipunit.h"
 #include "filelock.h"
+#include "files.h"
 #include "global.h"
 #include "launcher.h"
 #include "notifier.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrlQuery>
 
@@ -25,6 +27,11 @@ const QByteArray DirectoryOnly = "Directory";
 const QString SetAsideEnding = QStringLiteral(".non-applicato");
 // In the data folder, beside the update folder.
 const QString ArchivesLock = QStringLiteral("update.lock");
+// In the update folder: where an archive is unpacked before its files go to
+// their places. It is made anew for each archive, so that unzip never meets
+// what stands in the update folder (a link to a folder elsewhere on an
+// entry's path would lead it there).
+const QString Unpacking = QStringLiteral(".archivio-in-corso");
 
 // A part of a copy-list line as a path: "+Slash+" stands for "/".
 QString PathPart(QByteArrayView part)
@@ -39,14 +46,40 @@ bool Confined(const QString &part)
     return !QDir::isAbsolutePath(part) && !part.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-// An archive being applied: where its files are unpacked and where they
-// go, the files it unpacked and those its list has moved so far.
+// An archive being applied: the update folder, the folder it is unpacked
+// into and the one its files go under, the files it unpacked and those its
+// list has moved so far.
 struct Application {
     QString update;
+    QString unpacked;
     QString root;
-    QSet<QString> unpacked;
+    QSet<QString> files;
     QSet<QString> moved;
 };
+
+// True when a folder or the file on the way from Folder to Relative is a
+// link.
+bool ThroughLink(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isSymLink())
+            return true;
+    }
+    return false;
+}
+
+// The file a line of the list names: the archive's own, else one that the
+// update folder held before, reached through no link there (what a link
+// leads to is no file of the update).
+QString SourceOf(const QString &file, const Application &app)
+{
+    const QString unpacked = QDir::cleanPath(app.unpacked + QLatin1Char('/') + file);
+    if (app.files.contains(unpacked) || ThroughLink(app.update, file))
+        return unpacked;
+    return QDir::cleanPath(app.update + QLatin1Char('/') + file);
+}
 
 // Applies one line of the copy list. Why its file could not be put in
 // place (the source then stays); empty when it was, or when the line is
@@ -63,12 +96,11 @@ QString ApplyLine(const QByteArray &line, Application &app)
     if (!Confined(file) || !Confined(folder))
         return {};
     const bool directoryOnly = filePart == DirectoryOnly;
-    const QString source = app.update + QLatin1Char('/') + file;
-    const QString cleanSource = QDir::cleanPath(source);
+    const QString source = SourceOf(file, app);
     if (!directoryOnly && !QFileInfo(source).isFile()) {
         // A file the archive brought, and no line took yet, went meanwhile:
         // the archive cannot be applied whole.
-        if (app.unpacked.contains(cleanSource) && !app.moved.contains(cleanSource))
+        if (app.files.contains(source) && !app.moved.contains(source))
             return QStringLiteral("Il file %1 dell'archivio è sparito dalla cartella \"update\" prima di essere "
                                   "copiato.")
                 .arg(file);
@@ -83,7 +115,7 @@ QString ApplyLine(const QByteArray &line, Application &app)
     if (CopyRegularFile(source, dest, {}, CopyKind::Kept) != CopyResult::Done)
         return QStringLiteral("Impossibile copiare il file %1").arg(dest);
     QFile::remove(source);
-    app.moved.insert(cleanSource);
+    app.moved.insert(source);
     return {};
 }
 
@@ -131,15 +163,11 @@ bool SetAside(const QString &path)
 }
 
 // An archive that could not be applied is set aside with its list, so that
-// the next start does not meet it again, and the failure is raised. What
-// unpacking it made goes (the archive set aside holds it still); what was
-// there before stays.
-[[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why,
-                             const QStringList &made = {})
+// the next start does not meet it again, and the failure is raised.
+[[noreturn]] void NotApplied(const QString &archive, const QString &list, const QString &why)
 {
     const QString name = QFileInfo(archive).fileName();
     const bool asideList = SetAside(list);
-    RemoveUnpacked(made);
     QString message = why + QStringLiteral("\n\n");
     if (SetAside(archive) && asideList)
         message += QStringLiteral("L'archivio %1 non è stato applicato ed è stato messo da parte come %2.")
@@ -147,6 +175,16 @@ bool SetAside(const QString &path)
     else
         message += QStringLiteral("L'archivio %1 non è stato applicato.").arg(name);
     throw AppError(message);
+}
+
+// Removes what stands at path, a folder with everything in it; a link is
+// removed, never followed. True when nothing is left there.
+bool RemoveWhole(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(path);
 }
 
 bool IsWebOrMail(const QUrl &url)
@@ -187,11 +225,18 @@ void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting)
                     .arg(QFileInfo(archive).fileName(), ScDataPath + ArchivesLock));
         return;
     }
-    // A run killed while it applied the archive left its copy in progress;
-    // a copy that runs could only be writing one while it held the lock.
+    // A run killed while it applied an archive left its copy in progress,
+    // and the archive half unpacked; a copy that runs could only be writing
+    // them while it held the lock.
     RemoveLeftCopies(root);
+    const QString unpacked = update + QLatin1Char('/') + Unpacking;
+    RemoveWhole(unpacked);
     if (!QFileInfo::exists(archive))
         return;
+    if (!QDir().mkdir(unpacked)) // the archive stays for a start that can make it
+        throw AppError(QStringLiteral("L'archivio %1 non è stato applicato: impossibile creare la cartella %2.")
+                           .arg(QFileInfo(archive).fileName(), unpacked));
+    const auto removeUnpacked = qScopeGuard([&unpacked] { RemoveWhole(unpacked); });
     const QString list = update + QStringLiteral("/Lista") + QString::fromUtf8(name) + QStringLiteral(".txt");
     UnzipOptions options;
     // The screen keeps being drawn while unzip works.
@@ -199,34 +244,41 @@ void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting)
         QCoreApplication::processEvents();
         return true;
     };
-    const UnzipResult result = UnzipInto(archive, update, options);
+    const UnzipResult result = UnzipInto(archive, unpacked, options);
     if (!result.Ok())
         NotApplied(archive, list, UnpackFailure(result));
     if (QFileInfo::exists(list)) {
-        Application app{update, root, QSet<QString>(result.files.begin(), result.files.end()), {}};
+        Application app{update, unpacked, root, QSet<QString>(result.files.begin(), result.files.end()), {}};
         try {
             ApplyList(list, app);
         } catch (const AppError &e) {
-            NotApplied(archive, list, e.message(), result.made);
+            NotApplied(archive, list, e.message());
         }
-        QFile::remove(list);
     }
+    // What no line took goes to the update folder, where unzip would have
+    // left it; what would go into or through a link there goes with the
+    // unpacking folder instead.
+    MoveInto(unpacked, update);
+    QFile::remove(list);
     QFile::remove(archive);
+}
+
+QString UpdaterPath()
+{
+    const QString bundled = ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate");
+    return QFileInfo::exists(bundled) ? bundled : ScAppPath + QStringLiteral("MarbenoUpd");
 }
 
 QString UpdaterProgram()
 {
-    for (const QString &updater : {ScAppPath + QStringLiteral("AppUpdate.app/Contents/MacOS/AppUpdate"),
-                                   ScAppPath + QStringLiteral("MarbenoUpd")})
-        if (QFileInfo::exists(updater))
-            return updater;
-    return QString();
+    const QString updater = UpdaterPath();
+    return QFileInfo::exists(updater) ? updater : QString();
 }
 
 bool AggiornamentoApp()
 {
     const QString updater = UpdaterProgram();
-    return updater.isEmpty() || launcher().StartDetached(updater, {});
+    return !updater.isEmpty() && launcher().StartDetached(updater, {});
 }
 
 bool GoFeedback(const QString &address)

@@ -10,28 +10,33 @@
 #include <functional>
 
 // Applies the data archive Name ("Prezzari", "Loghi") when it is there:
-// unpacks it into the update folder and moves the files its copy list
-// "Lista" + Name + ".txt" names into their folders under ArchiveRoot,
-// created with their parents when missing. A line of the list is
-// "file;SCRootPath+folder", "+Slash+" standing for "/"; a line whose file
-// is "Directory" only creates its folder, a line whose file is missing (and
-// was not in the archive) or whose parts are absolute or hold ".." is
-// skipped. A source goes only once its copy is in place; the list and the
-// archive go when every line was applied. An archive that cannot be
+// unpacks it into a folder made anew for it in the update folder, moves the
+// files its copy list "Lista" + Name + ".txt" names into their folders under
+// ArchiveRoot, created with their parents when missing, and moves what no
+// line took into the update folder. A line of the list is
+// "file;SCRootPath+folder", "+Slash+" standing for "/", the file named as
+// in the update folder: the archive's own, else one the update folder held
+// before, reached through no link there. A line whose file is "Directory"
+// only creates its folder, a line whose file is missing (and was not in the
+// archive) or whose parts are absolute or hold ".." is skipped. A source
+// goes only once its copy is in place; the list and the archive go when
+// every line was applied. Nothing is written through a link that stands in
+// the update folder, and such a link stays. An archive that cannot be
 // unpacked safely, a destination folder that cannot be created, a file that
 // cannot be copied or a file of the archive that went before it was copied
 // set the archive and its list aside (their names followed by
-// ".non-applicato"), so that the next start does not meet them again,
-// remove what unpacking the archive made in the update folder (what was
-// there before stays) and raise AppError with a message that says so.
+// ".non-applicato"), so that the next start does not meet them again, and
+// raise AppError with a message that says so; nothing of the archive is
+// left in the update folder.
 //
 // One copy of the program at a time applies the archives, holding a lock
 // on the file "update.lock" of the data folder. While another copy holds
 // it, waiting (when given) is asked every few milliseconds whether to wait
 // on; without it, or once it says no, the call returns and the archive
 // waits for the next start, or for the other copy, which applies it. With
-// the lock held, the call first removes, under ArchiveRoot, the copies that
-// a run killed while it applied an archive left unfinished.
+// the lock held, the call first removes what a run killed while it applied
+// an archive left unfinished: the copies under ArchiveRoot and the folder
+// it unpacked into.
 void UnzipFile(const QByteArray &name, const std::function<bool()> &waiting = {});
 
 // The folder under which the copy list of the archive Name places its
@@ -42,12 +47,15 @@ QString ArchiveRoot(const QString &dataPath, const QByteArray &name);
 
 // The updater that AggiornamentoApp starts: the updater bundle's
 // executable in the program's folder when it is there, else the sibling
-// product's updater there; empty when neither is there.
+// product's updater there, whether or not that is there.
+QString UpdaterPath();
+
+// UpdaterPath when something is there; empty when nothing is.
 QString UpdaterProgram();
 
 // Starts UpdaterProgram, without waiting and without arguments, when the
-// program closes after an update was accepted; nothing when there is none.
-// False when there is one and the system would not start it.
+// program closes after an update was accepted. False when there is none
+// (gone since the update was accepted) or the system would not start it.
 bool AggiornamentoApp();
 
 // Opens a web page or a prepared e-mail with the user's browser or mail

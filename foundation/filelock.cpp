@@ -15,6 +15,15 @@ constexpr useconds_t RetryUs = 20000;
 
 } // namespace
 
+int OpenLockFile(const QString &path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | flags, 0666);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
+        return fd;
+    return ::open(name.constData(), O_RDONLY | O_CLOEXEC | flags, 0666);
+}
+
 FileLock::FileLock(const QString &path) : m_path(path) {}
 
 FileLock::~FileLock()
@@ -27,8 +36,7 @@ FileLock::Outcome FileLock::Lock(const std::function<bool()> &waiting)
 {
     if (m_fd < 0) {
         // Not through a link, and without waiting on a pipe in the file's place.
-        m_fd = ::open(QFile::encodeName(m_path).constData(),
-                      O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        m_fd = OpenLockFile(m_path, O_CREAT | O_NOFOLLOW | O_NONBLOCK);
         struct stat status;
         if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
             ::close(m_fd);

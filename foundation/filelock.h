@@ -9,6 +9,13 @@
 #include <QString>
 #include <functional>
 
+// Opens the file of a lock to be locked with flock, with flags besides the
+// access mode (O_CLOEXEC always). For writing: on a network drive flock
+// locks a byte range, which needs the file open for writing. A file that
+// may only be read here (made by another user) is opened for reading,
+// which is enough on a local disk. -1 when it cannot be opened.
+int OpenLockFile(const QString &path, int flags);
+
 class FileLock {
 public:
     enum class Outcome {

@@ -11,6 +11,13 @@
 #include <QFileInfo>
 #include <charconv>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +59,70 @@ bool EmptyFolder(const QString &Folder)
             emptied = QFile::remove(entry.filePath()) && emptied;
     }
     return emptied;
+}
+
+namespace {
+
+// The folder Name in the folder At, opened for reading; never a link.
+int openFolderAt(int at, const char *name)
+{
+    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The names in an open folder, read before anything in it moves.
+std::vector<std::string> namesIn(int folder)
+{
+    std::vector<std::string> names;
+    const int listed = ::dup(folder);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Every step names its place by the open folder it is in, so that a link
+// put in To's place meanwhile is not followed either.
+void moveInto(int from, int to)
+{
+    for (const std::string &name : namesIn(from)) {
+        struct stat status;
+        if (::fstatat(from, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode)) {
+            ::renameat(from, name.c_str(), to, name.c_str());
+        } else if (S_ISDIR(status.st_mode)) {
+            ::mkdirat(to, name.c_str(), 0777);
+            const int subFrom = openFolderAt(from, name.c_str());
+            const int subTo = openFolderAt(to, name.c_str());
+            if (subFrom >= 0 && subTo >= 0)
+                moveInto(subFrom, subTo);
+            for (int fd : {subFrom, subTo})
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    }
+}
+
+} // namespace
+
+void MoveInto(const QString &From, const QString &To)
+{
+    const int from = ::open(QFile::encodeName(From).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(To).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (from >= 0 && to >= 0)
+        moveInto(from, to);
+    for (int fd : {from, to})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool ValidTypeImage(QByteArrayView Ext)

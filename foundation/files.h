@@ -41,6 +41,14 @@ QString EntryIgnoringCase(const QString &Folder, const QString &Name, QDir::Filt
 // removed, never followed. False when something could not be deleted.
 bool EmptyFolder(const QString &Folder);
 
+// Moves what the folder From holds into the folder To, the two merged: a
+// file takes the place of what stands at its name in To (a file or a link,
+// never a folder), a folder is made in To when it is missing and filled in
+// turn. Nothing is moved into or through a link that stands in To: what
+// would go there stays in From, as does what meets a file where a folder
+// goes or a folder where a file goes. From and To lie on one file system.
+void MoveInto(const QString &From, const QString &To);
+
 // Empties and removes the folder Path when it exists, then creates it
 // anew; true when it exists afterwards. A link at Path is never followed,
 // however the path is written ("link", "link/", "link/."): the link itself

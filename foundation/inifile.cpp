@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "clipunit.h"
+#include "filelock.h"
 #include "numbers.h"
 #include "safefile.h"
 
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -55,15 +57,30 @@ bool readNumber(QByteArrayView text, int maxDigits, uint16_t &n)
     return true;
 }
 
-// How long a change waits for another copy's change of the settings file:
-// one takes milliseconds.
-constexpr int LockWaitMs = 5000;
+// A copy holds the lock for one read and write of the settings file. A lock
+// of another machine, whose process cannot be asked from here, is taken for
+// that machine's living copy's only while it is younger than this; an older
+// one was left by a copy that died there.
+constexpr qint64 ForeignLockLifeMs = 30000;
 
-// True when the text of a lock file, as QLockFile writes it (the process
-// number on its first line, the machine's name on its third), names a
-// process that lives, or one on another machine, which cannot be told from
-// here.
-bool NamesALivingProcess(const QByteArray &text)
+// How long ago the open file was last written, in milliseconds; below 0
+// for a time to come (the clocks of two machines differ), which the callers
+// count as far from now as a time gone.
+qint64 AgeMs(int fd)
+{
+    struct stat file;
+    struct timespec now;
+    if (::fstat(fd, &file) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return 0;
+    return (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000 + (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
+}
+
+// True when the open lock file, whose text is as QLockFile writes it (the
+// process number on its first line, the machine's name on its third), may
+// be a living copy's: it names a process of this machine that lives, or it
+// is another machine's and recent; that machine's process cannot be asked
+// from here.
+bool NamesALivingProcess(int fd, const QByteArray &text)
 {
     const QList<QByteArray> lines = text.split('\n');
     bool number = false;
@@ -71,7 +88,7 @@ bool NamesALivingProcess(const QByteArray &text)
     if (!number || pid <= 0 || lines.size() < 3)
         return false;
     if (!lines[2].isEmpty() && QString::fromUtf8(lines[2]) != QSysInfo::machineHostName())
-        return true;
+        return std::abs(AgeMs(fd)) < ForeignLockLifeMs;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -90,13 +107,8 @@ bool MayBeHeld(int fd)
 {
     const QByteArray text = LockText(fd);
     if (!text.isEmpty())
-        return NamesALivingProcess(text);
-    struct stat file;
-    struct timespec now;
-    if (::fstat(fd, &file) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
-        return true;
-    const qint64 ageNs = (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - file.st_mtim.tv_nsec);
-    return ageNs > -1000000000 && ageNs < 1000000000;
+        return NamesALivingProcess(fd, text);
+    return std::abs(AgeMs(fd)) < 1000;
 }
 
 // Removes the lock file at path when no living copy holds it, and tells
@@ -122,7 +134,7 @@ bool RemoveDeadLock(const QString &path)
         return ::unlink(name.constData()) == 0;
     if (!S_ISREG(entry.st_mode))
         return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenLockFile(path, O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     // A lock that looks held is left alone before its system lock is tried:
@@ -283,7 +295,7 @@ void LockedIniFile::WriteString(QByteArrayView section, QByteArrayView key, QByt
     if (section.isEmpty() || key.isEmpty())
         return;
     Set(section, key, value);
-    Save();
+    Rewrite();
 }
 
 void LockedIniFile::WriteStrings(QByteArrayView section, const QList<std::pair<QByteArray, QByteArray>> &values)
@@ -294,6 +306,17 @@ void LockedIniFile::WriteStrings(QByteArrayView section, const QList<std::pair<Q
         if (!key.isEmpty())
             Set(section, key, value);
     }
+    Rewrite();
+}
+
+void LockedIniFile::Rewrite() const
+{
+    // What was read may be older than what the holder is about to write:
+    // writing it would drop the holder's change.
+    if (HeldByAnother())
+        throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: %1\n"
+                                      "Un'altra copia del programma lo tiene bloccato da troppo tempo.")
+                           .arg(m_path));
     Save();
 }
 
@@ -337,7 +360,7 @@ void IniFile::Save() const
         throw AppError(QStringLiteral("Impossibile scrivere il file delle impostazioni: ") + m_path);
 }
 
-IniLock::IniLock(const QString &iniPath)
+IniLock::IniLock(const QString &iniPath, int waitMs)
 {
     // Anything but a regular file in the lock's place is not used: the
     // change goes on without the lock.
@@ -348,14 +371,29 @@ IniLock::IniLock(const QString &iniPath)
     // A lock is stale only when the copy it names is gone, never by its age
     // alone: a living copy's lock is never taken from it.
     m_lock->setStaleLockTime(0);
-    const QDeadlineTimer deadline(LockWaitMs);
+    const QDeadlineTimer deadline(waitMs);
     while (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
         if (!RemoveDeadLock(path))
             QThread::msleep(20);
     }
+    m_heldByAnother = !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+}
+
+bool IniLock::Held() const
+{
+    return m_lock && m_lock->isLocked();
 }
 
 IniLock::~IniLock() = default;
+
+void RemoveLeftSettingsCopies(const QString &iniPath)
+{
+    // What is left can wait for the next start: the start does not wait
+    // for a copy that keeps the lock.
+    const IniLock lock(iniPath, 200);
+    if (lock.Held())
+        RemoveLeftCopiesOf(iniPath);
+}
 
 LockedIniFile::LockedIniFile(const QString &path)
     : IniLock(path), IniFile(path)

@@ -69,20 +69,30 @@ protected:
 
 // The lock of a settings file, held while the object lives: the file
 // "<settings file>.lock" beside it. A lock that no living copy holds (left
-// by a copy that died, garbage, a link) is taken over at once. It waits a
-// few seconds for a living holder; when it cannot be had (that holder
-// hangs, the folder cannot be written, something other than a regular file
-// stands in its place) the change goes on without it, and a write that
-// cannot reach the file reports itself.
+// by a copy that died, on this machine or, a while ago, on another; garbage;
+// a link) is taken over at once. It waits a while (waitMs) for a living
+// holder, and when that holder keeps it longer (it hangs, or is stopped),
+// the lock is HeldByAnother. When it cannot be had otherwise (the folder
+// cannot be written, something other than a regular file stands in its
+// place) the change goes on without it, and a write that cannot reach the
+// file reports itself.
 class IniLock {
 public:
-    explicit IniLock(const QString &iniPath);
+    // How long a change waits for another copy's change of the settings
+    // file: one takes milliseconds.
+    static constexpr int WaitMs = 5000;
+
+    explicit IniLock(const QString &iniPath, int waitMs = WaitMs);
     ~IniLock();
     IniLock(const IniLock &) = delete;
     IniLock &operator=(const IniLock &) = delete;
 
+    bool Held() const;
+    bool HeldByAnother() const { return m_heldByAnother; }
+
 private:
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldByAnother = false;
 };
 
 // The settings file opened to be changed: the lock is taken before the file
@@ -99,8 +109,9 @@ public:
     // section at the end of the file) and rewrites the file before it
     // returns. A write with an empty section or key is ignored; a line break
     // in a value is stored as a blank, so that the value stays on its line.
-    // A file that exists but cannot be read is never overwritten: writing
-    // to it raises AppError.
+    // A file that exists but cannot be read is never overwritten, nor one
+    // whose lock another copy kept past the wait: writing to it raises
+    // AppError.
     void WriteString(QByteArrayView section, QByteArrayView key, QByteArrayView value);
     void WriteInteger(QByteArrayView section, QByteArrayView key, int32_t value);
     void WriteBool(QByteArrayView section, QByteArrayView key, bool value);
@@ -112,4 +123,12 @@ public:
 private:
     // Changes the key in memory only.
     void Set(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    // Rewrites the file from memory.
+    void Rewrite() const;
 };
+
+// Removes what saves of the settings file at iniPath killed midway left
+// beside it. Copies save it only while they hold its lock: the lock is taken
+// first, so that a save in progress is never taken for one left; when it
+// cannot be had at once, nothing is removed.
+void RemoveLeftSettingsCopies(const QString &iniPath);

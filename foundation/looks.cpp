@@ -102,6 +102,11 @@ QImage ReadCacheFile(const QString &path)
     return picture;
 }
 
+QString CacheFolder()
+{
+    return ScDataPath + QStringLiteral("Bitmap");
+}
+
 // The cache only spares drawing: one that cannot be written (a folder that
 // cannot be made or written, a full disk) is left out, and the picture is
 // drawn again next time.
@@ -188,7 +193,7 @@ void SelectBtnAvvio2019(Qt::MouseButtons Shift, Panel *P)
 
 QString LookCachePath(QByteArrayView ImageListName, int Index, const QColor &Color)
 {
-    return ScDataPath + QStringLiteral("Bitmap") + QLatin1Char('/') + CachePrefix(ImageListName)
+    return CacheFolder() + QLatin1Char('/') + CachePrefix(ImageListName)
         + QString::number(StyleOffice) + QLatin1Char('_') + QString::number(ColorOffice) + QLatin1Char('_')
         + QString::number(Index) + QLatin1Char('_') + ColorKey(Color);
 }
@@ -208,4 +213,9 @@ void DrawFromFile(QByteArrayView ImageListName, const LookPictures &Pictures, in
     }
     Image->clear();
     Image->setPixmap(QPixmap::fromImage(picture));
+}
+
+void RemoveLeftCachePictures()
+{
+    RemoveLeftCopies(CacheFolder());
 }

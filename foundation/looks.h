@@ -63,3 +63,7 @@ QString LookCachePath(QByteArrayView ImageListName, int Index, const QColor &Col
 // cannot be written is left out. A missing picture raises AppError.
 void DrawFromFile(QByteArrayView ImageListName, const LookPictures &Pictures, int Index,
                   const QColor &Color, QLabel *Image);
+
+// Removes the cache files that saves killed midway left in the cache's
+// folder; those that other copies are saving stay.
+void RemoveLeftCachePictures();

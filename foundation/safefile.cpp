@@ -1,5 +1,7 @@
 #include "safefile.h"
 
+#include "filelock.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +43,8 @@ bool isLeftCopy(const QString &fileName)
 }
 
 // A new file of its own beside path, for writing; -1 when none can be made.
+// It stays locked while it is written: one that no running copy locks was
+// left by a copy killed while it wrote it.
 int createBeside(const QByteArray &path, QByteArray &made)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -47,10 +52,32 @@ int createBeside(const QByteArray &path, QByteArray &made)
         for (int i = 0; i < RandomLetters; ++i)
             made += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX | LOCK_NB);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Removes the new file at path when it is no running copy's: nobody locks
+// it. Anything but a regular file of that name is no copy's, and is not
+// opened.
+void removeIfLeft(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat opened, entry;
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        ::unlink(name.constData());
+        return;
+    }
+    const int fd = OpenLockFile(path, O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &entry) == 0 &&
+        opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino)
+        ::unlink(name.constData());
+    ::close(fd);
 }
 
 // Why a write failed, from errno.
@@ -181,15 +208,35 @@ CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
     });
 }
 
-void RemoveLeftCopies(const QString &Folder)
+namespace {
+
+// Removes the left copies that it finds; of file only, when it is given.
+void removeLeftCopies(QDirIterator &it, const QString &file = {})
 {
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QString start = file.isEmpty() ? QString() : file + QLatin1String(LeftMark);
     QStringList left;
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        if (!info.isSymLink() && isLeftCopy(info.fileName()))
+        const QString name = info.fileName();
+        if (!info.isSymLink() && isLeftCopy(name) &&
+            (start.isEmpty() || (name.startsWith(start) && name.size() == start.size() + RandomLetters)))
             left.append(info.filePath());
     }
     for (const QString &path : left)
-        QFile::remove(path);
+        removeIfLeft(path);
+}
+
+} // namespace
+
+void RemoveLeftCopies(const QString &Folder)
+{
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    removeLeftCopies(it);
+}
+
+void RemoveLeftCopiesOf(const QString &Path)
+{
+    const QFileInfo file(linkEnd(Path));
+    QDirIterator it(file.path(), QDir::Files | QDir::Hidden | QDir::System);
+    removeLeftCopies(it, file.fileName());
 }

@@ -64,5 +64,12 @@ CopyResult CopyRegularFile(const QString &Source, const QString &Dest,
 // Removes, in Folder and the folders below it (links are not followed),
 // the new files that a copy or a save had not yet put in their
 // destination's place when the program was killed: they would otherwise
-// stay beside it for good.
+// stay beside it for good. A copy or a save keeps its new file locked
+// while it writes it: one in progress in another running copy stays.
 void RemoveLeftCopies(const QString &Folder);
+
+// Removes the new files that a save of the file at Path (SaveWholeFile)
+// had not yet put in its place when the program was killed, as
+// RemoveLeftCopies does: they stand beside the file, or beside the file a
+// link at Path leads to.
+void RemoveLeftCopiesOf(const QString &Path);

@@ -1,7 +1,6 @@
 #include "unzip.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -92,20 +91,32 @@ UnzipResult ReadEntries(const QString &archive, const QString &destDir, Entries 
     return result;
 }
 
-// Removes whatever unzip left that is a link, so nothing in the folder
-// can lead outside it.
-void RemoveLinks(const QString &destDir)
+// Removes what is a link among the paths that the archive made: nothing it
+// leaves may lead outside the folder. Links that were there before are not
+// the archive's.
+void RemoveLinks(const QStringList &made)
 {
-    QDirIterator it(destDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    QStringList links;
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink())
-            links.append(info.filePath());
+    for (const QString &path : made) {
+        if (QFileInfo(path).isSymLink())
+            QFile::remove(path);
     }
-    for (const QString &link : links)
-        QFile::remove(link);
+}
+
+// Removes what an unpacking made and is still there: its files, then its
+// folders, deepest first, when they are empty.
+void RemoveUnpacked(const QStringList &made)
+{
+    QStringList folders;
+    for (const QString &path : made) {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            folders.append(path);
+        else if (info.exists() || info.isSymLink())
+            QFile::remove(path);
+    }
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &folder : folders)
+        QDir().rmdir(folder);
 }
 
 // The readings of an entry's name: a backslash separates folders in names
@@ -142,17 +153,16 @@ Output OutputOf(const QString &destDir, const QStringList &names)
     return output;
 }
 
-// The paths at which something stands (a link that leads nowhere
-// included), or at which nothing does.
-QStringList Present(const QStringList &paths, bool present = true)
+// The paths at which nothing stands (not even a link that leads nowhere).
+QStringList Absent(const QStringList &paths)
 {
-    QStringList kept;
+    QStringList absent;
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        if ((info.exists() || info.isSymLink()) == present)
-            kept.append(path);
+        if (!info.exists() && !info.isSymLink())
+            absent.append(path);
     }
-    return kept;
+    return absent;
 }
 
 // The bytes a running process has written so far; 0 when it cannot be told.
@@ -193,7 +203,7 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
     const Output output = OutputOf(destDir, entries.names);
     // What the archive's entries make: what was there before is not the
     // archive's to take back.
-    const QStringList made = Present(output.files + output.folders, false);
+    const QStringList made = Absent(output.files + output.folders);
     QProcess unzip;
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
@@ -223,7 +233,6 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
             unzip.kill();
             unzip.waitForFinished();
         }
-        RemoveLinks(destDir);
         RemoveUnpacked(made);
         return Result(outcome, detail);
     };
@@ -255,24 +264,8 @@ UnzipResult UnzipInto(const QString &archive, const QString &destDir, const Unzi
                         ? QStringLiteral("unzip ha restituito il codice %1").arg(unzip.exitCode())
                         : QStringLiteral("unzip si è interrotto"));
     }
-    RemoveLinks(destDir);
+    RemoveLinks(made);
     UnzipResult done;
     done.files = output.files;
-    done.made = Present(made);
     return done;
-}
-
-void RemoveUnpacked(const QStringList &made)
-{
-    QStringList folders;
-    for (const QString &path : made) {
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink())
-            folders.append(path);
-        else if (info.exists() || info.isSymLink())
-            QFile::remove(path);
-    }
-    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &folder : folders)
-        QDir().rmdir(folder);
 }

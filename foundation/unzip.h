@@ -8,10 +8,15 @@
 // password), and the sizes the archive declares must fit a cap and the free
 // space of the disk. unzip reads no answers (its input is the null device),
 // cannot write a file past the cap, dies with this program, and is stopped
-// when it writes more than the cap or runs past its time. Afterwards
-// anything in the folder that is a link is removed; when unpacking failed,
-// whatever the archive's entries made there is removed too (what was there
-// before stays).
+// when it writes more than the cap or runs past its time. Afterwards a link
+// that stands where an entry put something is removed; when unpacking
+// failed, whatever the archive's entries made there is removed too. What
+// was in the folder before stays, links included.
+//
+// unzip follows a link to a folder that is already in the destination on an
+// entry's path: the destination is a folder of the caller's own that holds
+// nothing of others (a work folder emptied for the purpose, a folder just
+// made).
 
 #include <QString>
 #include <QStringList>
@@ -49,16 +54,8 @@ struct UnzipResult {
     // folder, as cleaned paths (a name holding a backslash read both with
     // it and with a slash in its place, as unzip may write either).
     QStringList files;
-    // Once unpacked: the files and folders that the archive made in the
-    // folder, that were not there before. Taking the archive back removes
-    // these and nothing else.
-    QStringList made;
     bool Ok() const { return outcome == Outcome::Done; }
 };
 
 // Unpacks the archive into destDir, overwriting files.
 UnzipResult UnzipInto(const QString &archive, const QString &destDir, const UnzipOptions &options = {});
-
-// Removes what an unpacking made (UnzipResult::made) and is still there:
-// its files, then its folders, deepest first, when they are empty.
-void RemoveUnpacked(const QStringList &made);

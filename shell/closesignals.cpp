@@ -58,8 +58,10 @@ CloseSignals::~CloseSignals()
     asked = false;
     if (!m_notifier)
         return;
+    // The program is closing: a further signal (Ctrl+C pressed again) must
+    // not cut its ending short.
     for (int number : Signals)
-        signal(number, SIG_DFL);
+        signal(number, SIG_IGN);
     m_notifier.reset();
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -17,6 +17,8 @@ public:
     // Installs the handler; made before the splash screen, so that a signal
     // is heard from the start. One object at a time.
     CloseSignals();
+    // The program ends: the signals are ignored from here on, so that one
+    // more does not end it before its end.
     ~CloseSignals() override;
 
     // What closes the program, run on the event loop for every signal

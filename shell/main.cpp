@@ -1,5 +1,6 @@
 // The program: the identity worked out, the work folders of copies that
-// died removed, the main window created (it shows its splash screen and
+// died removed and so are what their saves of the settings file and of the
+// cached pictures left unfinished, the main window created (it shows its splash screen and
 // reads its settings) and the find dialog, a price-list file named on the
 // command line opened as the open command does, then the event loop until
 // the main window closes, by its close button or on a SIGTERM, SIGHUP or
@@ -10,6 +11,9 @@
 #include "errorhandler.h"
 #include "generalupd.h"
 #include "global.h"
+#include "inifile.h"
+#include "looks.h"
+#include "settings.h"
 #include "tboock.h"
 #include "umain.h"
 #include "utrova.h"
@@ -33,6 +37,8 @@ int main(int argc, char **argv)
     return GuardedRun([&app] {
         GlobalStartup(QCoreApplication::applicationFilePath());
         ReclaimDeadWorks(WorkBase(), WorkKind(TrfKind));
+        RemoveLeftSettingsCopies(SettingsPath());
+        RemoveLeftCachePictures();
         CloseSignals closeSignals;
         TFrmAvvio window;
         window.AggiornaApp = AggiornaApp;

@@ -202,7 +202,7 @@ void TFrmAvvio::FormClose()
     // A file that passed the check when the update was accepted may still
     // fail to start (not a program, or gone since): told, never passed over.
     if (MnuEsciExTag == 1 && !AggiornamentoApp())
-        ShowFailure(AppError(UpdTexts::NonAvviabile(UpdaterProgram())));
+        ShowFailure(AppError(UpdTexts::NonAvviabile(UpdaterPath())));
 }
 
 void TFrmAvvio::TimerOpenTimer()

@@ -13,9 +13,9 @@
 #include "notifier.h"
 #include "numbers.h"
 #include "openfile.h"
-#include "pagegrid.h"
 #include "panel.h"
 #include "pricefile.h"
+#include "readerstate.h"
 #include "safefile.h"
 #include "settings.h"
 #include "sqlite/sqlitedb.h"
@@ -30,8 +30,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QTimer>
 #include <algorithm>
 
@@ -112,36 +110,6 @@ QString Reason(const AppError &e)
     const auto *db = dynamic_cast<const DbError *>(&e);
     return db ? db->Reason() : e.message();
 }
-
-// Where the reader was in the book: the chapter tree's node and the
-// branches it had open, and the two pages with their current rows. Put back
-// after the list is read again, they let the book's next layout show the
-// same pages.
-class BookPlace {
-public:
-    explicit BookPlace(const TBoock &book)
-        : m_node(TBoock::NodeIndex(book.TreeViewCapitoli->currentItem()))
-        , m_left(book.StringGridLibroLeft->SaveState())
-        , m_right(book.StringGridLibroRight->SaveState())
-    {
-        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it; ++it)
-            m_expanded.append((*it)->isExpanded());
-    }
-    void Restore(TBoock &book) const
-    {
-        qsizetype i = 0;
-        for (QTreeWidgetItemIterator it(book.TreeViewCapitoli); *it && i < m_expanded.size(); ++it)
-            (*it)->setExpanded(m_expanded[i++]);
-        book.TreeViewCapitoli->setCurrentItem(book.NodeOf(m_node));
-        book.StringGridLibroLeft->RestoreState(m_left);
-        book.StringGridLibroRight->RestoreState(m_right);
-    }
-
-private:
-    int m_node;
-    QList<bool> m_expanded;
-    PageGrid::State m_left, m_right;
-};
 
 // Runs a step of the closing stage, which goes on whatever fails: what went
 // wrong, or empty.
@@ -294,7 +262,7 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     const QString previous = OpenedFile;
     const QString previousTitle = lblTitle->text();
     const bool wasActive = lActivateCerca;
-    const BookPlace place(*BookFrame);
+    const TBoock::ReaderState place(*BookFrame);
     pnlCenter->setEnabled(false);
     book->Send(BookCmdCloseDatabase);
     book->Send(BookCmdClear);
@@ -317,9 +285,12 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
         failed = true;
     }
     // The list open before comes back: its files return to the work folder
-    // for the closing steps to read.
+    // for the closing steps to read. The list that failed is closed first:
+    // with the reader's state back, nothing that runs meanwhile (a re-layout
+    // the window's size asks for) reads it.
     bool restored = false;
     const auto putBack = [&] {
+        Try([&] { book->Send(BookCmdCloseDatabase); });
         restored = WorkFolderHeld && WorkFolderHeld->TakeBack();
         OpenedFile = previous;
         lblTitle->setText(previousTitle);
@@ -343,21 +314,19 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     const auto refuseNew = [&](const QString &why) {
         failure = why.isEmpty() ? QString() : Refused(cFile, NotAPriceList, why);
         failed = true;
-        Try([&] { book->Send(BookCmdCloseDatabase); });
         putBack();
         error = ReadBook(book, restored);
     };
     if (!failed && (!error.isEmpty() || BookStopped))
         refuseNew(error);
-    // The list read again is laid out where the reader was; when none could
-    // be read, the book is empty and so is the title.
+    // The list read again shows the very pages the reader had, at the row
+    // he had; when none could be read, the book is empty and so is the title.
     const auto showAgain = [&] {
         if (!restored || !error.isEmpty()) {
             lblTitle->setText(ProductTitle());
             return false;
         }
         place.Restore(*BookFrame);
-        RelayoutPending = true;
         return true;
     };
     if (failed)
@@ -372,10 +341,9 @@ void TFrmAvvio::OpenTariffaEx(const QString &cFile)
     pnlCenter->setEnabled(true);
     if (const QString shown = Try([&] { pnlBtnViewClick(); }); (!shown.isEmpty() || BookStopped) && !failed) {
         refuseNew(shown);
-        // The book page is up already: the list before is only laid out.
+        // The book page is up already: the list before only takes the focus.
         if (showAgain()) {
-            RelayoutPending = false;
-            for (int code : {BookCmdRelayout, BookCmdActivate, BookCmdFocusPage})
+            for (int code : {BookCmdActivate, BookCmdFocusPage})
                 Try([&] { BookFrame->Send(code); });
         }
     }

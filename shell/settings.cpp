@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <array>
 
 namespace Settings {
@@ -177,15 +176,17 @@ QByteArray ReadMainSettings()
 UpdateSchedule ReadUpdateSchedule(TDateTime today)
 {
     using namespace Settings;
-    LockedIniFile ini(SettingsPath());
     UpdateSchedule schedule;
-    schedule.last = Read(ini, MainShow::Update, today);
-    schedule.ask = Read(ini, MainShow::Notifica) == 1;
-    schedule.frequency = Read(ini, MainShow::Frequenza);
     try {
+        LockedIniFile ini(SettingsPath());
+        schedule.last = Read(ini, MainShow::Update, today);
+        schedule.ask = Read(ini, MainShow::Notifica) == 1;
+        schedule.frequency = Read(ini, MainShow::Frequenza);
         WriteText(ini, Keys::UpdateModulo, MainShow::ModuloValue);
         WriteText(ini, Keys::UpdateFile, MainShow::FileValue);
     } catch (const AppError &e) {
+        // Told once the lock is let go: another copy's change need not wait
+        // for the message's OK.
         SettingsNotSaved(e);
     }
     return schedule;
@@ -315,7 +316,7 @@ OptionsSettings ReadOptions(TDateTime today)
     o.Documento = Read(ini, O::Documento);
     o.CtrlFormaleUp = Read(ini, O::CtrlFormaleUp);
     o.SaveAuto = Read(ini, O::SaveAuto);
-    o.SaveMinuti = std::clamp(Read(ini, O::SaveMinuti), 1, 60);
+    o.SaveMinuti = Read(ini, O::SaveMinuti);
     o.SaveAutoFile = Read(ini, O::SaveAutoFile);
     o.DirEditLavori = Read(ini, O::DirEditLavori);
     o.DirEditTariffe = Read(ini, O::DirEditTariffe);

@@ -375,22 +375,23 @@ GanttSettings GanttFromParametri(QByteArrayView text, TDateTime today);
 QByteArray GanttToParametri(QByteArrayView text, const GanttSettings &gantt);
 
 // What the options dialog reads at its creation and writes at its OK. The
-// keys that are written but never read keep the dialog's starting state.
+// keys that are written but never read are not filled by ReadOptions: the
+// dialog writes them from its controls' starting state.
 struct OptionsSettings {
     // "MOSTRA"
     bool AreaLavoro{};
-    bool InformazioniCelle = false, LineeOrizzontali = false, LineeVerticali = false, BarraLavorazioni = false,
-         TreeLavorazioni = false, PrefissoVoce = false, SottolivelliLavorazioni = false;
+    bool InformazioniCelle{}, LineeOrizzontali{}, LineeVerticali{}, BarraLavorazioni{}, TreeLavorazioni{},
+        PrefissoVoce{}, SottolivelliLavorazioni{};
     // "AVVIO"
     bool ControlloFormale{};
     // "OPZIONI"
     bool LastRowEdit{}, ExplicitFormule{}, ParzialiManu{}, StampaDateMisurazioni{}, StampaTestoAggiuntivoCorpi{};
-    bool ScorporaUISpeciali = false;
+    bool ScorporaUISpeciali{};
     // "ATTRIBUTI VOCE": MostraVoce 1 to 3 and MostraRigheCome 1 or 2, 0 for
     // a stored text that is none of them (then nothing is written).
     int32_t MostraVoce{}, MostraRighe{}, MostraRigheCome{};
-    // "SALVATAGGIO": SaveMinuti 1 to 60; SaveAutoFile outside 1 to 3 is
-    // not written.
+    // "SALVATAGGIO": SaveMinuti as read (the dialog's box holds 1 to 60);
+    // SaveAutoFile outside 1 to 3 is not written.
     bool Backup{}, Documento{}, CtrlFormaleUp{}, SaveAuto{};
     int32_t SaveMinuti{}, SaveAutoFile{};
     // "PATH"

@@ -211,8 +211,10 @@ void THome::HighlightTile(int k, bool pressed)
 }
 
 // The tiles that fit the row's width are shown, from the first; they keep
-// their spacing while it fits and close up (never overlapping) when it
-// does not.
+// their spacing while it fits and close up evenly (never overlapping) when
+// it does not. Six tiles too, in a row that holds them but not their
+// spacing (1,056 to 1,175 pixels): kept, it would run the sixth past the
+// row's edge and cut it.
 void THome::pnlNuovoItemResize()
 {
     const int width = pnlNuovoItem->width();

@@ -18,10 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace OptionsForm;
 
@@ -34,6 +37,52 @@ QWidget *PageWithGroup(QTabWidget *pages, QWidget *&page, QGroupBox *&group, con
     page = new QWidget(pages);
     return GroupArea(page, group, title, 20, height);
 }
+
+// The check boxes that stand for a flag of the settings file, in the order
+// of the keys. A box whose key is written only is never filled from the
+// file: it starts in its form state each time.
+struct FlagBox {
+    QCheckBox *TdlgOptions::*box;
+    bool OptionsSettings::*flag;
+    bool read;
+};
+const FlagBox FlagBoxes[] = {
+    {&TdlgOptions::CBoxAreaLavoro, &OptionsSettings::AreaLavoro, true},
+    {&TdlgOptions::CkBoxAbautCelle, &OptionsSettings::InformazioniCelle, false},
+    {&TdlgOptions::CkBoxgoHorzLine, &OptionsSettings::LineeOrizzontali, false},
+    {&TdlgOptions::CkBoxgoVertLine, &OptionsSettings::LineeVerticali, false},
+    {&TdlgOptions::CkBoxBarraManu, &OptionsSettings::BarraLavorazioni, false},
+    {&TdlgOptions::CkBoxTreeManu, &OptionsSettings::TreeLavorazioni, false},
+    {&TdlgOptions::CkBoxPrefissoVoce, &OptionsSettings::PrefissoVoce, false},
+    {&TdlgOptions::CkBoxSLivelliManu, &OptionsSettings::SottolivelliLavorazioni, false},
+    {&TdlgOptions::CkBoxCtrlFormale, &OptionsSettings::ControlloFormale, true},
+    {&TdlgOptions::ChBoxEditLastRow, &OptionsSettings::LastRowEdit, true},
+    {&TdlgOptions::ChBoxEsplicitaFormule, &OptionsSettings::ExplicitFormule, true},
+    {&TdlgOptions::ChBoxScorporaUI, &OptionsSettings::ScorporaUISpeciali, false},
+    {&TdlgOptions::ChBoxParzialiManu, &OptionsSettings::ParzialiManu, true},
+    {&TdlgOptions::CkBoxStampaDateMisure, &OptionsSettings::StampaDateMisurazioni, true},
+    {&TdlgOptions::CkBoxStampaTestoAggiuntivoCorpi, &OptionsSettings::StampaTestoAggiuntivoCorpi, true},
+    {&TdlgOptions::CkBoxBackup, &OptionsSettings::Backup, true},
+    {&TdlgOptions::CkBoxDocumento, &OptionsSettings::Documento, true},
+    {&TdlgOptions::CkBoxCtrlFormaleUp, &OptionsSettings::CtrlFormaleUp, true},
+    {&TdlgOptions::CkBoxSaveAuto, &OptionsSettings::SaveAuto, true},
+};
+
+// The six folder boxes, in the order of their keys, with the shared
+// variable that each sets at "Ok".
+struct FolderBox {
+    QLineEdit *TdlgOptions::*edit;
+    QByteArray OptionsSettings::*folder;
+    QString *path;
+};
+const FolderBox FolderBoxes[] = {
+    {&TdlgOptions::DirEditLavori, &OptionsSettings::DirEditLavori, &cPathLavori},
+    {&TdlgOptions::DirEditTariffe, &OptionsSettings::DirEditTariffe, &cPathTariffe},
+    {&TdlgOptions::DirEditSave, &OptionsSettings::DirEditSave, &cPathSave},
+    {&TdlgOptions::DirEditBackup, &OptionsSettings::DirEditBackup, &cPathBackup},
+    {&TdlgOptions::DirEditMedia, &OptionsSettings::DirEditMedia, &cPathMMedia},
+    {&TdlgOptions::DirEditFasi, &OptionsSettings::DirEditFasi, &cPathFasi},
+};
 
 } // namespace
 
@@ -54,13 +103,16 @@ void TdlgOptions::BuildComponents()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     PageCtrlOpzioni = new QTabWidget(this);
-    // The general and saving pages are not built: their values are kept as
-    // they were read. The scheduling page is built but has no tab: it stays
-    // hidden, out of reach of the tabs and of the keys that turn the pages.
+    // The general, saving and scheduling pages have no tab: they stay
+    // hidden, out of reach of the tabs and of the keys that turn the pages
+    // (a hidden tab is still reached by Ctrl+Tab, and a disabled one would
+    // disable its page's controls).
+    BuildGenerali()->hide();
     PageCtrlOpzioni->addTab(BuildVisualizza(), QStringLiteral("Visualizza"));
+    BuildSalvataggio()->hide();
     PageCtrlOpzioni->addTab(BuildPercorsi(), QStringLiteral("Percorsi"));
-    PageCtrlOpzioni->addTab(BuildAggiornamenti(), QStringLiteral("Aggiornamenti"));
     BuildGantt()->hide();
+    PageCtrlOpzioni->addTab(BuildAggiornamenti(), QStringLiteral("Aggiornamenti"));
     auto *pages = new QVBoxLayout;
     pages->setContentsMargins(20, 10, 20, 8);
     pages->addWidget(PageCtrlOpzioni);
@@ -90,9 +142,7 @@ QWidget *TdlgOptions::BuildVisualizza()
     RBtnVoce1 = Place(new QRadioButton(QStringLiteral("Mostra Voce completa"), area), 10, 4);
     RBtnVoce2 = Place(new QRadioButton(QStringLiteral("Mostra due Righe e la SottoVoce completa"), area), 10, 27);
     RBtnVoce3 = Place(new QRadioButton(QStringLiteral("Mostra solo le seguenti Righe"), area), 10, 53);
-    m_modes = new QButtonGroup(this);
-    for (QRadioButton *mode : {RBtnVoce1, RBtnVoce2, RBtnVoce3})
-        m_modes->addButton(mode);
+    m_modes = NumberedGroup(this, {RBtnVoce1, RBtnVoce2, RBtnVoce3}, 1);
     RBtnVoce1->setChecked(true);
     SEditRighe = new QSpinBox(area);
     SEditRighe->setRange(1, 10);
@@ -118,21 +168,55 @@ QWidget *TdlgOptions::BuildVisualizza()
     connect(SEditRighe, &QSpinBox::valueChanged, this, &TdlgOptions::SEditRigheChange);
     connect(CkBoxRighe1, &QCheckBox::toggled, this, &TdlgOptions::CkBoxRighe1Click);
     connect(CkBoxRighe2, &QCheckBox::toggled, this, &TdlgOptions::CkBoxRighe2Click);
+    BuildMostra();
     return TbVisualizza;
+}
+
+// What the work sheets show: a group of the display page that stays hidden.
+void TdlgOptions::BuildMostra()
+{
+    QWidget *area = GroupArea(TbVisualizza, GBoxMostra, QStringLiteral("Visualizza"), 230, 100);
+    CkBoxAbautCelle = Place(new QCheckBox(QStringLiteral("Informazioni sulle celle"), area), 10, 4);
+    CkBoxAbautCelle->setEnabled(false);
+    CkBoxgoHorzLine = Place(new QCheckBox(QStringLiteral("Linee orizzontali"), area), 10, 27);
+    CkBoxgoVertLine = Place(new QCheckBox(QStringLiteral("Linee verticali"), area), 10, 50);
+    CkBoxBarraManu = Place(new QCheckBox(QStringLiteral("Barra delle lavorazioni"), area), 240, 4);
+    CkBoxTreeManu = Place(new QCheckBox(QStringLiteral("Albero delle lavorazioni"), area), 240, 27);
+    CkBoxSLivelliManu = Place(new QCheckBox(QStringLiteral("Sottolivelli delle lavorazioni"), area), 240, 50);
+    GBoxMostra->hide();
 }
 
 QWidget *TdlgOptions::BuildPercorsi()
 {
     QWidget *area = PageWithGroup(PageCtrlOpzioni, TbPercorsi, GBoxPercorsi, QStringLiteral("Percorsi predefiniti"), 80);
-    lblTariffe = Place(Text(QStringLiteral("Tariffe dei prezzi di riferimento"), area), 14, 0);
-    DirEditTariffe = new QLineEdit(area);
-    DirEditTariffeButton = new QToolButton(area);
-    DirEditTariffeButton->setText(QStringLiteral("..."));
-    const int height = DirEditTariffe->sizeHint().height();
-    Place(DirEditTariffe, 14, 17, 434 - height, height);
-    Place(DirEditTariffeButton, 14 + 434 - height, 17, height, height);
-    connect(DirEditTariffeButton, &QToolButton::clicked, this, &TdlgOptions::DirEditTariffeButtonClick);
+    DirEditTariffeButton =
+        FolderRow(area, 0, QStringLiteral("Tariffe dei prezzi di riferimento"), lblTariffe, DirEditTariffe);
+    // The other folders' rows lie under it, hidden.
+    const auto hiddenRow = [this, area](int top, const QString &caption, QLabel *&label, QLineEdit *&edit) {
+        QToolButton *button = FolderRow(area, top, caption, label, edit);
+        for (QWidget *part : std::initializer_list<QWidget *>{label, edit, button})
+            part->hide();
+    };
+    hiddenRow(46, QStringLiteral("Cartella dei lavori"), lblLavori, DirEditLavori);
+    hiddenRow(92, QStringLiteral("Cartella dei salvataggi"), lblSave, DirEditSave);
+    hiddenRow(138, QStringLiteral("Cartella delle copie di sicurezza"), lblBackup, DirEditBackup);
+    hiddenRow(184, QStringLiteral("Cartella dei file multimediali"), lblMedia, DirEditMedia);
+    hiddenRow(230, QStringLiteral("Cartella delle fasi di lavoro"), lblFasi, DirEditFasi);
     return TbPercorsi;
+}
+
+QToolButton *TdlgOptions::FolderRow(QWidget *area, int top, const QString &caption, QLabel *&label,
+                                    QLineEdit *&edit)
+{
+    label = Place(Text(caption, area), 14, top);
+    edit = new QLineEdit(area);
+    auto *button = new QToolButton(area);
+    button->setText(QStringLiteral("..."));
+    const int height = edit->sizeHint().height();
+    Place(edit, 14, top + 17, 434 - height, height);
+    Place(button, 14 + 434 - height, top + 17, height, height);
+    connect(button, &QToolButton::clicked, this, [this, label, edit] { ChooseFolder(label, edit); });
+    return button;
 }
 
 QWidget *TdlgOptions::BuildAggiornamenti()
@@ -167,18 +251,24 @@ QWidget *TdlgOptions::BuildAggiornamenti()
 
 void TdlgOptions::FormCreate()
 {
-    m_settings = ReadOptions(Today());
-    SetMode(RBtnVoce1, m_settings.MostraVoce == 1);
-    SetMode(RBtnVoce2, m_settings.MostraVoce == 2);
-    SetMode(RBtnVoce3, m_settings.MostraVoce == 3);
-    SEditRighe->setValue(m_settings.MostraRighe);
-    CkBoxRighe1->setChecked(m_settings.MostraRigheCome == 1);
-    CkBoxRighe2->setChecked(m_settings.MostraRigheCome == 2);
+    const OptionsSettings s = ReadOptions(Today());
+    // The flags' boxes of the general, display and saving pages; no box's
+    // handler reaches another page.
+    for (const FlagBox &f : FlagBoxes) {
+        if (f.read)
+            (this->*f.box)->setChecked(s.*f.flag);
+    }
+    Choose(m_modes, s.MostraVoce);
+    SEditRighe->setValue(s.MostraRighe);
+    CkBoxRighe1->setChecked(s.MostraRigheCome == 1);
+    CkBoxRighe2->setChecked(s.MostraRigheCome == 2);
     CkBoxRighe2->setEnabled(SEditRighe->value() >= 2);
-    DirEditTariffe->setText(QString::fromUtf8(m_settings.DirEditTariffe));
-    FillGantt(m_settings.Gantt);
-    CBoxNotifica->setCurrentIndex(m_settings.Notifica);
-    CBoxFrequenza->setCurrentIndex(m_settings.Frequenza);
+    FillSalvataggio(s);
+    for (const FolderBox &f : FolderBoxes)
+        (this->*f.edit)->setText(QString::fromUtf8(s.*f.folder));
+    FillGantt(s.Gantt);
+    CBoxNotifica->setCurrentIndex(s.Notifica);
+    CBoxFrequenza->setCurrentIndex(s.Frequenza);
     connect(CBoxFrequenza, &QComboBox::currentIndexChanged, this, &TdlgOptions::CBoxFrequenzaChange);
 
     // The probe answers while the dialog is in use; until then the update
@@ -194,19 +284,6 @@ void TdlgOptions::FormCreate()
 bool TdlgOptions::ProbeAnswered() const
 {
     return m_probe->Done();
-}
-
-void TdlgOptions::SetMode(QRadioButton *button, bool on)
-{
-    if (on || !button->isChecked()) {
-        button->setChecked(on);
-        return;
-    }
-    // An exclusive group keeps one button checked: a stored mode that is
-    // none of the three leaves them all unchecked.
-    m_modes->setExclusive(false);
-    button->setChecked(false);
-    m_modes->setExclusive(true);
 }
 
 void TdlgOptions::RBtnVoce1Click()
@@ -243,22 +320,24 @@ void TdlgOptions::CBoxFrequenzaChange()
     CBoxFrequenzaTag = 1;
 }
 
-void TdlgOptions::DirEditTariffeButtonClick()
+void TdlgOptions::ChooseFolder(const QLabel *label, QLineEdit *edit)
 {
-    const QString start = DirEditTariffe->text();
-    const QString folder = chooser().Folder(lblTariffe->text(), start);
+    const QString folder = chooser().Folder(label->text(), edit->text());
     if (!folder.isEmpty())
-        DirEditTariffe->setText(folder);
+        edit->setText(folder);
 }
 
 void TdlgOptions::btnOkClick()
 {
-    OptionsSettings s = m_settings;
-    s.PrefissoVoce = CkBoxPrefissoVoce->isChecked();
-    s.MostraVoce = RBtnVoce1->isChecked() ? 1 : RBtnVoce2->isChecked() ? 2 : RBtnVoce3->isChecked() ? 3 : 0;
+    OptionsSettings s;
+    for (const FlagBox &f : FlagBoxes)
+        s.*f.flag = (this->*f.box)->isChecked();
+    s.MostraVoce = std::max(m_modes->checkedId(), 0);
     s.MostraRighe = SEditRighe->value();
     s.MostraRigheCome = CkBoxRighe1->isChecked() ? 1 : CkBoxRighe2->isChecked() ? 2 : 0;
-    s.DirEditTariffe = DirEditTariffe->text().toUtf8();
+    SalvataggioValues(s);
+    for (const FolderBox &f : FolderBoxes)
+        s.*f.folder = (this->*f.edit)->text().toUtf8();
     s.Notifica = CBoxNotifica->currentIndex();
     s.Frequenza = CBoxFrequenza->currentIndex();
     try {
@@ -268,12 +347,8 @@ void TdlgOptions::btnOkClick()
         return;
     }
     GanttParams = GanttToParametri(GanttParams, GanttValues());
-    cPathLavori = QString::fromUtf8(s.DirEditLavori);
-    cPathTariffe = QString::fromUtf8(s.DirEditTariffe);
-    cPathSave = QString::fromUtf8(s.DirEditSave);
-    cPathBackup = QString::fromUtf8(s.DirEditBackup);
-    cPathMMedia = QString::fromUtf8(s.DirEditMedia);
-    cPathFasi = QString::fromUtf8(s.DirEditFasi);
+    for (const FolderBox &f : FolderBoxes)
+        *f.path = (this->*f.edit)->text();
     if (s.MostraVoce != 0)
         nMostraVoce = s.MostraVoce;
     nMostraRighe = s.MostraRighe;
@@ -294,4 +369,19 @@ void TdlgOptions::btnAggiornaClick()
     }
     btnAggiornaTag = 1;
     reject();
+}
+
+void TdlgOptions::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TdlgOptions::FormShow()
+{
+    if (!GanttParams.isEmpty())
+        FillGantt(GanttFromParametri(GanttParams, Today()));
+    imgHelpOptionAnalisi->move(After(ChBoxScorporaUI, 0), 63);
+    imgHelpOptionEsecuzione->move(After(CkBoxStampaTestoAggiuntivoCorpi, 2), 170);
 }

@@ -4,10 +4,12 @@
 // price-list folder in which the open dialog starts, and the schedule of
 // the update check, with a button that asks for an update check at once.
 // It reads the settings file when it is made and writes it only at "Ok"
-// (every key, those of the pages it does not show included) or, for the
-// update schedule alone, at "Aggiorna adesso". Its scheduling page has no
-// tab: the page is filled from the settings file and its values are kept,
-// at "Ok", in a tagged parameter text that goes with the dialog.
+// (every key, those of the parts it does not show included) or, for the
+// update schedule alone, at "Aggiorna adesso". The general, saving and
+// scheduling pages have no tab, and a group of the display page and five
+// folder rows are hidden: their controls are filled from the settings file
+// all the same and written back from at "Ok". The scheduling page's values
+// are kept, at "Ok", in a tagged parameter text that goes with the dialog.
 
 #include "settings.h"
 
@@ -40,6 +42,18 @@ public:
 
     // ---- components ----
     QTabWidget *PageCtrlOpzioni = nullptr;
+    // The general page, without a tab: what happens at start, and options
+    // of the analyses, the design and the works' execution.
+    QWidget *TbGenerali = nullptr;
+    QGroupBox *GBoxAvvio = nullptr;
+    QCheckBox *CBoxAreaLavoro = nullptr, *CkBoxCtrlFormale = nullptr;
+    QGroupBox *GBoxOpzioni = nullptr;
+    QLabel *LabelGenerali = nullptr, *LabelAnalisi = nullptr, *LabelProgettazione = nullptr,
+           *LabelEsecuzione = nullptr;
+    QCheckBox *ChBoxEditLastRow = nullptr, *ChBoxEsplicitaFormule = nullptr, *ChBoxScorporaUI = nullptr,
+              *ChBoxParzialiManu = nullptr, *CkBoxStampaDateMisure = nullptr,
+              *CkBoxStampaTestoAggiuntivoCorpi = nullptr;
+    QLabel *imgHelpOptionAnalisi = nullptr, *imgHelpOptionEsecuzione = nullptr; // placed at showing
     QWidget *TbVisualizza = nullptr;
     QWidget *TbPercorsi = nullptr;
     QWidget *TbAggiornamenti = nullptr;
@@ -51,10 +65,27 @@ public:
     QCheckBox *CkBoxRighe1 = nullptr;
     QCheckBox *CkBoxRighe2 = nullptr;
     QCheckBox *CkBoxPrefissoVoce = nullptr;
+    // The display page's hidden group: what the work sheets show.
+    QGroupBox *GBoxMostra = nullptr;
+    QCheckBox *CkBoxAbautCelle = nullptr, *CkBoxgoHorzLine = nullptr, *CkBoxgoVertLine = nullptr,
+              *CkBoxBarraManu = nullptr, *CkBoxTreeManu = nullptr, *CkBoxSLivelliManu = nullptr;
+    // The saving page, without a tab.
+    QWidget *TbSalvataggio = nullptr;
+    QCheckBox *CkBoxBackup = nullptr, *CkBoxDocumento = nullptr, *CkBoxCtrlFormaleUp = nullptr,
+              *CkBoxSaveAuto = nullptr;
+    QSpinBox *SEditSaveAutoMin = nullptr;
+    QLabel *lblMinuti = nullptr;
+    QRadioButton *RBtnSaveFile = nullptr, *RBtnSaveBackup = nullptr, *RBtnSaveTemp = nullptr;
+    QButtonGroup *SaveAutoFile = nullptr; // where the automatic saving goes, ids 1 to 3
+    QCheckBox *CkBoxGeneraSkFasi = nullptr;
+    // The folders page: the price-list folder, and five hidden rows.
     QGroupBox *GBoxPercorsi = nullptr;
     QLabel *lblTariffe = nullptr;
     QLineEdit *DirEditTariffe = nullptr;
     QToolButton *DirEditTariffeButton = nullptr;
+    QLabel *lblLavori = nullptr, *lblSave = nullptr, *lblBackup = nullptr, *lblMedia = nullptr, *lblFasi = nullptr;
+    QLineEdit *DirEditLavori = nullptr, *DirEditSave = nullptr, *DirEditBackup = nullptr, *DirEditMedia = nullptr,
+              *DirEditFasi = nullptr;
     QGroupBox *GBoxAggiorna = nullptr;
     QLabel *ImageAggiorna = nullptr;
     QLabel *lblAggiorna = nullptr;
@@ -113,18 +144,26 @@ public:
     void CkBoxMOQualificataChange();
     void CkBoxMOComuneChange();
     void ts10DEditAvvioChange();       // any other value of the page
+    void CkBoxSaveAutoChange();        // the automatic saving's controls follow the box
 
 signals:
     void probeAnswered();
 
 protected:
-    // The scheduling page filled again from GanttParams, when there is one.
+    // The scheduling page filled again from GanttParams, when there is one;
+    // the general page's help pictures placed beside their boxes.
     void showEvent(QShowEvent *event) override;
 
 private:
     void BuildComponents();
+    QWidget *BuildGenerali();
     QWidget *BuildVisualizza();
+    void BuildMostra();
+    QWidget *BuildSalvataggio();
     QWidget *BuildPercorsi();
+    // A folder row of the folders page at top: its label, then a text box
+    // with a button that opens the folder dialog; returns the button.
+    QToolButton *FolderRow(QWidget *area, int top, const QString &caption, QLabel *&label, QLineEdit *&edit);
     QWidget *BuildAggiornamenti();
     QWidget *BuildGantt();
     void FormShow();
@@ -132,14 +171,12 @@ private:
     GanttSettings GanttValues() const;
     void ManodoperaChange(const Manodopera &row);
     void FormCreate();
-    // Checks or unchecks a display mode's button, as the user's choice would.
-    void SetMode(QRadioButton *button, bool on);
-    void DirEditTariffeButtonClick();
+    // The saving page's choices from the file, and back.
+    void FillSalvataggio(const OptionsSettings &s);
+    void SalvataggioValues(OptionsSettings &s) const;
+    void ChooseFolder(const QLabel *label, QLineEdit *edit);
 
-    QButtonGroup *m_modes = nullptr;
-    // What the creation read: the values of the pages that are not shown
-    // go back unchanged at "Ok".
-    OptionsSettings m_settings;
+    QButtonGroup *m_modes = nullptr; // the display modes, ids 1 to 3
     HttpRequest *m_probe = nullptr;
     bool m_fillingGantt = false; // the page is being filled: no value changes by the user
 };

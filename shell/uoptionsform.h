@@ -4,6 +4,8 @@
 // position, in its own size unless one is given, and group boxes whose
 // children are placed under the caption.
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,6 +43,37 @@ inline QWidget *GroupArea(QWidget *page, QGroupBox *&group, const QString &title
     auto *area = new QWidget(group);
     layout->addWidget(area);
     return area;
+}
+
+// A page without a tab, of a tab page's size; the dialog keeps it hidden.
+inline QWidget *PageWithoutTab(QWidget *dialog)
+{
+    auto *page = new QWidget(dialog);
+    page->resize(515, 455);
+    return page;
+}
+
+// The buttons as one exclusive group, numbered from first in their order.
+inline QButtonGroup *NumberedGroup(QObject *owner, std::initializer_list<QAbstractButton *> buttons, int first)
+{
+    auto *group = new QButtonGroup(owner);
+    for (QAbstractButton *button : buttons)
+        group->addButton(button, first++);
+    return group;
+}
+
+// Checks the group's button id as the user's click would; an id that is
+// none of the group's leaves them all unchecked, which an exclusive group
+// would not do by itself.
+inline void Choose(QButtonGroup *group, int id)
+{
+    if (QAbstractButton *chosen = group->button(id)) {
+        chosen->setChecked(true);
+    } else if (QAbstractButton *checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
 }
 
 } // namespace OptionsForm

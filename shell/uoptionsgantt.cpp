@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QShowEvent>
 #include <QSpinBox>
 
 using namespace OptionsForm;
@@ -68,8 +67,7 @@ QDoubleSpinBox *Cost(QWidget *parent)
 
 QWidget *TdlgOptions::BuildGantt()
 {
-    TbGantt = new QWidget(this);
-    TbGantt->resize(515, 455);
+    TbGantt = PageWithoutTab(this);
     QGroupBox *group = nullptr;
 
     QWidget *site = GroupArea(TbGantt, group, QStringLiteral("Cantiere"), 10, 115);
@@ -151,14 +149,7 @@ void TdlgOptions::FillGantt(const GanttSettings &g)
     CkBoxGGFestivita->setChecked(g.GGFestivita);
     CkBoxGGDomeniche->setChecked(g.GGDomeniche);
     CkBoxGGSabati->setChecked(g.GGSabati);
-    if (QAbstractButton *chosen = Vincoli->button(g.Vincoli)) {
-        chosen->setChecked(true);
-    } else if (QAbstractButton *checked = Vincoli->checkedButton()) {
-        // None chosen: an exclusive group would keep one checked.
-        Vincoli->setExclusive(false);
-        checked->setChecked(false);
-        Vincoli->setExclusive(true);
-    }
+    Choose(Vincoli, g.Vincoli);
     // A box that kept its state ran no handler: its controls follow it all the same.
     CkBoxCantiereChange();
     for (const Manodopera *row : rows)
@@ -218,17 +209,4 @@ void TdlgOptions::ts10DEditAvvioChange()
 {
     if (!m_fillingGantt)
         GanttChanged = true;
-}
-
-void TdlgOptions::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TdlgOptions::FormShow()
-{
-    if (!GanttParams.isEmpty())
-        FillGantt(GanttFromParametri(GanttParams, Today()));
 }

@@ -441,6 +441,13 @@ TEST(CellPlanTest, SplitItemParts)
     EXPECT_EQ(Cell(continuation, 4), (QStringList{"text 291,20 'm3'"}));
     EXPECT_EQ(Cell(continuation, 5), (QStringList{"bold 341,20 '1.234,00'"}));
     EXPECT_EQ(Cell(continuation, 6), (QStringList{"text 404,20 '12,50'"}));
+
+    // The rest of a row kept from the page before a load, which goes on
+    // over the next page: neither its code nor its figures.
+    BookRow keptRest = first;
+    keptRest[BookCell::Rest] = "1";
+    for (int col : {2, 4, 5, 6})
+        EXPECT_TRUE(Cell(keptRest, col).isEmpty()) << col;
 }
 
 TEST(CellPlanTest, LabourShareOnlyWithAUnitOrAPrice)

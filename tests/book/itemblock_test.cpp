@@ -1,7 +1,10 @@
 #include "bookfixture.h"
 #include "dates.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -192,8 +195,9 @@ TEST_F(ItemBlockTest, ActiveGridsCurrentRow)
     EXPECT_TRUE(aBlocco.isEmpty());
 }
 
-// Two items of the same article in different categories; the second is
-// long enough to be split between pages.
+// Two items of the same article in two categories, the second so long that
+// it is split between pages and goes on over the last page of its chapter,
+// and a chapter after it.
 class SplitItemTest : public BookFixture {
 protected:
     void SetUp() override
@@ -201,23 +205,32 @@ protected:
         BookFixture::SetUp();
         list->AddNumberedCapitoli(3);
         QByteArray longText;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 80; ++i)
             longText += "parola" + QByteArray::number(i) + " ";
         list->AddVoci({
-            {"001", "A", "X1", "m", 1, "Corta", false, 0},
-            {"001", "B", "X1", "m2", 2, longText, false, 0},
+            {"001", "A", "DUP.1", "m", 111, "Corta", false, 0},
+            {"001", "B", "DUP.1", "m2", 222, longText, false, 0},
+            {"002", "C", "X1", "kg", 3, "Altra", false, 0},
         });
         list->db.Exec("INSERT INTO Analisi (CATEGORIA, ARTICOLO, SOTTOART, COSTO, DESCRIZIONE) VALUES "
-                      "('A', 'X1', '', 'CA', 'di A'), ('B', 'X1', '', 'CB', 'di B')");
+                      "('A', 'DUP.1', '', 'CA', 'di A'), ('B', 'DUP.1', '', 'CB', 'di B')");
         OpenBook();
         for (PageGrid *grid : {book->StringGridLibroLeft, book->StringGridLibroRight})
             grid->resize(400, 35 + 10 * book->LineHeight); // ten lines a page
-        book->LoadeBook("001", "R", 0);
+    }
+
+    // The block's category, article, price and analysis line.
+    static QByteArray Block()
+    {
+        if (aBlocco.size() != 1 || aBloccoAnalisi.size() != 1)
+            return "no block";
+        return aBlocco[0][0] + " " + aBlocco[0][1] + " " + aBlocco[0][18] + " " + aBloccoAnalisi[0][2];
     }
 };
 
 TEST_F(SplitItemTest, FoundByItsCategory)
 {
+    book->LoadeBook("001", "R", 0);
     PageGrid *grid = book->StringGridLibroRight;
     book->ActiveSide = 2;
     QByteArrayList parts;
@@ -231,14 +244,49 @@ TEST_F(SplitItemTest, FoundByItsCategory)
             parts.append(part);
             grid->SetRow(row);
             EXPECT_TRUE(book->SelectVoce()) << part.constData();
-            ASSERT_EQ(aBlocco.size(), 1);
-            EXPECT_EQ(aBlocco[0][0] + aBlocco[0][1] + aBlocco[0][27], "BX1m2") << part.constData();
-            ASSERT_EQ(aBloccoAnalisi.size(), 1);
-            EXPECT_EQ(aBloccoAnalisi[0][0] + aBloccoAnalisi[0][2], "BX1CB");
+            EXPECT_EQ(Block(), "B DUP.1 222 CB") << part.constData();
         }
     }
     EXPECT_TRUE(parts.contains("VOCEPART1"));
     EXPECT_TRUE(parts.contains("VOCEPART2"));
+}
+
+// Chapter 002 opened, the last page of 001 is kept on its left, beginning
+// with the rest of B's item.
+TEST_F(SplitItemTest, TheRestOfAnItemOnAKeptPageIsThatItem)
+{
+    OpenChapter("002");
+    // The kept page made active, its first row current.
+    book->sbtnIndietroClick(true);
+    QGuiApplication::clipboard()->setText("prima");
+    PageGrid *left = book->StringGridLibroLeft;
+    ASSERT_EQ(book->ActiveSide, 1);
+    ASSERT_GT(left->RowCount(), 1);
+    left->SetRow(1);
+    ASSERT_EQ(left->Cell(BookCell::Articolo, 1), "DUP.1");
+    // Drawn as the rest of a row, without its code; the book row keeps
+    // its category.
+    EXPECT_EQ(left->Cell(BookCell::Categoria, 1), "VOCEPART2");
+    EXPECT_TRUE(book->GridCellPlan(*left, 2, 1, left->CellRect(2, 1), Qt::white).isEmpty());
+    const int bookRow = left->RowLines(1).bookRow;
+    ASSERT_GE(bookRow, 0);
+    EXPECT_EQ(book->BookRows[bookRow][BookCell::Categoria], "B");
+
+    // The block, the copy and a drag all take B's item.
+    EXPECT_TRUE(book->SelectVoce());
+    EXPECT_EQ(Block(), "B DUP.1 222 CB");
+
+    aBlocco.clear();
+    book->MnuCopiaVoceClick();
+    const QByteArray copied = QGuiApplication::clipboard()->text().toUtf8();
+    EXPECT_TRUE(copied.startsWith("[DUP.1]\nparola0 ")) << copied.constData();
+    EXPECT_TRUE(copied.endsWith("[UM: m2] [PREZZO: \xE2\x82\xAC. 222,00] [MO: 0,00%]")) << copied.constData();
+
+    aBlocco.clear();
+    const QPointF at = left->CellRect(3, 1).center();
+    QMouseEvent move(QEvent::MouseMove, at, left->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    book->StringGridMouseMove(left, &move);
+    EXPECT_EQ(Block(), "B DUP.1 222 CB");
 }
 
 } // namespace

@@ -16,6 +16,8 @@ protected:
             {"001", "A", "01.A02", "m", 10, "Voce due"},
             {"002", "B", "02.B01", "m", 0, "Voce con sottovoci", true},
             {"002", "D", "03", "m", 55, "Voce con sottovoci a 55", true},
+            {"003", "A", "DUP.1", "m", 111, "Doppia di A"},
+            {"003", "B", "DUP.1", "m2", 222, "Doppia di B"},
         });
         list->AddSottoVoci({{"B", "02.B01", "a", "Sotto a", "kg", 7.5}, {"B", "02.B01", "b", "Sotto b", "kg", 8}});
         list->db.Exec("UPDATE Voci SET CAPITOLI='R01', SICUREZZA=3, INCIDENZA=1.5, IMATERIALI=2, INOLI=3, "
@@ -126,6 +128,12 @@ TEST_F(ItemRequestsTest, RecodingFindsTheItemByItsPrice)
     EXPECT_EQ(aBlocco[0][1], "02.B01");
     EXPECT_EQ(aBlocco[0][2], "b");
     EXPECT_EQ(aBlocco[0][26], "Sotto b");
+    // The item of that price, not the first item of its article.
+    Key("Q", "DUP.1", "", "222");
+    book->Send(BookCmdRecodeItem);
+    EXPECT_EQ(KeyText(), "B/DUP.1/");
+    ASSERT_EQ(aBlocco.size(), 1);
+    EXPECT_EQ(aBlocco[0][0] + " " + aBlocco[0][18] + " " + aBlocco[0][25], "B 222 Doppia di B");
 
     // A price that is no number raises the conversion error.
     Key("A", "01.A01", "", "dieci");

@@ -172,6 +172,61 @@ TEST_P(ItemSourceTest, TheCoverAndChapterPicturesGoByID)
     ASSERT_EQ(expected.size(), 2);
 }
 
+// Rowids at both ends of their range beside the rowids 2 to 999, all in
+// one chapter, and sub-items at the ends too: every item is read once with
+// its own fields and its own sub-items, whatever part of the items is read.
+TEST(ItemSourceRowids, RowidsAtTheEndsOfTheirRangeAreReadAsAnyOther)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SqliteDb db;
+    db.Create(dir.filePath("Tariffa.trf"));
+    db.Exec("CREATE TABLE Voci (ID INTEGER PRIMARY KEY, CATEGORIA TEXT, ARTICOLO TEXT, MANUFATTO TEXT, "
+            "RIGA_EDIT TEXT, DESCRIZIONE TEXT, TIPO_ART BOOL_INT, U_M TEXT, PREZZO FLOAT, MANODOPERA FLOAT)");
+    db.Exec("CREATE TABLE SottoVoci (ID INTEGER PRIMARY KEY, CATEGORIA TEXT, ARTICOLO TEXT, SOTTOART TEXT, "
+            "DESCRIZIONE TEXT, U_M TEXT, PREZZO FLOAT, MANODOPERA FLOAT)");
+    const QByteArray min = "(-9223372036854775807 - 1)", max = "9223372036854775807";
+    db.Exec("WITH RECURSIVE n(i) AS (VALUES (2) UNION ALL SELECT i + 1 FROM n WHERE i < 999), "
+            "ids(i) AS (SELECT i FROM n UNION ALL VALUES (" + min + "), (" + max + ")) "
+            "INSERT INTO Voci (ID, CATEGORIA, ARTICOLO, MANUFATTO, DESCRIZIONE, TIPO_ART) "
+            "SELECT i, 'A', printf('%020d', i), '001001001', 'd' || i, i IN (" + min + ", " + max + ", 500) "
+            "FROM ids");
+    // Item (by ID), sub-item ID, sub-item code.
+    db.Exec("WITH s(item, ID, SOTTOART) AS (VALUES "
+            "(" + min + ", " + max + ", 'a'), (" + min + ", " + min + ", 'b'), (" + min + ", 1, 'c'), "
+            "(" + max + ", " + min + " + 1, 'a'), (" + max + ", " + max + " - 1, 'b'), (500, 2, 'a')) "
+            "INSERT INTO SottoVoci (ID, CATEGORIA, ARTICOLO, SOTTOART, DESCRIZIONE) "
+            "SELECT s.ID, 'A', v.ARTICOLO, s.SOTTOART, 's' || s.ID FROM s JOIN Voci v ON v.ID = s.item");
+
+    ItemSource source(db);
+    ASSERT_EQ(source.Count(), 1000);
+    const int first = source.FirstItem("001001001");
+    ASSERT_EQ(first, 0);
+    const auto read = [&](int from, int end) {
+        QList<QByteArray> items;
+        for (const ItemSource::Item &item : source.ReadItems(from, end)) {
+            QByteArray text = item.record[ItemSource::IId] + ":" + item.record[ItemSource::IDescrizione];
+            for (const ItemSource::Record &sub : item.subItems)
+                text += " " + sub[ItemSource::SDescrizione];
+            items.append(text);
+        }
+        return items;
+    };
+    const QList<QByteArray> all = read(first, source.Count());
+    ASSERT_EQ(all.size(), 1000);
+    EXPECT_EQ(all.first(), "-9223372036854775808:d-9223372036854775808 s9223372036854775807 "
+                           "s-9223372036854775808 s1");
+    EXPECT_EQ(all[1], "2:d2");
+    EXPECT_EQ(all[499], "500:d500 s2");
+    EXPECT_EQ(all.last(), "9223372036854775807:d9223372036854775807 s-9223372036854775807 "
+                          "s9223372036854775806");
+    for (int i = 1; i < 999; ++i)
+        EXPECT_TRUE(all[i].startsWith(QByteArray::number(i + 1) + ":d" + QByteArray::number(i + 1))) << i;
+    // Parts that hold one end, both, or none read the same.
+    for (const auto &[from, end] : {std::pair{0, 1}, {0, 2}, {998, 1000}, {999, 1000}, {1, 999}})
+        EXPECT_EQ(read(from, end), all.mid(from, end - from)) << from << " " << end;
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemas, ItemSourceTest,
                          ::testing::Values(Schema{"Declared", "VARCHAR(20)"}, Schema{"Untyped", ""},
                                            Schema{"CaseBlind", "VARCHAR(20) COLLATE NOCASE"}),

@@ -35,18 +35,6 @@ protected:
         ShowBook();
     }
 
-    // The book frame sized so that its pages are W pixels wide and about
-    // 300 high.
-    void PagesOf(int W)
-    {
-        const int height = book->height() - (book->StringGridLibroLeft->ClientHeight() - 300);
-        for (int round = 0; round < 3 && book->PageWidth() != W; ++round) {
-            book->resize(book->width() - 2 * (book->PageWidth() - W), height);
-            Command(BookCmdRelayout);
-        }
-        ASSERT_EQ(book->PageWidth(), W);
-    }
-
     // Paints every page of the chapter loaded; what its price cells plan
     // that is not the whole price, or smaller than legible where the page
     // holds the figures, goes to `faults`.

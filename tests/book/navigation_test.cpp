@@ -525,6 +525,28 @@ TEST_F(KeptPageTest, APriorChapterOfWiderPricesEndsOnTheLeftOfThePageShown)
                 });
 }
 
+// Paged back onto the page kept from the chapter before, the chapter tree
+// stands at that chapter also when the page takes two: the page before
+// opens that chapter at its end, not the chapter before it.
+TEST_F(KeptPageTest, PagingBackThroughAKeptPageOfTwoOpensTheChapterItCameFrom)
+{
+    list->AddNumberedCapitoli(2997);
+    list->AddVoci(LongChapters({"001"}, 5) + ManyWords("002", 30) << WidePrice("003", "003.001"));
+    OpenBook();
+    ShowBook();
+    OverHeights("002", [this] { OpenChapter("003"); },
+                [this](int) {
+                    for (int turns = 0; turns < 5 && book->LastCode == "003"; ++turns) {
+                        book->sbtnIndietroClick(true);
+                        EXPECT_EQ(book->TreeViewCapitoli->currentItem(),
+                                  Node(Chapter(book->ActiveGrid()) == "003" ? "003" : "002"));
+                    }
+                    EXPECT_EQ(book->LastCode, "002");
+                    EXPECT_EQ(Chapter(book->StringGridLibroRight), "002");
+                    EXPECT_EQ(book->TreeViewCapitoli->currentItem(), Node("002"));
+                });
+}
+
 class ZoomTest : public BookFixture {
 protected:
     void SetUp() override

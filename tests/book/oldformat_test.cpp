@@ -565,8 +565,8 @@ TEST_F(OldFormatTest, BlankRecordsByTheMillionAreRefusedOrStopped)
     };
     const Case cases[] = {
         {"2,000,001 items of 36 bytes", [&] { save("F2A000.DBF", oldtables::BlankRecords(2'000'001, 5)); },
-         "Impossibile convertire la tabella F2A000.DBF del prezzario.\nIl prezzario ha 2.000.001 righe di voci e "
-         "sottovoci, più di quante il programma possa leggerne (al massimo 2.000.000)."},
+         "Il prezzario ha 2.000.001 righe di voci e sottovoci, più di quante il programma possa leggerne (al massimo "
+         "2.000.000)."},
         {"a header of a million records before a million items of 8 bytes",
          [&] {
              DbfWriter header({{"COMUNE", 'C'}, {"PROVINCIA", 'C'}, {"OPERA", 'C'}, {"PROGETTO", 'C'},
@@ -587,6 +587,52 @@ TEST_F(OldFormatTest, BlankRecordsByTheMillionAreRefusedOrStopped)
         EXPECT_TRUE(refusal.message.startsWith(c.message)) << refusal.message.toStdString();
         // Within the first 16 MB written: under a sixth of the items.
         EXPECT_LE(watch.values.value(watch.values.size() - 1, 10), 12);
+    }
+}
+
+// Every table's header is read before any table is converted: sub-items
+// that take the list over the rows the book holds, or an analysis table
+// whose header is damaged, refuse the list before a genuine items table
+// ahead of them is converted.
+TEST_F(OldFormatTest, EveryHeaderIsReadBeforeAnyTableIsConverted)
+{
+    const auto writeItems = [&] {
+        Records items;
+        for (int i = 0; i < 1000; ++i)
+            items.push_back(Item("A", QByteArray::number(i).constData(), "Scavo"));
+        Write("F2A000", VociColumns, items);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+        QString message;
+    };
+    const Case cases[] = {
+        {"1,999,001 blank sub-items after 1,000 items",
+         [&] {
+             writeItems();
+             QFile table(old + "/F2S000.DBF");
+             ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+             table.write(oldtables::BlankRecords(1'999'001, 1));
+         },
+         "Il prezzario ha 2.000.001 righe di voci e sottovoci, più di quante il programma possa leggerne (al massimo "
+         "2.000.000)."},
+        {"an analysis table with a field of no byte",
+         [&] {
+             writeItems();
+             std::vector<DbfColumn> columns = {{"CATEGORIA", 'C'}, {"ARTICOLO", 'C'}};
+             columns[1].zeroWidth = true;
+             Write("F2V000", columns, {{QByteArray("A"), QByteArray("1")}});
+         },
+         "Impossibile convertire la tabella F2V000.DBF del prezzario.\n"
+         "Errore del database F2V000.DBF: intestazione non valida"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Refusal refusal = RefusedConversion(c.write);
+        EXPECT_EQ(refusal.message, c.message);
+        // The bar never left the value it is shown with: no item was converted.
+        EXPECT_LE(watch.values.value(watch.values.size() - 1, 10), 10) << watch.values.size();
     }
 }
 

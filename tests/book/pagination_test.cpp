@@ -201,6 +201,71 @@ TEST(Pagination, FigureColumnsTakeTheWidthTheyNeedFromTheDescription)
     EXPECT_EQ(Pages(UfcCalcoloPagine({wide}, g, regular)), "1:0.0-0.1");
 }
 
+// The codes and units that no size holds whole on a page 200 wide: at 80%
+// characters are a pixel wide, and the code, unit, price and share columns
+// have 100 pixels beside the description's half. The widest go, one width
+// at a time, until the others fit; the columns are then those of the
+// chapter without them.
+TEST(Pagination, OutliersAreTheCodesAndUnitsNoSizeHolds)
+{
+    const FixedMeasurer regular, bold(2);
+    const auto item = [](const QByteArray &code, const QByteArray &um, const QByteArray &prezzo = "12,00") {
+        BookRow row = Item(1, code);
+        row[BookCell::Um] = um;
+        row[BookCell::Prezzo] = prezzo;
+        row[BookCell::Mo] = "---";
+        return row;
+    };
+    const QByteArray code150(150, 'C'), other150(150, 'D'), code90(90, 'C'), code60(60, 'C');
+    const QByteArray unit64(64, 'q'), unit30(30, 'q');
+    struct Case {
+        const char *what;
+        BookRowList rows;
+        Outliers expected;
+    };
+    const Case cases[] = {
+        {"codes and units the page holds", {item("1.1.1.1", "cad"), item("1.1.1.2", "a corpo")}, {}},
+        {"one code of 150 characters", {item("1.1.1.1", "cad"), item(code150, "cad"), item("1.1.1.3", "mq")},
+         {{code150}, {}}},
+        {"one unit of 64 characters without a blank", {item("1.1.1.1", "cad"), item("1.1.1.2", unit64)},
+         {{}, {unit64}}},
+        {"a long code and a long unit", {item(code150, "cad"), item("1.1.1.2", unit64)}, {{code150}, {unit64}}},
+        {"two codes as long", {item(code150, "cad"), item(other150, "cad"), item("1.1.1.3", "cad")},
+         {{code150, other150}, {}}},
+        // 60 + 6 pixels of code fit beside the unit (3 + 4) and the
+        // figures (5 + 6 and 3 + 6): only the longest code goes.
+        {"a long code and a shorter one", {item(code150, "cad"), item(code60, "cad"), item("1.1.1.3", "cad")},
+         {{code150}, {}}},
+        // The code is the wider: once it is gone, the unit of 30 fits.
+        {"a code of 90 and a unit of 30", {item(code90, "cad"), item("1.1.1.2", unit30)}, {{code90}, {}}},
+        // The figures alone leave the codes and units no room: nothing
+        // is told apart, and the page is laid out as before.
+        {"a price too wide for the half", {item(code150, "cad", QByteArray(100, '9')), item("1.1.1.2", "cad")}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outliers outliers = FindOutliers(W, c.rows, regular, bold);
+        EXPECT_EQ(outliers.codes, c.expected.codes);
+        EXPECT_EQ(outliers.units, c.expected.units);
+        if (outliers == Outliers{})
+            continue;
+        // Left out of the measure, they leave the others readable, at the
+        // columns of the same rows with an ordinary code and unit instead.
+        ColumnTexts texts;
+        texts.outliers = outliers;
+        BookRowList ordinary = c.rows;
+        for (BookRow &row : ordinary) {
+            if (outliers.codes.contains(row[BookCell::Articolo]))
+                row[BookCell::Articolo] = "1.1.1.0";
+            if (outliers.units.contains(row[BookCell::Um]))
+                row[BookCell::Um] = "cad";
+        }
+        const PageColumns columns = FitColumns(W, c.rows, regular, bold, texts);
+        EXPECT_TRUE(columns.readable);
+        EXPECT_EQ(columns, FitColumns(W, ordinary, regular, bold));
+    }
+}
+
 TEST(Pagination, JoinedLinesKeepTheWordsWithOneBlankBetween)
 {
     const JustLines lines{"Scavo   di", "sbancamento  &amp;", "roccia... "};

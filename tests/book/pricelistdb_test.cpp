@@ -196,9 +196,17 @@ TEST_F(PriceListDbTest, AListOfMoreRowsThanTheBookHoldsIsRefused)
 }
 
 // The opening looks at the tables before reading a row: every column the
-// book reads is there and reads as it should, and each table is a table.
+// book reads is there and reads as it should, each table is a table, and
+// the items and sub-items, which the book reads by their row numbers,
+// have them, hidden by no column of that name (in any case, generated
+// ones too).
 TEST_F(PriceListDbTest, RefusesTablesThatLackWhatTheBookReads)
 {
+    const auto withoutRowNumbers = [](const char *table, const char *ddl) {
+        const QByteArray name(table);
+        return "ALTER TABLE " + name + " RENAME TO T2; " + QByteArray(ddl).replace(" AUTOINCREMENT", "") +
+               " WITHOUT ROWID; INSERT INTO " + name + " SELECT * FROM T2; DROP TABLE T2";
+    };
     const struct {
         const char *what;
         QByteArray sql;
@@ -234,6 +242,19 @@ TEST_F(PriceListDbTest, RefusesTablesThatLackWhatTheBookReads)
         {"a flag as an integer", "ALTER TABLE Capitoli DROP COLUMN CORPO; ALTER TABLE Capitoli ADD COLUMN CORPO INTEGER",
          nullptr},
         {"analysis of other types", "ALTER TABLE Analisi DROP COLUMN UNITA; ALTER TABLE Analisi ADD COLUMN UNITA TEXT",
+         nullptr},
+        {"a column of items named rowid", "ALTER TABLE Voci ADD COLUMN rowid INTEGER",
+         "la colonna Voci.rowid nasconde i numeri di riga"},
+        {"a column of sub-items named OID", "ALTER TABLE SottoVoci ADD COLUMN OID INTEGER",
+         "la colonna SottoVoci.OID nasconde i numeri di riga"},
+        {"a generated column named _RowId_", "ALTER TABLE Voci ADD COLUMN _RowId_ GENERATED ALWAYS AS (1) VIRTUAL",
+         "la colonna Voci._RowId_ nasconde i numeri di riga"},
+        {"items without row numbers", withoutRowNumbers("Voci", PriceListSchema::Voci),
+         "la tabella Voci non ha i numeri di riga"},
+        {"sub-items without row numbers", withoutRowNumbers("SottoVoci", PriceListSchema::SottoVoci),
+         "la tabella SottoVoci non ha i numeri di riga"},
+        {"categories without row numbers, an analysis column named oid",
+         withoutRowNumbers("Categorie", PriceListSchema::Categorie) + "; ALTER TABLE Analisi ADD COLUMN oid INTEGER",
          nullptr},
         {"names in other cases", "ALTER TABLE Voci RENAME TO V2; ALTER TABLE V2 RENAME TO voci; ALTER TABLE voci RENAME COLUMN PREZZO TO prezzo",
          nullptr},

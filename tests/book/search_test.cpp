@@ -735,6 +735,19 @@ protected:
         return rows;
     }
 
+    // Where a walk over the whole book begins, the last search ended: the
+    // book start forwards, the book's last row backwards.
+    void FromTheBooksEdge(const QByteArray &operation)
+    {
+        book->Send(BookCmdEndFind);
+        if (operation == "Avanti") {
+            book->MnuBeginClick();
+        } else {
+            book->MnuEndClick();
+            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
+        }
+    }
+
     // The code of an item of a chapter that no other row of the book holds.
     QByteArray UniqueCodeIn(const QByteArray &chapter)
     {
@@ -762,10 +775,7 @@ TEST_F(SampleListSearchTest, AWalkFindsEveryRowThatHoldsTheWordOnce)
     EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
 
     // Back from the last row of the book to its start: the same rows.
-    book->MnuEndClick();
-    PageGrid *right = book->StringGridLibroRight;
-    right->SetRow(right->RowCount() - 1);
-    book->Send(BookCmdEndFind);
+    FromTheBooksEdge("Precedente");
     EXPECT_EQ(Walk("Precedente", "calcestruzzo"), expected);
 }
 
@@ -847,7 +857,7 @@ QString HitNotWhereTheRowBegins(TBoock &book)
         return text;
     };
     const QByteArray shown = compact(grid->Cell(BookCell::Voce, row));
-    if (grid->Cell(BookCell::Categoria, row) == "VOCEPART2" ||
+    if (IsContinuation(grid->Cells(row)) ||
         !compact(grid->Cell(BookCell::WholeText, row)).startsWith(shown))
         return QString::fromUtf8(grid->Cell(BookCell::Articolo, row) + ' ' + grid->Cell(BookCell::Sottoart, row));
     return {};
@@ -873,13 +883,7 @@ TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
     const int expected = RowsHolding("calcestruzzo");
     int restsMarked = 0;
     for (const QByteArray operation : {"Avanti", "Precedente"}) {
-        book->Send(BookCmdEndFind);
-        if (operation == "Avanti") {
-            book->MnuBeginClick();
-        } else {
-            book->MnuEndClick();
-            book->StringGridLibroRight->SetRow(book->StringGridLibroRight->RowCount() - 1);
-        }
+        FromTheBooksEdge(operation);
         QSet<QByteArray> rows;
         QStringList misplaced;
         while (book->UfcTrovaVoci(operation, "calcestruzzo", "0000") && rows.size() <= expected) {
@@ -893,7 +897,7 @@ TEST_F(SampleListSearchTest, AHitIsMarkedWhereItsRowBeginsInBothDirections)
             QStringList marks{QStringLiteral("%1:%2").arg(left ? "L" : "R").arg(grid->Row())};
             const PageGrid *right = book->StringGridLibroRight;
             if (left && grid->Row() == grid->RowCount() - 1 && right->RowCount() > 1 &&
-                right->Cell(BookCell::Categoria, 1) == "VOCEPART2") {
+                IsContinuation(right->Cells(1))) {
                 marks.append("R:1");
                 ++restsMarked;
             }
@@ -984,6 +988,132 @@ TEST_F(SampleListSearchTest, AWalkGoesRoundTheBookToFindWhatLiesBeforeItsStart)
         EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
         EXPECT_EQ(CurrentCode(*book), Trim(code));
         EXPECT_EQ(book->CurPage, page);
+    }
+}
+
+// Clicks the row that shows an item's code where it begins, on the spread
+// shown: a click on the facing page turns to it first.
+bool StandOn(TBoock &book, const QByteArray &code)
+{
+    for (PageGrid *grid : {book.StringGridLibroLeft, book.StringGridLibroRight}) {
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (Trim(grid->Cell(BookCell::Articolo, row)) != code || IsContinuation(grid->Cells(row)))
+                continue;
+            const QPoint at = grid->CellRect(3, row).topLeft() + QPoint(5, 2);
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            if (book.ActiveGrid() != grid)
+                QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            return book.ActiveGrid() == grid && grid->Row() == row;
+        }
+    }
+    return false;
+}
+
+// A new text, or the same text with other options, is tested on the row
+// under the cursor too: the walk that has gone round the book comes back
+// to it before it says that the whole document holds nothing. The same
+// text sought again steps past the hit it stands on. Four hits of
+// "calcestruzzo" from the book start stand on item 01.06.006, which only
+// that row holds; whatever the reader does there, "01.06.006" is found.
+TEST_F(SampleListSearchTest, TheRowUnderTheCursorIsTestedForANewText)
+{
+    const auto turnThereAndBack = [&] {
+        if (book->ActiveSide == 1) {
+            book->sbtnAvantiClick(true);
+            book->sbtnIndietroClick(true);
+        } else {
+            book->sbtnIndietroClick(true);
+            book->sbtnAvantiClick(true);
+        }
+    };
+    // Out of the chapter and back to its first page; on to the item's page
+    // and onto the item.
+    const auto chapterThereAndBack = [&] {
+        book->MnuNextClick();
+        book->MnuPriorClick();
+        for (int turns = 0; turns < 50 && !StandOn(*book, "01.06.006"); ++turns)
+            book->sbtnAvantiClick(true);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> between;
+        const char *operation;
+        const char *options;
+    };
+    const Case cases[] = {
+        {"Avanti", [] {}, "Avanti", "0000"},
+        {"Precedente", [] {}, "Precedente", "0000"},
+        {"another option", [] {}, "Avanti", "0001"},
+        {"another option, back", [] {}, "Precedente", "1001"},
+        // Enter in the find dialog ends the search before it seeks.
+        {"Enter", [&] { book->Send(BookCmdEndFind); }, "Avanti", "0000"},
+        {"after a page button", turnThereAndBack, "Avanti", "0000"},
+        {"after a page button, back", turnThereAndBack, "Precedente", "0000"},
+        {"after a chapter command", chapterThereAndBack, "Avanti", "0000"},
+        {"after a chapter command, back", chapterThereAndBack, "Precedente", "0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        book->Send(BookCmdEndFind);
+        book->MnuBeginClick();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(book->UfcTrovaVoci("Avanti", "calcestruzzo", "0000"));
+        ASSERT_EQ(CurrentCode(*book), "01.06.006");
+        c.between();
+        ASSERT_EQ(CurrentCode(*book), "01.06.006");
+        notifier.shown.clear();
+
+        EXPECT_TRUE(book->UfcTrovaVoci(c.operation, "01.06.006", c.options));
+        EXPECT_TRUE(notifier.shown.isEmpty());
+        EXPECT_EQ(CurrentCode(*book), "01.06.006");
+        // Sought again: nothing further, the reader left on it.
+        EXPECT_FALSE(book->UfcTrovaVoci(c.operation, "01.06.006", c.options));
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, NoFurtherMatch);
+        EXPECT_EQ(CurrentCode(*book), "01.06.006");
+    }
+}
+
+// A backward walk finds the rows that a forward walk finds, in the reverse
+// order, at every size of the pages: reached backwards, the chapter before
+// is laid out anew, and its last page may begin elsewhere than the page
+// kept from it on the left of the chapter after, which may show only the
+// rest of a row.
+TEST_F(SampleListSearchTest, ABackwardWalkFindsWhatAForwardWalkFinds)
+{
+    const auto walk = [&](const QByteArray &operation, const QByteArray &word) {
+        FromTheBooksEdge(operation);
+        QStringList hits;
+        while (book->UfcTrovaVoci(operation, word, "0000") && hits.size() < 1000) {
+            const PageGrid *grid = book->ActiveGrid();
+            hits.append(QString::fromUtf8(Trim(grid->Cell(BookCell::Articolo, grid->Row())) + ' ' +
+                                          Trim(grid->Cell(BookCell::Sottoart, grid->Row()))));
+        }
+        return hits;
+    };
+    struct Case {
+        QSize size;
+        int zoom; // the zoom slider's position; -1 as the size sets it
+    };
+    const Case cases[] = {
+        {{1000, 700}, -1}, {{1000, 800}, -1}, {{800, 600}, -1}, {{1400, 900}, -1}, {{1000, 700}, 7},
+    };
+    for (const Case &c : cases) {
+        book->resize(c.size);
+        book->Send(BookCmdRelayout);
+        if (c.zoom >= 0) {
+            book->TrackBarFont->setValue(c.zoom);
+            book->TrackBarFontClick();
+        }
+        for (const QByteArray word : {"calcestruzzo", "muratura"}) {
+            const QString where =
+                QStringLiteral("%1x%2 zoom %3, %4").arg(c.size.width()).arg(c.size.height()).arg(c.zoom).arg(word);
+            const QStringList forwards = walk("Avanti", word);
+            EXPECT_EQ(forwards.size(), RowsHolding(word)) << where.toStdString();
+            QStringList backwards = walk("Precedente", word);
+            std::reverse(backwards.begin(), backwards.end());
+            EXPECT_EQ(backwards, forwards) << where.toStdString();
+        }
     }
 }
 

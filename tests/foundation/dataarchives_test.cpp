@@ -376,41 +376,142 @@ TEST_F(DataArchiveTest, HostileArchivesTouchNothingOutside)
     }
 }
 
-// A set-aside archive takes back only what unpacking it made: a file or a
-// folder of the update folder that was there before stays, whether the
-// archive was refused before anything was unpacked or failed later.
+// A set-aside archive leaves the update folder as it was: a file, a folder
+// or a link that was there before stays, whether the archive was refused
+// before anything was unpacked or failed later.
 TEST_F(DataArchiveTest, ASetAsideArchiveLeavesWhatWasThereBefore)
 {
     const struct {
         const char *what;
         QList<ZipEntry> entries;
         const char *told;
-        const char *note; // what "nota.txt" holds afterwards
     } cases[] = {
         {"declared too big",
          {{.name = "nota.txt", .data = "nuova", .declaredSize = qint64(15) << 28}}, // 3.75 GiB
-         "Archivio troppo grande.",
-         "prima"},
-        {"entry refused", {{"nota.txt", "nuova"}, {"../fuori.txt", "fuori"}}, "Archivio non ammesso", "prima"},
+         "Archivio troppo grande."},
+        {"entry refused", {{"nota.txt", "nuova"}, {"../fuori.txt", "fuori"}}, "Archivio non ammesso"},
         {"copy failed",
          {{"nota.txt", "nuova"}, {"vecchia/y.txt", "ipsilon"}, {"nuova/z.txt", "zeta"}, {"x.txt", "ics"}},
-         "Impossibile copiare il file",
-         "nuova"},
+         "Impossibile copiare il file"},
     };
+    QDir().mkpath(base + "altrove");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QDir(update).removeRecursively();
         WriteFile(update + "nota.txt", "prima");
         QDir().mkpath(update + "vecchia");
+        ASSERT_TRUE(QFile::link(base + "altrove", update + "collegamento"));
         ASSERT_TRUE(WriteZip(Archive(), c.entries));
         WriteList("Prezzari", {"x.txt;SCRootPath+Lazio"});
         QDir().mkpath(base + "Prezzari/Lazio/x.txt"); // a folder in the way of the copy
 
         EXPECT_TRUE(Failure("Prezzari").startsWith(c.told));
-        EXPECT_EQ(ReadFile(update + "nota.txt"), c.note);
+        EXPECT_EQ(ReadFile(update + "nota.txt"), "prima");
         EXPECT_EQ(UpdateFolder(), (QStringList{"ListaPrezzari.txt.non-applicato", "Prezzari.zip.non-applicato",
-                                               "nota.txt", "vecchia"}));
+                                               "collegamento", "nota.txt", "vecchia"}));
         EXPECT_TRUE(QDir(update + "vecchia").isEmpty());
+        EXPECT_TRUE(QFileInfo(update + "collegamento").isSymLink());
+    }
+}
+
+// A link that stands in the update folder, here to a folder elsewhere, is
+// never written through, whether an entry of the archive lies on its way
+// or a line of the list names a file through it; the link stays, and the
+// archive applies.
+TEST_F(DataArchiveTest, ALinkInTheUpdateFolderIsNeverWrittenThrough)
+{
+    const QString elsewhere = base + "altrove/";
+    const struct {
+        const char *what;
+        QList<ZipEntry> entries;
+        QList<QByteArray> lines;
+        const char *installed; // what Lazio/x.trf holds afterwards
+    } cases[] = {
+        {"entry on the link's way", {{"evil/x.trf", "nuovo"}, {"ok.txt", "ok"}}, {"ok.txt;SCRootPath+Lazio"},
+         "<missing>"},
+        {"entry named by the list", {{"evil/x.trf", "nuovo"}, {"ok.txt", "ok"}},
+         {"evil+Slash+x.trf;SCRootPath+Lazio", "ok.txt;SCRootPath+Lazio"}, "nuovo"},
+        {"only the list names it", {{"ok.txt", "ok"}},
+         {"evil+Slash+x.trf;SCRootPath+Lazio", "y.txt;SCRootPath+Lazio", "ok.txt;SCRootPath+Lazio"}, "<missing>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(update).removeRecursively();
+        QDir(base + "Prezzari").removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        WriteFile(elsewhere + "x.trf", "fuori");
+        WriteFile(elsewhere + "y.txt", "fuori");
+        QDir().mkpath(update);
+        ASSERT_TRUE(QFile::link(elsewhere, update + "evil"));
+        ASSERT_TRUE(QFile::link(elsewhere + "y.txt", update + "y.txt"));
+        ASSERT_TRUE(WriteZip(Archive(), c.entries));
+        WriteList("Prezzari", c.lines);
+
+        EXPECT_EQ(Failure("Prezzari"), "");
+        EXPECT_EQ(ReadFile(elsewhere + "x.trf"), "fuori");
+        EXPECT_EQ(ReadFile(elsewhere + "y.txt"), "fuori");
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{"x.trf", "y.txt"}));
+        EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/x.trf"), c.installed);
+        EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/ok.txt"), "ok");
+        EXPECT_FALSE(QFileInfo::exists(base + "Prezzari/Lazio/y.txt"));
+        EXPECT_EQ(UpdateFolder(), (QStringList{"evil", "y.txt"}));
+        EXPECT_TRUE(QFileInfo(update + "evil").isSymLink());
+        EXPECT_TRUE(QFileInfo(update + "y.txt").isSymLink());
+    }
+}
+
+// Only what an archive brings is taken from the update folder: links that
+// were there, to a folder, to a file, to nothing, at the top or further
+// down, stay after the archive applied; what no line took joins them.
+TEST_F(DataArchiveTest, LinksInTheUpdateFolderStayWhenAnArchiveApplies)
+{
+    QDir().mkpath(base + "altrove");
+    WriteFile(base + "altrove.txt", "fuori");
+    QDir().mkpath(update + "sub");
+    const QStringList links = {update + "cartella", update + "file.txt", update + "rotto", update + "sub/dentro"};
+    ASSERT_TRUE(QFile::link(base + "altrove", links[0]));
+    ASSERT_TRUE(QFile::link(base + "altrove.txt", links[1]));
+    ASSERT_TRUE(QFile::link(base + "nessuno", links[2]));
+    ASSERT_TRUE(QFile::link("../cartella", links[3]));
+    ASSERT_TRUE(WriteZip(Archive(), {{"a.txt", "a"}, {"sub/b.txt", "b"}}));
+    WriteList("Prezzari", {"a.txt;SCRootPath+Lazio"});
+
+    EXPECT_EQ(Failure("Prezzari"), "");
+    EXPECT_EQ(ReadFile(base + "Prezzari/Lazio/a.txt"), "a");
+    EXPECT_EQ(ReadFile(update + "sub/b.txt"), "b");
+    EXPECT_EQ(Links(update).size(), links.size());
+    for (const QString &link : links)
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    EXPECT_EQ(ReadFile(base + "altrove.txt"), "fuori");
+    EXPECT_TRUE(QDir(base + "altrove").isEmpty());
+}
+
+// A run killed while it applied an archive left the folder it unpacked
+// into; the next start removes it, and never what a link in it, or in its
+// place, leads to.
+TEST_F(DataArchiveTest, AnArchiveHalfUnpackedByAKilledRunGoesAtTheNextStart)
+{
+    const QString unpacking = update + ".archivio-in-corso";
+    const QString elsewhere = base + "altrove/";
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder",
+         [&] {
+             WriteFile(unpacking + "/sub/x.trf", "mezzo");
+             return QFile::link(elsewhere, unpacking + "/sub/via");
+         }},
+        {"a link in its place", [&] { return QFile::link(elsewhere, unpacking); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(elsewhere + "x.trf", "fuori");
+        ASSERT_TRUE(c.make());
+        UnzipFile("Prezzari"); // no archive waits
+        EXPECT_FALSE(QFileInfo::exists(unpacking) || QFileInfo(unpacking).isSymLink());
+        EXPECT_EQ(ReadFile(elsewhere + "x.trf"), "fuori");
     }
 }
 
@@ -423,11 +524,12 @@ TEST_F(DataArchiveTest, AFileOfTheArchiveThatVanishesIsAFailure)
     WriteList("Prezzari", {"x.txt;SCRootPath+Lazio", "grande.bin;SCRootPath+Lazio"});
     std::atomic<bool> removed = false;
     std::thread remover([&] {
+        const QString unpacking = update + ".archivio-in-corso/";
         QElapsedTimer clock;
         clock.start();
-        while (!QFileInfo::exists(update + "grande.bin") && clock.elapsed() < 60000)
+        while (!QFileInfo::exists(unpacking + "grande.bin") && clock.elapsed() < 60000)
             QThread::usleep(200);
-        removed = QFile::remove(update + "x.txt");
+        removed = QFile::remove(unpacking + "x.txt");
     });
     const QString told = Failure("Prezzari");
     remover.join();
@@ -563,9 +665,11 @@ TEST_F(AggiornamentoAppTest, StartsTheUpdaterThatIsThereWithNoArguments)
     const QString sibling = ScAppPath + "MarbenoUpd";
     FakeLauncher fake;
 
-    EXPECT_TRUE(AggiornamentoApp()); // nothing to start is no failure
+    // Nothing to start (gone since the update was accepted) is a failure.
+    EXPECT_FALSE(AggiornamentoApp());
+    EXPECT_EQ(UpdaterPath(), sibling);
     WriteFile(ScAppPath + "AppUpdate", "not the bundle");
-    EXPECT_TRUE(AggiornamentoApp());
+    EXPECT_FALSE(AggiornamentoApp());
     EXPECT_TRUE(fake.started.isEmpty());
 
     WriteFile(sibling, "#!/bin/sh\n");

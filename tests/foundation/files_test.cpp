@@ -262,6 +262,53 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Moving one folder into another merges them: files take the place of
+// files and links, folders are made or filled. What would go into or
+// through a link of the destination, or meets a file where a folder goes
+// or a folder where a file goes, stays where it was.
+TEST(FilesTest, MoveIntoMergesAndNeverFollowsALink)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("da/");
+    const QString to = dir.filePath("a/");
+    const QString elsewhere = dir.filePath("altrove/");
+    for (const QString &folder : {from + "vecchia", from + "nuova/sotto", from + "via", from + "file",
+                                  to + "vecchia", elsewhere})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    touch(elsewhere + "x.txt", "fuori");
+    touch(to + "vecchia/resta.txt", "resta");
+    touch(to + "vecchia/x.txt", "vecchio");
+    touch(to + "file", "un file");
+    ASSERT_TRUE(QDir().mkpath(to + "campo.txt"));
+    ASSERT_TRUE(QFile::link(elsewhere, to + "via"));
+    ASSERT_TRUE(QFile::link(elsewhere + "x.txt", to + "collegato.txt"));
+    touch(from + "vecchia/x.txt", "nuovo");
+    touch(from + "nuova/sotto/y.txt", "ipsilon");
+    touch(from + "via/x.txt", "attraverso");
+    touch(from + "collegato.txt", "al posto del collegamento");
+    touch(from + "file/z.txt", "zeta");
+    touch(from + "campo.txt", "campo");
+
+    MoveInto(from, to);
+
+    EXPECT_EQ(readAll(to + "vecchia/x.txt"), "nuovo");
+    EXPECT_EQ(readAll(to + "vecchia/resta.txt"), "resta");
+    EXPECT_EQ(readAll(to + "nuova/sotto/y.txt"), "ipsilon");
+    EXPECT_FALSE(QFileInfo(to + "collegato.txt").isSymLink());
+    EXPECT_EQ(readAll(to + "collegato.txt"), "al posto del collegamento");
+    EXPECT_TRUE(QFileInfo(to + "via").isSymLink());
+    EXPECT_EQ(readAll(elsewhere + "x.txt"), "fuori");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"x.txt"});
+    EXPECT_EQ(readAll(to + "file"), "un file");
+    EXPECT_TRUE(QFileInfo(to + "campo.txt").isDir());
+    // What found no place stays behind, and only that.
+    EXPECT_EQ(readAll(from + "via/x.txt"), "attraverso");
+    EXPECT_EQ(readAll(from + "file/z.txt"), "zeta");
+    EXPECT_EQ(readAll(from + "campo.txt"), "campo");
+    EXPECT_FALSE(QFileInfo::exists(from + "vecchia/x.txt"));
+    EXPECT_FALSE(QFileInfo::exists(from + "nuova/sotto/y.txt"));
+}
+
 // A copy replaces what is in Dest's place (a link is replaced, its target
 // kept), reads only regular files, tells how far it got and stops when told;
 // one it does not finish leaves Dest as it was and nothing beside it.
@@ -299,6 +346,31 @@ TEST(FilesTest, CopyRegularFile)
     EXPECT_EQ(CopyRegularFile(source, dir.filePath("manca/copia")), CopyResult::WriteFailed);
     EXPECT_EQ(readAll(dest), "vecchio");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+}
+
+// Another running copy may be saving a file while this one removes what
+// saves killed midway left: the new file it writes stays, and its save ends
+// well; one that nobody writes any more goes.
+TEST(FilesTest, LeftCopiesGoAndCopiesInProgressStay)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("sorgente");
+    const QByteArray bytes = QByteArray("prezzario ").repeated(300000); // three pieces
+    touch(source, bytes);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Bitmap")));
+    touch(dir.filePath("Bitmap/S1_1_0_none.incompleto-AbC123"), "lasciata");
+    const QString dest = dir.filePath("Bitmap/F1_4_2_217346");
+    int removals = 0;
+    EXPECT_EQ(CopyRegularFile(source, dest, [&](qint64, qint64) {
+                  RemoveLeftCopies(dir.path());
+                  ++removals;
+                  return true;
+              }),
+              CopyResult::Done);
+    EXPECT_EQ(removals, 3);
+    EXPECT_EQ(readAll(dest), bytes);
+    EXPECT_EQ(QDir(dir.filePath("Bitmap")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"F1_4_2_217346"});
 }
 
 TEST(FilesTest, CopyRegularFileOntoAFullDisk)

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "othercopy.h"
+#include "writecloses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -267,18 +269,27 @@ TEST_F(IniFileTest, ALockNoLivingCopyHoldsIsTakenOverAtOnce)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     };
+    const auto madeAgo = [&](int seconds) {
+        const struct timespec old[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), old, 0), 0);
+    };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
     struct Case {
         const char *what;
         std::function<void()> make;
     };
     const Case cases[] = {
         {"garbage", [&] { writeLock("\x01\x02 not a lock\n"); }},
-        {"a process that is gone", [&] { writeLock("999999999\nlibrenza\n" + QSysInfo::machineHostName().toUtf8() + "\n"); }},
+        {"a process that is gone", [&] { writeLock("999999999\nlibrenza\n" + host + "\n"); }},
+        {"another machine's, a minute ago",
+         [&] {
+             writeLock("4242\nlibrenza\naltro-pc\n");
+             madeAgo(60);
+         }},
         {"empty, a while ago",
          [&] {
              writeLock("");
-             const struct timespec old[2] = {{std::time(nullptr) - 10, 0}, {std::time(nullptr) - 10, 0}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), old, 0), 0);
+             madeAgo(10);
          }},
         {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(elsewhere.filePath("nessuno"), lock)); }},
         {"a link to a file", [&] {
@@ -313,6 +324,23 @@ TEST_F(IniFileTest, ALockNoLivingCopyHoldsIsTakenOverAtOnce)
     EXPECT_EQ(file.readAll(), "garbage");
 }
 
+// On a network drive a lock is the system's only for a file open for
+// writing: the check of a lock left behind opens it so.
+TEST_F(IniFileTest, TheCheckOfALockLeftBehindOpensItForWriting)
+{
+    const QString lock = path + ".lock";
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x02 not a lock\n");
+    }
+    WriteCloses closes(lock);
+    ASSERT_TRUE(closes.Watching());
+    LockedIniFile(path).WriteString("S", "A", "1");
+    EXPECT_GE(closes.Take().writing, 1);
+    EXPECT_EQ(fileText(), "[S]\nA=1\n");
+}
+
 // A lock that a living copy holds is waited for, never taken from it.
 TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
 {
@@ -332,6 +360,66 @@ TEST_F(IniFileTest, ALockALivingCopyHoldsIsWaitedFor)
         EXPECT_EQ(pid, QCoreApplication::applicationPid());
     }
     EXPECT_TRUE(holder.Quit());
+}
+
+// Not a test of its own: another running copy that changes a settings
+// file: it reads it, and writes its key "Copia" once told to go on.
+TEST(IniFileOtherCopy, ChangesWhenTold)
+{
+    const QString path = qEnvironmentVariable("LIBRENZA_INI_PATH");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the settings-file tests as another copy";
+    LockedIniFile ini(path);
+    OtherCopy::TellReady();
+    OtherCopy::NextLine();
+    ini.WriteString("S", "Copia", "1");
+    while (OtherCopy::NextLine()) {
+    }
+}
+
+// A holder that keeps the lock past the wait (a copy stopped in its
+// change, a lock another machine has just taken) is never written over:
+// what was read may be older than what the holder writes, so the change
+// is refused, and the holder's change, when it comes, keeps every key.
+TEST_F(IniFileTest, ALockHeldPastTheWaitIsNeverWrittenOver)
+{
+    const QString lock = path + ".lock";
+    const QString refused = "Impossibile scrivere il file delle impostazioni: " + path +
+                            "\nUn'altra copia del programma lo tiene bloccato da troppo tempo.";
+    {
+        SCOPED_TRACE("a copy stopped in its change");
+        writeFile("[S]\nA=0\n");
+        OtherCopy stopped("IniFileOtherCopy.ChangesWhenTold", {{"LIBRENZA_INI_PATH", path}});
+        ASSERT_EQ(::kill(pid_t(stopped.Pid()), SIGSTOP), 0); // as Ctrl+Z stops it
+        {
+            LockedIniFile ini(path);
+            EXPECT_EQ(ini.ReadString("S", "A", ""), "0");
+            try {
+                ini.WriteString("S", "Qui", "1");
+                ADD_FAILURE() << "written over the lock";
+            } catch (const AppError &e) {
+                EXPECT_EQ(e.message(), refused);
+            }
+        }
+        ASSERT_EQ(::kill(pid_t(stopped.Pid()), SIGCONT), 0);
+        stopped.Send("");
+        EXPECT_TRUE(stopped.Quit());
+        EXPECT_EQ(fileText(), "[S]\nA=0\nCopia=1\n");
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    {
+        SCOPED_TRACE("a lock another machine has just taken");
+        writeFile("[S]\nA=0\n");
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4242\nlibrenza\naltro-pc\n");
+        file.close();
+        LockedIniFile ini(path);
+        EXPECT_THROW(ini.WriteString("S", "Qui", "1"), AppError);
+        EXPECT_EQ(fileText(), "[S]\nA=0\n");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "4242\nlibrenza\naltro-pc\n");
+    }
 }
 
 // Not a test of its own: another running copy that, once told to go,
@@ -385,6 +473,44 @@ TEST_F(IniFileTest, CopiesWritingAtOnceLoseNoKey)
         EXPECT_EQ(lost, 0);
         EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
     }
+}
+
+// What saves killed midway left beside the settings file goes, and only
+// that: not another file's, nor one that a copy saves while it holds the
+// lock. Beside a settings file that is a link, the saves are beside the
+// file it leads to.
+TEST_F(IniFileTest, LeftCopiesOfSavesGoUnderTheLock)
+{
+    const auto make = [](const QString &file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[S]\nA=mezzo\n");
+    };
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    writeFile("[S]\nA=1\n");
+    for (const char *name : {"Librenza.ini.incompleto-AbC123", "Librenza.ini.incompleto-9zZ000", "Altro.ini.incompleto-AbC123",
+                             "Librenza.ini.incompleto-AbC", "Librenza.ini.incompleto-AbC1234"})
+        ASSERT_NO_FATAL_FAILURE(make(dir.filePath(name)));
+    {
+        SCOPED_TRACE("a copy holds the lock");
+        OtherCopy holder("IniFileOtherCopy.HoldsTheLock", {{"LIBRENZA_INI_PATH", path}});
+        RemoveLeftSettingsCopies(path);
+        EXPECT_TRUE(QFile::exists(path + ".incompleto-AbC123"));
+        EXPECT_TRUE(holder.Quit());
+    }
+    RemoveLeftSettingsCopies(path);
+    EXPECT_EQ(names(dir.path()), QStringList({"Altro.ini.incompleto-AbC123", "Librenza.ini",
+                                              "Librenza.ini.incompleto-AbC", "Librenza.ini.incompleto-AbC1234"}));
+    EXPECT_EQ(fileText(), "[S]\nA=1\n");
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::rename(path, elsewhere.filePath("mine.ini")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("mine.ini"), path));
+    ASSERT_NO_FATAL_FAILURE(make(elsewhere.filePath("mine.ini.incompleto-AbC123")));
+    RemoveLeftSettingsCopies(path);
+    EXPECT_EQ(names(elsewhere.path()), QStringList{"mine.ini"});
 }
 
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndLeavesNothingElse)

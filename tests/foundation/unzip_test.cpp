@@ -171,6 +171,34 @@ TEST_F(UnzipTest, AFailedUnpackingLeavesTheFilesThatWereThereBefore)
     EXPECT_EQ(old.readAll(), "vecchio");
 }
 
+// Links that were in the folder are not the archive's: they stay, whether
+// unpacking ended well or stopped; nothing is written through them when no
+// entry lies on their way.
+TEST_F(UnzipTest, LinksThatWereInTheFolderStay)
+{
+    const QString elsewhere = dir.filePath("altrove");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(dest + "/sub"));
+    ASSERT_TRUE(QFile::link(elsewhere, dest + "/cartella"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/nessuno", dest + "/sub/rotto"));
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "done");
+        QFile::remove(archive);
+        // Big enough for unzip to be stopped before it is done.
+        ASSERT_TRUE(WriteZip(archive, {{"bomba.bin", "", false, 0, 3, 64 * MB},
+                                       {"a.txt", "uno"},
+                                       {"sub/b.txt", "due"},
+                                       {"nuova/c.txt", "tre"}}));
+        UnzipOptions options;
+        options.progress = [stop](double) { return !stop; };
+        const UnzipResult result = UnzipInto(archive, dest, options);
+        EXPECT_EQ(result.outcome, stop ? Outcome::Cancelled : Outcome::Done) << result.detail.toStdString();
+        EXPECT_TRUE(QFileInfo(dest + "/cartella").isSymLink());
+        EXPECT_TRUE(QFileInfo(dest + "/sub/rotto").isSymLink());
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    }
+}
+
 // The processes whose command line names path.
 int RunningWith(const QString &path)
 {

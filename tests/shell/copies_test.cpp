@@ -127,6 +127,18 @@ public:
         return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
                m_process.exitCode() == 0;
     }
+    // Sends the signal again and again, a millisecond apart, until the
+    // program ends (within ms); true when it ended well.
+    bool EndedUnder(int number, int ms = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do
+            Signal(number);
+        while (!m_process.waitForFinished(1) && clock.elapsed() < ms);
+        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
     void Kill()
     {
         m_process.kill(); // SIGKILL: the copy leaves everything behind
@@ -303,6 +315,52 @@ TEST(Copies, ASignalClosesTheProgramAsItsCloseButtonDoes)
         EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
         EXPECT_EQ(IniFile(data.filePath("Librenza.ini")).ReadString("INTERFACCIA", "Style", "<none>"), "1");
     }
+}
+
+// Ctrl+C pressed again and again: the first closes the program as its
+// close button does, and the others, while it closes, do not cut its
+// ending short.
+TEST(Copies, CtrlCPressedAgainAndAgainClosesTheProgramWell)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString list = data.filePath("list.elbz");
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, list));
+    const QString temp = data.filePath("Temp/");
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Program program(data.path(), {list});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FolderOf(temp, program).isEmpty(); }, 60000));
+        const QString folder = FolderOf(temp, program);
+
+        EXPECT_TRUE(program.EndedUnder(SIGINT));
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(RecentList(data.filePath("Librenza.ini")).value(0), list);
+    }
+}
+
+// What saves of the settings file and of the cached pictures left when
+// their program was killed goes at the next start.
+TEST(Copies, LeftCopiesOfKilledSavesGoAtTheNextStart)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeDataFolder(data, data.filePath("list.elbz")));
+    ASSERT_TRUE(QDir().mkpath(data.filePath("Bitmap")));
+    const QStringList left = {data.filePath("Librenza.ini.incompleto-AbC123"),
+                              data.filePath("Bitmap/S1_1_0_none.incompleto-AbC123")};
+    for (const QString &path : left) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a metà");
+    }
+    Program program(data.path(), {});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::none_of(left.begin(), left.end(), [](const QString &p) { return QFileInfo::exists(p); }); },
+        30000));
+    EXPECT_TRUE(program.Running());
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.Ended());
 }
 
 // Ctrl+C in the terminal while a data archive is unpacked at start: the

@@ -53,6 +53,29 @@ TEST_F(HomeTest, TheRowShowsTheTilesThatFit)
     }
 }
 
+// Six tiles keep their spacing of 20 where the row holds it; in a row
+// that holds six tiles but not their spacing they close up evenly rather
+// than let the sixth run past the row's edge.
+TEST_F(HomeTest, SixTilesCloseUpOnlyWhereTheirSpacingDoesNotFit)
+{
+    Start();
+    struct Case {
+        int width, gap;
+    };
+    const Case cases[] = {{1056, 0}, {1100, 7}, {1175, 19}, {1176, 20}, {1200, 20}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        home->pnlNuovoItem->resize(c.width, home->pnlNuovoItem->height());
+        for (int k = 1; k <= 6; ++k) {
+            EXPECT_TRUE(Tile(k)->isVisible()) << "tile " << k;
+            if (k > 1) {
+                EXPECT_EQ(Tile(k)->x() - Tile(k - 1)->geometry().right() - 1, c.gap) << "tile " << k;
+            }
+        }
+        EXPECT_LE(Tile(6)->geometry().right(), c.width - 1);
+    }
+}
+
 TEST_F(HomeTest, TilesLightUnderThePointer)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "fakenotifier.h"
 #include "global.h"
 #include "panel.h"
+#include "pricelistschema.h"
 #include "qtprint.h"
 #include "sqlite/sqlitedb.h"
 #include "synthetic.h"
@@ -287,6 +288,16 @@ TEST_F(HostileTest, SchemaChangesAreRefusedAtTheOpening)
         {"a database of something else",
          Sql({"DROP TABLE Dati", "DROP TABLE Capitoli", "DROP TABLE Voci"}), Expect::Refused,
          {NotAPriceList, "manca la tabella"}},
+        // Every item's "rowid" 1: read for the row numbers, each would be
+        // taken for every other.
+        {"items whose column rowid reads 1, without chapters",
+         Sql({"ALTER TABLE Voci ADD COLUMN rowid INTEGER", "UPDATE Voci SET rowid = 1, MANUFATTO = ''"}),
+         Expect::Refused, {NotAPriceList, "la colonna Voci.rowid nasconde i numeri di riga"}},
+        {"items without row numbers",
+         Sql({"ALTER TABLE Voci RENAME TO V2",
+              QByteArray(PriceListSchema::Voci).replace(" AUTOINCREMENT", "") + " WITHOUT ROWID",
+              "INSERT INTO Voci SELECT * FROM V2", "DROP TABLE V2"}),
+         Expect::Refused, {NotAPriceList, "la tabella Voci non ha i numeri di riga"}},
     };
     for (const Case &c : cases)
         Run(c);
@@ -431,6 +442,33 @@ TEST_F(HostileTest, ListsThatHoldMoreThanABookCanShowAreRefused)
     };
     for (const Case &c : cases)
         Run(c);
+}
+
+// A link left in the work folder (to a folder elsewhere) is set aside with
+// the rest of the folder before the next list is unpacked: an entry on its
+// way lands in the work folder, never where the link leads.
+TEST_F(HostileTest, ALinkLeftInTheWorkFolderIsNeverFollowed)
+{
+    const auto zipped = [](const QByteArray &list) {
+        return QList<ZipEntry>{{"fuori/x.txt", "dentro"}, {"Tariffa.trf", list}};
+    };
+    Run({"a first list", Zip(zipped), Expect::Opens, {}, "trf"});
+    ASSERT_TRUE(window->WorkFolderHeld);
+    const QString work = window->WorkFolderHeld->Path();
+    const QString elsewhere = data.filePath("altrove");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile outside(elsewhere + "/x.txt");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("fuori");
+    outside.close();
+    ASSERT_TRUE(QDir(work + "/fuori").removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, work + "/fuori"));
+
+    Run({"the next list", Zip(zipped), Expect::Opens, {}, "trf"});
+    EXPECT_EQ(ReadAll(elsewhere + "/x.txt"), "fuori");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"x.txt"});
+    EXPECT_FALSE(QFileInfo(work + "/fuori").isSymLink());
+    EXPECT_EQ(ReadAll(work + "/fuori/x.txt"), "dentro");
 }
 
 // Only regular files are read: a pipe, a folder or a device gets the

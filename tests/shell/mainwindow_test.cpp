@@ -1,10 +1,13 @@
 #include "clickpanel.h"
 #include "dataarchives.h"
 #include "extend.h"
+#include "filelock.h"
+#include "inifile.h"
 #include "fakenotifier.h"
 #include "global.h"
 #include "looks.h"
 #include "qtprint.h"
+#include "settings.h"
 #include "settingsfile.h"
 #include "tboock.h"
 #include "umain.h"
@@ -23,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +146,28 @@ TEST_F(MainWindowTest, AWorkFolderLeftBehindIsToldAndTheClosingGoesOn)
     EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir()); // what the link leads to is left alone
 }
 
+// A settings lock that another machine left a while ago (its copy died
+// there) holds up no write: closing takes it over, writes the look and the
+// recent list, and leaves no lock behind.
+TEST_F(MainWindowTest, ClosingTakesOverALockAnotherMachineLeft)
+{
+    Start();
+    const QString lock = ScDataPath + "Librenza.ini.lock";
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4242\nlibrenza\naltro-pc\n");
+    }
+    const struct timespec minuteAgo[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), minuteAgo, 0), 0);
+    window->OpenedFile = "/prezzari/x.trf";
+    window->close();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadString("RECENTI", "01", ""), "/prezzari/x.trf");
+    EXPECT_EQ(ini.ReadString("INTERFACCIA", "Style", ""), "1");
+}
+
 TEST_F(MainWindowTest, UnwritableSettingsDoNotStopTheClosing)
 {
     Start();
@@ -205,6 +234,38 @@ TEST_F(MainWindowTest, AFailedDataArchiveIsToldAndSetAside)
     EXPECT_TRUE(QFile::exists(update + "Prezzari.zip.non-applicato"));
     TFrmAvvio::ShowSplash = false;
     TFrmAvvio::SplashTimeScale = 1;
+}
+
+// No message waits for its OK while this copy holds a lock that another
+// copy may need: the settings' lock (a settings file that cannot be
+// written, told as the window shows) or the data archives' (an archive
+// that cannot be applied).
+TEST_F(MainWindowTest, NoLockIsHeldWhileAMessageIsUp)
+{
+    class LockWatch : public FakeNotifier {
+    public:
+        void Warning(const QString &title, const QString &text) override
+        {
+            FileLock archives(ScDataPath + "update.lock");
+            if (QFileInfo::exists(SettingsPath() + ".lock") || archives.Lock() != FileLock::Outcome::Held)
+                heldWhile.append(text);
+            FakeNotifier::Warning(title, text);
+        }
+        QStringList heldWhile;
+    };
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "update"));
+    QFile broken(ScDataPath + "update/Prezzari.zip");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no zip archive at all");
+    broken.close();
+    ASSERT_TRUE(QDir().mkpath(ScDataPath + "Librenza.ini"));
+    const QScopedValueRollback<bool> splash(TFrmAvvio::ShowSplash, true);
+    const QScopedValueRollback<double> pace(TFrmAvvio::SplashTimeScale, 0);
+    LockWatch notifier;
+    Start();
+    window->close();
+    EXPECT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.heldWhile, QStringList());
 }
 
 TEST_F(MainWindowTest, PagesAndTheSideMenu)

@@ -171,7 +171,7 @@ TEST_F(OldFormatOpenTest, AnArchiveOfMoreItemsThanTheBookHoldsIsRefusedBeforeIts
     ASSERT_TRUE(WriteZip(file, {{"F2A000.DBF", oldtables::BlankRecords(2'000'001, 5)}, {"riempimento.bin", padding}}));
     EXPECT_LT(QFileInfo(file).size(), 2 << 20);
     window->OpenChosenFile(file);
-    ExpectRefused(file, {"non è un prezzario valido.", "Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+    ExpectRefused(file, {"non è un prezzario valido.",
                          "Il prezzario ha 2.000.001 righe di voci e sottovoci, più di quante il programma possa "
                          "leggerne (al massimo 2.000.000)."});
 }

@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -33,14 +34,19 @@
 namespace {
 
 // A book that records the commands it is sent, and fails the command
-// failAt the times it is sent that failing lists (1: the first).
+// failAt the times it is sent that failing lists (1: the first); it notes
+// whether it was closed after a failure by the time the event loop next ran.
 class RecordingBook : public TFrame {
 public:
     void Update() override
     {
         codes.append(Tag);
-        if (Tag == failAt && failing.contains(++sent))
+        if (Tag == failAt && failing.contains(++sent)) {
+            QTimer::singleShot(0, this, [this, after = codes.size()] {
+                closedBeforeEvents = codes.value(after, -1) == BookCmdCloseDatabase;
+            });
             throw DbError("Tariffa.trf", "rotto");
+        }
     }
     void FailAt(int code, const QList<int> &times)
     {
@@ -49,6 +55,7 @@ public:
         sent = 0;
     }
     QList<int> codes;
+    bool closedBeforeEvents = false;
 
 private:
     int failAt = -1;
@@ -311,7 +318,7 @@ TEST_F(OpenFileTest, TheListBeforeIsReadAgainWhereverTheOpeningFails)
     const Case cases[] = {
         {"the main stage", BookCmdMigrateSchema,
          {BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema, BookCmdCloseDatabase,
-          BookCmdOpenDatabase, BookCmdBuildChapters}},
+          BookCmdCloseDatabase, BookCmdOpenDatabase, BookCmdBuildChapters}},
         {"the closing stage", BookCmdBuildChapters,
          {BookCmdCloseDatabase, BookCmdClear, BookCmdOpenDatabase, BookCmdMigrateSchema, BookCmdCloseDatabase,
           BookCmdOpenDatabase, BookCmdBuildChapters, BookCmdCloseDatabase, BookCmdCloseDatabase,
@@ -325,6 +332,9 @@ TEST_F(OpenFileTest, TheListBeforeIsReadAgainWhereverTheOpeningFails)
         notifier.shown.clear();
         window->OpenChosenFile(file);
         EXPECT_EQ(book.codes, c.codes);
+        // The list that failed is closed before anything else may run (a
+        // re-layout that would read it with the reader's state back).
+        EXPECT_TRUE(book.closedBeforeEvents);
         ASSERT_EQ(notifier.shown.size(), 1);
         EXPECT_TRUE(notifier.shown[0].text.contains(file + " non è un prezzario valido.\n\nrotto"))
             << notifier.shown[0].text.toStdString();

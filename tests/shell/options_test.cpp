@@ -8,10 +8,12 @@
 #include "httpserver.h"
 #include "settingsfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +104,47 @@ QStringList GanttEnabled(const TdlgOptions &d)
                  << std::pair<QString, QWidget *>{QString("FSEditCosto") + kind, mo->FSEditCosto};
     QStringList on;
     for (const auto &[name, control] : controls) {
+        if (control->isEnabled())
+            on << name;
+    }
+    return on;
+}
+
+// The hidden parts' controls as they stand, section by section in the
+// order of the keys: each flag's box "1" or "0", then the saving minutes
+// and the saving place's button (-1 none), then the five hidden folders.
+QString HiddenParts(const TdlgOptions &d)
+{
+    const auto flags = [](std::initializer_list<const QCheckBox *> boxes) {
+        QString on;
+        for (const QCheckBox *box : boxes)
+            on += box->isChecked() ? '1' : '0';
+        return on;
+    };
+    return QStringList{
+        "MOSTRA " + flags({d.CBoxAreaLavoro, d.CkBoxAbautCelle, d.CkBoxgoHorzLine, d.CkBoxgoVertLine,
+                           d.CkBoxBarraManu, d.CkBoxTreeManu, d.CkBoxPrefissoVoce, d.CkBoxSLivelliManu}),
+        "AVVIO " + flags({d.CkBoxCtrlFormale}),
+        "OPZIONI " + flags({d.ChBoxEditLastRow, d.ChBoxEsplicitaFormule, d.ChBoxScorporaUI, d.ChBoxParzialiManu,
+                            d.CkBoxStampaDateMisure, d.CkBoxStampaTestoAggiuntivoCorpi}),
+        "SALVATAGGIO " + flags({d.CkBoxBackup, d.CkBoxDocumento, d.CkBoxCtrlFormaleUp, d.CkBoxSaveAuto}) + ' '
+            + d.SEditSaveAutoMin->text() + ' ' + QString::number(d.SaveAutoFile->checkedId()),
+        "PATH " + QStringList{d.DirEditLavori->text(), d.DirEditSave->text(), d.DirEditBackup->text(),
+                              d.DirEditMedia->text(), d.DirEditFasi->text()}
+                      .join(' '),
+    }
+        .join(" | ");
+}
+
+// The controls of the saving page that the automatic saving's box switches, when on.
+QStringList SaveAutoEnabled(const TdlgOptions &d)
+{
+    QStringList on;
+    for (const auto &[name, control] : {std::pair<QString, QWidget *>{"SEditSaveAutoMin", d.SEditSaveAutoMin},
+                                        {"lblMinuti", d.lblMinuti},
+                                        {"RBtnSaveFile", d.RBtnSaveFile},
+                                        {"RBtnSaveBackup", d.RBtnSaveBackup},
+                                        {"RBtnSaveTemp", d.RBtnSaveTemp}}) {
         if (control->isEnabled())
             on << name;
     }
@@ -632,3 +675,196 @@ TEST_F(OptionsTest, OkThatCannotWriteKeepsTheDialogOpen)
 }
 
 } // namespace
+
+TEST_F(OptionsTest, HiddenPartsShowTheStoredValues)
+{
+    const QString documents = UnderDocuments("");
+    const QString defaultFolders = documents + "/Calvenara/Lavori/Marbeno " + documents + "/Calvenara/Lavori/Marbeno "
+                                   + documents + "/Calvenara/Backup/Marbeno " + documents + "/Calvenara/MMedia/Marbeno "
+                                   + documents + "/Calvenara/Fasi";
+    struct Case {
+        const char *name;
+        QByteArray stored;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"nothing stored", "",
+         "MOSTRA 10000000 | AVVIO 1 | OPZIONI 000011 | SALVATAGGIO 1001 10 3 | PATH " + defaultFolders},
+        // Every key the other way round: those written only keep their form state.
+        {"every key stored",
+         "[MOSTRA]\nAreaLavoro=0\nInformazioniCelle=1\nLineeOrizzontali=1\nLineeVerticali=1\nBarraLavorazioni=1\n"
+         "TreeLavorazioni=1\nPrefissoVoce=1\nSottolivelliLavorazioni=1\n[AVVIO]\nControlloFormale=0\n"
+         "[OPZIONI]\nLastRowEdit=1\nExplicitFormule=1\nScorporaUISpeciali=1\nParzialiManu=1\n"
+         "StampaDateMisurazioni=0\nStampaTestoAggiuntivoCorpi=0\n[SALVATAGGIO]\nBackup=0\nDocumento=1\n"
+         "CtrlFormaleUp=1\nSaveAuto=0\nSaveMinuti=25\nSaveAutoFile=1\n[PATH]\nDirEditLavori=/l\nDirEditSave=/s\n"
+         "DirEditBackup=/b\nDirEditMedia=/m\nDirEditFasi=/f\n",
+         "MOSTRA 00000000 | AVVIO 0 | OPZIONI 110100 | SALVATAGGIO 0110 25 1 | PATH /l /s /b /m /f"},
+        // Flags count only the exact "1", booleans the first character;
+        // minutes outside 1 to 60 are brought within, a place other than 1
+        // to 3 checks no button, an empty folder stays empty.
+        {"odd texts",
+         "[mostra]\nArealavoro=1 \n[AVVIO]\nControlloFormale=true\n[OPZIONI]\nLastRowEdit= 1\n"
+         "StampaTestoAggiuntivoCorpi=0x\n[SALVATAGGIO]\nBackup=10\nDocumento=1abc\nSaveAuto=yes\n"
+         "SaveMinuti=99\nSaveAutoFile=7\n[PATH]\nDirEditSave=\n",
+         "MOSTRA 00000000 | AVVIO 0 | OPZIONI 000010 | SALVATAGGIO 1100 60 -1 | PATH " + documents
+             + "/Calvenara/Lavori/Marbeno  " + documents + "/Calvenara/Backup/Marbeno " + documents
+             + "/Calvenara/MMedia/Marbeno " + documents + "/Calvenara/Fasi"},
+        {"minutes below the range, other places",
+         "[SALVATAGGIO]\nSaveMinuti=0\nSaveAutoFile=2\n", 
+         "MOSTRA 10000000 | AVVIO 1 | OPZIONI 000011 | SALVATAGGIO 1001 1 2 | PATH " + defaultFolders},
+        {"minutes that are no number", "[SALVATAGGIO]\nSaveMinuti=5,5\nSaveAutoFile=x\n",
+         "MOSTRA 10000000 | AVVIO 1 | OPZIONI 000011 | SALVATAGGIO 1001 10 3 | PATH " + defaultFolders},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(probeOnly + c.stored);
+        const auto dialog = Open();
+        EXPECT_EQ(HiddenParts(*dialog), c.shown);
+    }
+}
+
+TEST_F(OptionsTest, OkWritesTheHiddenControlsAsTheyStand)
+{
+    QScopedValueRollback<bool> esplicita(lEsplicita);
+    QScopedValueRollback<QString> save(cPathSave), backup(cPathBackup), media(cPathMMedia);
+    WriteSettings(probeOnly + "[SALVATAGGIO]\nSaveAutoFile=9\n");
+    const auto dialog = Open();
+    TdlgOptions &d = *dialog;
+    // Every box that the user could change; those disabled in the form stay
+    // as they are.
+    for (QCheckBox *box : {d.CBoxAreaLavoro, d.CkBoxAbautCelle, d.CkBoxgoHorzLine, d.CkBoxgoVertLine,
+                           d.CkBoxBarraManu, d.CkBoxTreeManu, d.CkBoxSLivelliManu, d.CkBoxCtrlFormale,
+                           d.ChBoxEditLastRow, d.ChBoxEsplicitaFormule, d.ChBoxScorporaUI, d.ChBoxParzialiManu,
+                           d.CkBoxStampaDateMisure, d.CkBoxStampaTestoAggiuntivoCorpi, d.CkBoxBackup,
+                           d.CkBoxDocumento, d.CkBoxCtrlFormaleUp, d.CkBoxSaveAuto})
+        box->click();
+    d.CkBoxSaveAuto->click(); // back on, so that the minutes and the place can change
+    d.SEditSaveAutoMin->setValue(45);
+    d.RBtnSaveBackup->click();
+    d.DirEditLavori->setText("/lavori");
+    d.DirEditSave->setText("/salvataggi");
+    d.DirEditBackup->setText("/copie");
+    d.DirEditMedia->setText("/media");
+    d.DirEditFasi->setText("/fasi");
+    d.btnOk->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    const QStringList written = Keys(SettingsText());
+    const QStringList expected = {
+        "[MOSTRA] AreaLavoro=1",        "[MOSTRA] InformazioniCelle=0",
+        "[MOSTRA] LineeOrizzontali=1",  "[MOSTRA] LineeVerticali=1",
+        "[MOSTRA] BarraLavorazioni=1",  "[MOSTRA] TreeLavorazioni=1",
+        "[MOSTRA] PrefissoVoce=0",      "[MOSTRA] SottolivelliLavorazioni=1",
+        "[AVVIO] ControlloFormale=0",   "[OPZIONI] LastRowEdit=1",
+        "[OPZIONI] ExplicitFormule=1",  "[OPZIONI] ScorporaUISpeciali=0",
+        "[OPZIONI] ParzialiManu=1",     "[OPZIONI] StampaDateMisurazioni=0",
+        "[OPZIONI] StampaTestoAggiuntivoCorpi=0",
+        "[SALVATAGGIO] SaveAutoFile=2", // the key stood first in the file
+        "[SALVATAGGIO] Backup=0",       "[SALVATAGGIO] Documento=0",
+        "[SALVATAGGIO] CtrlFormaleUp=0", "[SALVATAGGIO] SaveAuto=1",
+        "[SALVATAGGIO] SaveMinuti=45",  "[PATH] DirEditLavori=/lavori",
+        "[PATH] DirEditSave=/salvataggi", "[PATH] DirEditBackup=/copie",
+        "[PATH] DirEditMedia=/media",   "[PATH] DirEditFasi=/fasi",
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(written.contains(line)) << line.toStdString();
+    EXPECT_TRUE(lEsplicita);
+    EXPECT_EQ(cPathLavori, "/lavori");
+    EXPECT_EQ(cPathSave, "/salvataggi");
+    EXPECT_EQ(cPathBackup, "/copie");
+    EXPECT_EQ(cPathMMedia, "/media");
+    EXPECT_EQ(cPathFasi, "/fasi");
+
+    // Opened again, the controls show what was written; the keys written
+    // only start in their form state.
+    const auto again = Open();
+    EXPECT_EQ(HiddenParts(*again), "MOSTRA 10000000 | AVVIO 0 | OPZIONI 110100 | SALVATAGGIO 0001 45 2 | PATH "
+                                   "/lavori /salvataggi /copie /media /fasi");
+}
+
+TEST_F(OptionsTest, AutomaticSavingSwitchesItsControls)
+{
+    const QStringList all{"SEditSaveAutoMin", "lblMinuti", "RBtnSaveFile", "RBtnSaveBackup", "RBtnSaveTemp"};
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        WriteSettings(probeOnly + "[SALVATAGGIO]\nSaveAuto=" + (stored ? "1" : "0") + "\n");
+        const auto dialog = Open();
+        EXPECT_EQ(SaveAutoEnabled(*dialog), stored ? all : QStringList());
+        dialog->CkBoxSaveAuto->click();
+        EXPECT_EQ(SaveAutoEnabled(*dialog), stored ? QStringList() : all);
+        dialog->CkBoxSaveAuto->click();
+        EXPECT_EQ(SaveAutoEnabled(*dialog), stored ? all : QStringList());
+        // The boxes disabled in the form stay so; the others are on.
+        EXPECT_FALSE(dialog->CkBoxDocumento->isEnabled());
+        EXPECT_FALSE(dialog->CkBoxCtrlFormaleUp->isEnabled());
+        EXPECT_TRUE(dialog->CkBoxBackup->isEnabled());
+        EXPECT_TRUE(dialog->CkBoxSaveAuto->isEnabled());
+    }
+}
+
+TEST_F(OptionsTest, OnlyTheThreePagesAreShownAndReached)
+{
+    const auto dialog = Open();
+    TdlgOptions &d = *dialog;
+    QTabWidget *pages = d.PageCtrlOpzioni;
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(VisibleTabs(d), QStringList({"Visualizza", "Percorsi", "Aggiornamenti"}));
+    // The keys that turn the pages go round the three, both ways.
+    const QList<QWidget *> shown{d.TbVisualizza, d.TbPercorsi, d.TbAggiornamenti};
+    const QList<QWidget *> hidden{d.TbGenerali, d.TbSalvataggio, d.TbGantt, d.GBoxMostra, d.lblLavori, d.DirEditLavori,
+                                  d.lblSave, d.DirEditSave, d.lblBackup, d.DirEditBackup, d.lblMedia, d.DirEditMedia,
+                                  d.lblFasi, d.DirEditFasi};
+    for (int turn = 1; turn <= 6; ++turn) {
+        QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentWidget(), shown[turn % 3]) << "turn " << turn;
+        for (QWidget *part : hidden)
+            EXPECT_FALSE(part->isVisible()) << part->objectName().toStdString() << " turn " << turn;
+    }
+    for (int turn = 1; turn <= 3; ++turn) {
+        QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages->currentWidget(), shown[(3 - turn) % 3]) << "back " << turn;
+    }
+    // Tab walks only the controls the user sees, on each page.
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (QWidget *page : shown) {
+        pages->setCurrentWidget(page);
+        d.btnOk->setFocus();
+        for (int step = 0; step < 30; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            EXPECT_TRUE(focus->isVisible()) << focus->metaObject()->className();
+        }
+    }
+    // Hidden, the pages' controls keep the states of the form: only those
+    // disabled there are off.
+    QStringList off;
+    for (QCheckBox *box : d.findChildren<QCheckBox *>()) {
+        if (!box->isEnabled())
+            off << box->text();
+    }
+    off.sort();
+    EXPECT_EQ(off, QStringList({"Controllo formale prima del salvataggio", "Informazioni sulle celle",
+                                "Mostra l'area di lavoro", "Salva le impostazioni nel documento",
+                                "Scorpora l'utile d'impresa"}));
+}
+
+TEST_F(OptionsTest, ShowingPlacesTheGeneralPagesHelpPictures)
+{
+    const auto dialog = Open();
+    TdlgOptions &d = *dialog;
+    const QRect scorpora = d.ChBoxScorporaUI->geometry(), testo = d.CkBoxStampaTestoAggiuntivoCorpi->geometry();
+    EXPECT_EQ(d.imgHelpOptionAnalisi->pos(), QPoint(scorpora.x() + scorpora.width(), 63));
+    EXPECT_EQ(d.imgHelpOptionEsecuzione->pos(), QPoint(testo.x() + testo.width() + 2, 170));
+    for (const QLabel *help : {d.imgHelpOptionAnalisi, d.imgHelpOptionEsecuzione}) {
+        EXPECT_FALSE(help->toolTip().isEmpty());
+        EXPECT_FALSE(help->pixmap().isNull());
+        // Beside its box, inside the group's frame.
+        EXPECT_LE(help->geometry().right(), d.GBoxOpzioni->width() - 6);
+    }
+    for (const QLabel *title : {d.LabelGenerali, d.LabelAnalisi, d.LabelProgettazione, d.LabelEsecuzione}) {
+        EXPECT_TRUE(title->font().bold()) << title->text().toStdString();
+        EXPECT_EQ(title->font().pointSize(), 8);
+    }
+}

@@ -150,6 +150,23 @@ TEST_F(UpdateFlowTest, AnUpdaterThatFailsToStartAtTheCloseIsTold)
                                           + "MarbenoUpd: l'aggiornamento non può essere eseguito.");
 }
 
+// An updater removed after the update was accepted, before the window
+// closes, is not passed over either: the closing tells it.
+TEST_F(UpdateFlowTest, AnUpdaterGoneByTheCloseIsTold)
+{
+    WriteSettings("13/12/2026", {}); // no check due at start
+    Start();
+    ASSERT_TRUE(window->isVisible());
+    window->MnuEsciExTag = 1; // the update accepted, its updater there
+    ASSERT_TRUE(QFile::remove(ScDataPath + "MarbenoUpd"));
+    window->close();
+    EXPECT_TRUE(launcher.started.isEmpty());
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].kind, FakeNotifier::Kind::Warning);
+    EXPECT_EQ(notifier.shown[0].text, "Impossibile avviare il programma di aggiornamento " + ScDataPath
+                                          + "MarbenoUpd: l'aggiornamento non può essere eseguito.");
+}
+
 // An update accepted with no updater beside the program, or with one that
 // cannot be started, has nothing to start: the user is told, and the
 // program stays open, at start as from the options.

@@ -76,6 +76,14 @@ TEST_F(WindowResizeTest, PagesAreLaidOutAgainOnceTheSizeSettles)
                  QTest::qWait(10);
              }
          }},
+        // The book hidden under another page is laid out when it shows again.
+        {"narrower while another page is shown",
+         [this](QWidget &w) {
+             window->pnlbtnFILEClick();
+             w.resize(1300, 800);
+             QTest::qWait(TBoock::SettleMs * 2);
+             window->pnlBtnViewClick();
+         }},
     };
     for (const Case &c : cases) {
         const QSize before = book->PnlResize->size();

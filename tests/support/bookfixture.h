@@ -73,6 +73,18 @@ protected:
         Command(BookCmdActivate);
     }
 
+    // The book frame sized so that its pages are W pixels wide and about
+    // `height` high.
+    void PagesOf(int W, int height = 300)
+    {
+        const int frameHeight = book->height() - (book->StringGridLibroLeft->ClientHeight() - height);
+        for (int round = 0; round < 3 && book->PageWidth() != W; ++round) {
+            book->resize(book->width() - 2 * (book->PageWidth() - W), frameHeight);
+            Command(BookCmdRelayout);
+        }
+        ASSERT_EQ(book->PageWidth(), W);
+    }
+
     // Opens a chapter from the tree, as a double click on its node does.
     void OpenChapter(const QByteArray &code)
     {

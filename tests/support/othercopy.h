@@ -38,6 +38,8 @@ public:
     // What follows "READY" on the copy's line, without the line's end.
     QByteArray ready;
 
+    qint64 Pid() const { return m_process.processId(); }
+
     // The rest of the next output line that starts with word; empty when the
     // copy ends or keeps silent for silenceMs.
     QByteArray ReadLine(const QByteArray &word, int silenceMs = 20000)

@@ -2,7 +2,8 @@
 // command line (forms/): the start page's tiles and arrows, the open page's
 // item pictures, the document and folder pictures of the lists, the
 // account page's buttons, user picture, product icon and colour swatches,
-// and the feedback page's buttons. Run it again after changing a drawing:
+// the feedback page's buttons and the options dialog's help mark. Run it
+// again after changing a drawing:
 //   build/bin/drawpages forms
 
 #include <QDir>
@@ -404,6 +405,24 @@ void Bulb(QPainter &p)
 
 // ---- small marks ----------------------------------------------------------
 
+// A round blue mark with a question mark: help on an option (16 x 16).
+void HelpMark(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Rgb(0x2A579A));
+    p.drawEllipse(QPointF(8, 8), 7.5, 7.5);
+    p.setPen(QPen(Rgb(0xFFFFFF), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.moveTo(5.4, 6);
+    hook.cubicTo(5.4, 2.6, 10.6, 2.6, 10.6, 5.8);
+    hook.cubicTo(10.6, 7.8, 8, 7.8, 8, 9.8);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Rgb(0xFFFFFF));
+    p.drawEllipse(QPointF(8, 12.4), 1.2, 1.2);
+}
+
 // A chevron under a button whose menu opens below it (12 x 12).
 void MenuMark(QPainter &p)
 {
@@ -471,6 +490,7 @@ int main(int argc, char **argv)
     ok &= Save(QStringLiteral("accountinfo.png"), icon, Information);
     ok &= Save(QStringLiteral("buttonmenu.png"), mark, MenuMark);
     ok &= Save(QStringLiteral("buttonlink.png"), mark, LinkMark);
+    ok &= Save(QStringLiteral("optionshelp.png"), small, HelpMark);
     ok &= Save(QStringLiteral("feedbacksmile.png"), icon, [](QPainter &p) { Face(p, true); });
     ok &= Save(QStringLiteral("feedbackfrown.png"), icon, [](QPainter &p) { Face(p, false); });
     ok &= Save(QStringLiteral("feedbackidea.png"), icon, Bulb);

@@ -2,6 +2,8 @@
 
 #include "dbfwriter.h"
 #include "hostilelists.h"
+#include "pricelistschema.h"
+#include "sqlite/sqlitedb.h"
 
 #include <QRandomGenerator>
 
@@ -54,7 +56,28 @@ std::vector<DbaseFile> HugeMemo()
     return {{QStringLiteral("F2A000.DBF"), writer.Table()}, {QStringLiteral("F2A000.DBT"), writer.Memo()}};
 }
 
+void RowidColumn(SqliteDb &db)
+{
+    PriceListSchema::CreateTables(db);
+    db.Exec("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 2997) "
+            "INSERT INTO Capitoli (CHIAVE, N_ORDINE, COD_MANU, DES_MANU, CORPO) "
+            "SELECT i, printf('%04d', i), '', '', 0 FROM n");
+    db.Exec("ALTER TABLE Voci ADD COLUMN rowid INTEGER");
+    db.Exec("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO Voci (ID, SELEZIONE, CATEGORIA, ARTICOLO, MANUFATTO, RIGA_EDIT, DESCRIZIONE, TIPO_ART, "
+            "U_M, PREZZO, MANODOPERA, rowid) "
+            "SELECT i, 0, 'A', printf('%06d', i), '', '', 'Scavo di sbancamento', "
+            "0, 'm3', 12.5, 0, 1 FROM n");
+}
+
 } // namespace
+
+std::function<void(SqliteDb &)> HostileList(const QString &kind)
+{
+    if (kind == QStringLiteral("colonna-rowid"))
+        return RowidColumn;
+    return OverfullList(kind);
+}
 
 std::vector<DbaseFile> HostileArchive(const QString &kind)
 {

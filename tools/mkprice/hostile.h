@@ -8,12 +8,23 @@
 //    random padding (an archive of about 4.6 MB, which may unpack to a
 //    hundred times its size);
 //  - "memo-enorme": three items of one chapter whose descriptions all
-//    point to one memo of 500 MB of text.
+//    point to one memo of 500 MB of text (an archive of about 22 MB).
+// And lists the program refuses, packed as a ".trf" holds a database (and
+// those of hostilelists.h):
+//  - "colonna-rowid": 100,000 items without chapters beside a column
+//    "rowid" that reads 1 in every row (an archive of about 600 KB
+//    holding a database of 7 MB).
 
 #include "dbaseexport.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
+
+class SqliteDb;
 
 // The archive's files; empty for a kind that is none of the above.
 std::vector<DbaseFile> HostileArchive(const QString &kind);
+// Fills an empty database with the list's tables; empty for a kind that is
+// no such list.
+std::function<void(SqliteDb &)> HostileList(const QString &kind);

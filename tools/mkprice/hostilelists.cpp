@@ -127,7 +127,7 @@ QByteArray HostileText(qsizetype bytes, quint32 seed)
     return text;
 }
 
-std::function<void(SqliteDb &)> HostileList(const QString &kind)
+std::function<void(SqliteDb &)> OverfullList(const QString &kind)
 {
     const std::function<void(SqliteDb &)> fill = kind == QStringLiteral("capitoli-milioni")     ? MillionsOfChapters
                                                  : kind == QStringLiteral("capitolo-enorme")    ? OneHugeChapter

@@ -12,9 +12,9 @@
 //            bytes wide, a damaged list the program refuses)
 //   mkprice --hostile KIND --out OUT.trf
 //            (for the bench: an old-format archive that packs small and
-//            reads long, prezzo-memo, righe-vuote or memo-enorme, see
-//            hostile.h; or a list that holds far more than a book can show,
-//            capitoli-milioni, capitolo-enorme or descrizioni-enormi, see
+//            reads long, prezzo-memo, righe-vuote or memo-enorme; or a list
+//            the program refuses, colonna-rowid, capitoli-milioni,
+//            capitolo-enorme or descrizioni-enormi: see hostile.h and
 //            hostilelists.h)
 //
 // Prints one JSON line with the counts of what was written.
@@ -22,7 +22,6 @@
 #include "apperror.h"
 #include "csvimport.h"
 #include "hostile.h"
-#include "hostilelists.h"
 #include "outputfile.h"
 #include "pricewriter.h"
 #include "sortkeys.h"
@@ -80,8 +79,9 @@ Options ReadOptions(const QCoreApplication &app)
                         "ha (un prezzario danneggiato)."),
          QStringLiteral("campi")},
         {QStringLiteral("hostile"),
-         QStringLiteral("Scrive un prezzario ostile per il banco di prova: prezzo-memo, righe-vuote, memo-enorme, "
-                        "capitoli-milioni, capitolo-enorme o descrizioni-enormi."),
+         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo (prezzo-memo, righe-vuote o "
+                        "memo-enorme) o un prezzario che il programma rifiuta (colonna-rowid, capitoli-milioni, "
+                        "capitolo-enorme o descrizioni-enormi)."),
          QStringLiteral("tipo")},
     });
     parser.process(app);
@@ -150,8 +150,8 @@ int Run(const Options &options)
         }
         std::vector<DbaseFile> files = HostileArchive(options.hostile);
         if (files.empty())
-            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote, memo-enorme, capitoli-milioni, "
-                                 "capitolo-enorme o descrizioni-enormi"));
+            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote, memo-enorme, colonna-rowid, "
+                                 "capitoli-milioni, capitolo-enorme o descrizioni-enormi"));
         WriteArchive(options.out, std::move(files));
         return 0;
     }
