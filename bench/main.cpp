@@ -1,6 +1,6 @@
 // librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] [--page N]]
 //                     [--zoom PERCENT] [--page-size WxH] [--mode 1|2|3]
-//                     [--search TEXT [--options XXXX]] [--search-last-chapter]
+//                     [--search TEXT [--options XXXX]] [--search-last-chapter] [--largest-chapter]
 //
 // Opens a price-list file through the program's own window (in a temporary
 // data folder), from the file chosen to the first spread drawn, and prints
@@ -10,12 +10,17 @@
 // the frame showing a spread; --search walks the whole book forwards with
 // the real search, hit after hit, at the zoom, page size and display mode
 // given (--mode: how much of an item is shown); --search-last-chapter times a search that
-// ends in the last chapter against the opening of that chapter from the tree.
+// ends in the last chapter against the opening of that chapter from the tree;
+// --largest-chapter opens, in the program's window, the chapter that most
+// items name (or the one --chapter names), from the tree, and gives its time
+// and the peak memory meanwhile (beside the peak up to the first spread).
 
 #include "apperror.h"
 #include "global.h"
+#include "largestchapter.h"
 #include "navigatebench.h"
 #include "paginatebench.h"
+#include "peakmemory.h"
 #include "renderbench.h"
 #include "searchbench.h"
 #include "pricelistcounts.h"
@@ -34,19 +39,6 @@
 #include <cstdio>
 
 namespace {
-
-// Peak resident memory of this process in MB.
-double PeakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // The opening's message, kept for the JSON instead of a message box.
 class FakeOpeningNotifier : public Notifier {
@@ -72,6 +64,7 @@ struct Options {
     QByteArray search;
     QByteArray searchOptions = "0000";
     bool searchLastChapter = false;
+    bool largestChapter = false;
 };
 
 bool ParseOptions(const QStringList &args, Options &options)
@@ -114,6 +107,8 @@ bool ParseOptions(const QStringList &args, Options &options)
             options.search = args[++i].toUtf8();
         } else if (arg == QStringLiteral("--search-last-chapter")) {
             options.searchLastChapter = true;
+        } else if (arg == QStringLiteral("--largest-chapter")) {
+            options.largestChapter = true;
         } else if (arg == QStringLiteral("--options") && i + 1 < args.size()) {
             options.searchOptions = args[++i].toUtf8();
         } else if (options.file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
@@ -141,7 +136,7 @@ int main(int argc, char **argv)
     if (!ParseOptions(app.arguments(), options)) {
         std::fprintf(stderr, "usage: librenza-bench FILE [--paginate] [--navigate] [--render OUT.png [--chapter CODE] "
                              "[--page N]] [--zoom PERCENT] [--page-size WxH] [--mode 1|2|3] "
-                             "[--search TEXT [--options XXXX]] [--search-last-chapter]\n");
+                             "[--search TEXT [--options XXXX]] [--search-last-chapter] [--largest-chapter]\n");
         return 2;
     }
 
@@ -166,6 +161,7 @@ int main(int argc, char **argv)
     window.BookFrame->StringGridLibroLeft->repaint();
     window.BookFrame->StringGridLibroRight->repaint();
     out.insert(QStringLiteral("open_to_first_spread_ms"), double(timer.nsecsElapsed()) / 1e6);
+    out.insert(QStringLiteral("first_spread_rss_mb"), PeakRssMb());
     const TFrmAvvio::OpenTimings &t = window.LastOpenTimings;
     out.insert(QStringLiteral("copy_ms"), t.copyMs);
     out.insert(QStringLiteral("unzip_ms"), t.unzipMs);
@@ -184,6 +180,11 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
+        if (options.largestChapter) {
+            const QJsonObject opened = OpenLargestChapter(*window.BookFrame, options.render.chapter);
+            for (auto it = opened.begin(); it != opened.end(); ++it)
+                out.insert(it.key(), it.value());
+        }
         const PriceListCounts counts = CountPriceList(window.BookFrame->Db);
         out.insert(QStringLiteral("chapters"), counts.chapters);
         out.insert(QStringLiteral("items"), counts.items);
@@ -223,7 +224,10 @@ int main(int argc, char **argv)
         Print(out);
         return 1;
     }
-    out.insert(QStringLiteral("rss_mb"), PeakRssMb());
+    // The peak of the whole run (the opening of the largest chapter starts
+    // a peak of its own).
+    out.insert(QStringLiteral("rss_mb"),
+               std::max(PeakRssMb(), out.value(QStringLiteral("first_spread_rss_mb")).toDouble()));
     Print(out);
     window.close();
     return 0;

@@ -2,9 +2,21 @@
 
 #include "clipunit.h"
 
+#include <algorithm>
+
 QByteArray ChapterRow::Code() const
 {
-    return Trim(key.mid(1, 9));
+    return CodeView().toByteArray();
+}
+
+QByteArrayView ChapterRow::CodeView() const
+{
+    QByteArrayView code = QByteArrayView(key);
+    code = code.sliced(std::min<qsizetype>(1, code.size()));
+    code = code.first(std::min<qsizetype>(9, code.size()));
+    while (code.endsWith(' '))
+        code.chop(1);
+    return code;
 }
 
 bool IsPageBreak(const BookRow &row)

@@ -41,6 +41,8 @@ struct ChapterRow {
     QByteArray flag;
     // The chapter's code: the key without its flag character.
     QByteArray Code() const;
+    // The same, read in place.
+    QByteArrayView CodeView() const;
 };
 using ChapterRowList = QList<ChapterRow>;
 

@@ -73,6 +73,9 @@ public:
     // field's whole text, a number's digits, a date as YYYYMMDD, a flag as
     // its letter.
     QByteArray AsString(int field) const;
+    // The bytes of that text in the table's own code page, told without
+    // reading the text (a memo's length is in its block's header).
+    int64_t TextLength(int field) const { return Text(field).size(); }
     // The same text as the table's own bytes, not decoded: a code whose
     // characters stand for their byte values.
     QByteArray AsBytes(int field) const;

@@ -45,9 +45,12 @@ QByteArray UfcCodiceDei(QByteArrayView heading)
 
 void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
 {
-    // Without an open list there is nothing to load or show.
+    // Without an open list there is nothing to load or show; a list that
+    // would load more than a chapter may hold is refused before anything of
+    // it is loaded.
     if (!Db.IsOpen())
         return;
+    CheckChapterLoads();
     LastCode = Code;
     LastSide = Side;
     LastMode = Mode;
@@ -93,11 +96,7 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
     if (Mode != 0 && (Code.size() == 0 || Code.size() == 3 || Code.size() == 6)) {
         const int keyLength = int(Code.size()) + 4;
         const QByteArray level = QByteArray::number(Code.size() / 3 + 1);
-        for (const ChapterRow &chapter : std::as_const(ChapterList)) {
-            if (chapter.key.size() != keyLength)
-                continue;
-            if (!Empty(Code) && chapter.key.mid(1, keyLength - 4) != Code)
-                continue;
+        const auto take = [&](const ChapterRow &chapter) {
             BookRow entry;
             entry[BookCell::Articolo] = chapter.Code();
             entry[BookCell::Voce] = chapter.title;
@@ -105,6 +104,16 @@ void TBoock::LoadeBook(const QByteArray &Code, const QByteArray &Side, int Mode)
             entry[BookCell::Tipo] = level;
             collection.append(entry);
             ++RowCounter;
+        };
+        // A blank code lists every chapter of its level.
+        if (Empty(Code)) {
+            for (const ChapterRow &chapter : std::as_const(ChapterList)) {
+                if (chapter.key.size() == keyLength)
+                    take(chapter);
+            }
+        } else {
+            for (int row : m_subChapters.value(Code))
+                take(ChapterList[row]);
         }
         if (Code.size() == 0) {
             IndexRows1 = collection;

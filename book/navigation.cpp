@@ -63,7 +63,7 @@ QTreeWidgetItem *TBoock::NodeBefore(QTreeWidgetItem *node)
 int TBoock::ChapterIndex(const QByteArray &Code) const
 {
     for (int i = 0; i < ChapterList.size() && !Code.isEmpty(); ++i) {
-        if (ChapterList[i].Code() == Code)
+        if (ChapterList[i].CodeView() == Code)
             return i;
     }
     return -1;

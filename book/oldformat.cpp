@@ -9,6 +9,7 @@
 
 #include "apperror.h"
 #include "bookhost.h"
+#include "chaptersize.h"
 #include "clipunit.h"
 #include "extend.h"
 #include "files.h"
@@ -221,6 +222,16 @@ std::vector<Step> Plan(const DbfTable &old, Target &target, std::span<const Grou
     return steps;
 }
 
+// A text of the old table, refused before it is read when the table holds
+// more of it than a chapter may show, and once read when its UTF-8 is.
+QByteArray DescriptionText(const DbfTable &old, int field)
+{
+    CheckDescription(old.TextLength(field));
+    const QByteArray text = old.AsString(field);
+    CheckDescription(text.size());
+    return text;
+}
+
 template <class Target>
 void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &steps)
 {
@@ -228,7 +239,7 @@ void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &st
         switch (s.kind) {
         case Kind::Text: target.SetString(s.target, old.AsString(s.old)); break;
         case Kind::Code: target.SetString(s.target, old.AsBytes(s.old)); break;
-        case Kind::Cleaned: target.SetString(s.target, PulisciVoce(old.AsString(s.old), true)); break;
+        case Kind::Cleaned: target.SetString(s.target, PulisciVoce(DescriptionText(old, s.old), true)); break;
         case Kind::Heading:
             target.SetString(s.target, PulisciVoce(FirstChars(old.AsString(s.old), HeadingLength), true));
             break;
@@ -251,12 +262,14 @@ void CopyRecord(const DbfTable &old, Target &target, const std::vector<Step> &st
 QByteArray SubItemDescription(const DbfTable &old)
 {
     QByteArray text;
-    if (old.FieldIndex("DESCRIZIO1") >= 0)
-        text = old.AsString("DESCRIZIO1") + " " + old.AsString("DESCRIZIO2");
+    if (old.FieldIndex("DESCRIZIO1") >= 0) {
+        text = DescriptionText(old, old.FieldNo("DESCRIZIO1")) + " " + DescriptionText(old, old.FieldNo("DESCRIZIO2"));
+        CheckDescription(text.size());
+    }
     if (old.FieldIndex("DESCRIZIOS") >= 0)
-        text = old.AsString("DESCRIZIOS");
+        text = DescriptionText(old, old.FieldNo("DESCRIZIOS"));
     if (old.FieldIndex("DESCRIZIOC") >= 0)
-        text = old.AsString("DESCRIZIOC");
+        text = DescriptionText(old, old.FieldNo("DESCRIZIOC"));
     return PulisciVoce(text, true);
 }
 

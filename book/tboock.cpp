@@ -329,6 +329,7 @@ void TBoock::Update()
         break;
     case BookCmdClear:
         m_codesAhead = {}; // an opening begins
+        m_loadsAhead = {};
         StringGridLibroLeft->SetRowCount(1);
         StringGridLibroRight->SetRowCount(1);
         break;
@@ -344,14 +345,11 @@ void TBoock::Update()
         ForgetPriceList(); // the migration may recode the items
         UpdateTrf(Db, [this] { StepOfLongWork(); });
         // The list changes no more until the next opening.
-        m_codesAhead = std::async(std::launch::async, [path = Db.SQL3CTariffa.Path()] {
-            SqliteDb db;
-            db.Open(path);
-            return ItemSource::ReadCodes(db);
-        });
+        ReadAhead();
         break;
     case BookCmdConvertOldFormat:
         m_codesAhead = {};
+        m_loadsAhead = {};
         ForgetPriceList();
         OldTariffa();
         break;
@@ -414,20 +412,46 @@ void TBoock::StepOfLongWork()
         throw Stopped();
 }
 
+void TBoock::ReadAhead()
+{
+    // The codes first, for the chapter tree, then what the items add to
+    // their chapters' loads, for the first load, on one connection.
+    std::promise<ItemSource::Codes> codes;
+    m_codesAhead = codes.get_future();
+    m_loadsAhead = std::async(std::launch::async, [path = Db.SQL3CTariffa.Path(), codes = std::move(codes)]() mutable {
+        SqliteDb db;
+        try {
+            db.Open(path);
+            codes.set_value(ItemSource::ReadCodes(db));
+        } catch (...) {
+            // The loads fail the same way.
+            codes.set_exception(std::current_exception());
+            throw;
+        }
+        return ::ReadCodeLoads(db);
+    });
+}
+
+template <class T>
+void TBoock::AwaitAhead(std::future<T> &ahead, std::future<T> &left)
+{
+    while (ahead.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
+        try {
+            StepOfLongWork();
+        } catch (const Stopped &) {
+            left = std::move(ahead);
+            throw;
+        }
+    }
+}
+
 void TBoock::UseCodesAhead()
 {
     if (!m_codesAhead.valid())
         return;
     // The window repaints while the codes are read; a stop leaves the
     // reading to end on its own, its codes unused.
-    while (m_codesAhead.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
-        try {
-            StepOfLongWork();
-        } catch (const Stopped &) {
-            m_codesLeft = std::move(m_codesAhead);
-            throw;
-        }
-    }
+    AwaitAhead(m_codesAhead, m_codesLeft);
     try {
         ItemSource::Codes codes = m_codesAhead.get();
         if (Db.IsOpen())
@@ -435,6 +459,19 @@ void TBoock::UseCodesAhead()
     } catch (const AppError &) {
         // read again on the book's own connection, which reports the fault
     }
+}
+
+CodeLoads TBoock::ReadCodeLoads()
+{
+    if (m_loadsAhead.valid()) {
+        AwaitAhead(m_loadsAhead, m_loadsLeft);
+        try {
+            return m_loadsAhead.get();
+        } catch (const AppError &) {
+            // read again on the book's own connection, which reports the fault
+        }
+    }
+    return ::ReadCodeLoads(Db.SQL3CTariffa);
 }
 
 // Everything read from the open price list is dropped with it, the pages
@@ -453,6 +490,8 @@ void TBoock::ForgetPriceList()
     BookRows.clear();
     BookPages.clear();
     ChapterList.clear();
+    m_subChapters.clear();
+    m_loadsChecked = false;
     IndexRows1.clear();
     IndexRows2.clear();
     IndexRows3.clear();

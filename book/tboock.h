@@ -6,6 +6,7 @@
 #include "booklayout.h"
 #include "bookstate.h"
 #include "cellplan.h"
+#include "chaptersize.h"
 #include "frame.h"
 #include "imagelist.h"
 #include "itemsource.h"
@@ -340,8 +341,22 @@ private:
     BookRowList ChapterItemRows(const QByteArray &Code);
     QByteArray ShownText(const BookRow &row, int first, int last);
     void ForgetPriceList();
+    // Reads the chapter codes of the list just migrated, and what its items
+    // add to their chapters' loads, on a connection of their own while the
+    // shell shows its progress.
+    void ReadAhead();
     // Takes the chapter codes read ahead, if any.
     void UseCodesAhead();
+    // What the items of each chapter code add to their chapters' loads:
+    // read ahead, or read now.
+    CodeLoads ReadCodeLoads();
+    // Lets the window repaint until a reading ahead ends; a stop leaves it
+    // to end on its own, in `left`, unused.
+    template <class T>
+    void AwaitAhead(std::future<T> &ahead, std::future<T> &left);
+    // Refuses the list, and forgets it, when one of its chapters would
+    // hold more than a load can: before anything of it is loaded.
+    void CheckChapterLoads();
     // Puts the chapter bar at a chapter of ChapterList (-1: the root). Its
     // range is never empty, which draws a busy bar: a book without chapters
     // shows an empty bar, a book of one chapter a full one.
@@ -370,6 +385,9 @@ private:
     std::unique_ptr<FontMeasurer> m_measurer;
     std::unique_ptr<FontMeasurer> m_boldMeasurer;
     QHash<QByteArray, BookRowList> m_chapterRows;
+    // The rows of ChapterList of level 2 and 3, by the code of the chapter
+    // of the level above that they list in its index.
+    QHash<QByteArray, QList<int>> m_subChapters;
     // Pictures of banner and sponsor rows read from the database, by
     // table (true: SottoVoci) and ID; a picture that cannot be decoded is
     // kept as a null image and drawn as a placeholder.
@@ -392,6 +410,11 @@ private:
     std::future<ItemSource::Codes> m_codesAhead;
     // A reading ahead that a stop left to end on its own.
     std::future<ItemSource::Codes> m_codesLeft;
+    // What the items of each code add to their chapters' loads, read
+    // ahead once the codes are, and whether the chapters' loads have been
+    // found within the bounds.
+    std::future<CodeLoads> m_loadsAhead, m_loadsLeft;
+    bool m_loadsChecked = false;
     // Which contents may hold a search text (the book start, then the
     // chapters of ChapterList), and what they were sifted for.
     struct Sifted {

@@ -122,7 +122,12 @@ qsizetype charsEnd(QByteArrayView s, int n, int *chars = nullptr)
 
 QByteArray LeftChars(QByteArrayView s, int n)
 {
-    return s.first(charsEnd(s, n)).toByteArray();
+    return LeftCharsView(s, n).toByteArray();
+}
+
+QByteArrayView LeftCharsView(QByteArrayView s, int n)
+{
+    return s.first(charsEnd(s, n));
 }
 
 QByteArray Right(QByteArrayView s, int n)

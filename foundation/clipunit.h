@@ -15,8 +15,9 @@ QByteArray Substr(QByteArrayView s, int start, int count);
 QByteArray LeftEx(QByteArrayView s, int n);
 QByteArray LeftStr(QByteArrayView s, int n);
 // The first n characters of s, counted as UTF-8 (a byte that is not UTF-8
-// counts as one).
+// counts as one); the view reads them in place.
 QByteArray LeftChars(QByteArrayView s, int n);
+QByteArrayView LeftCharsView(QByteArrayView s, int n);
 QByteArray Right(QByteArrayView s, int n);
 int At(QByteArrayView sub, QByteArrayView s);
 QByteArray Trim(QByteArrayView s);

@@ -3,6 +3,7 @@
 // names, converted into the template database in the work folder.
 
 #include "apperror.h"
+#include "chaptersize.h"
 #include "dbfwriter.h"
 #include "extend.h"
 #include "fakebookhost.h"
@@ -515,6 +516,33 @@ TEST_F(OldFormatTest, AListThatWritesFarMoreThanItsTablesStopsAndLeavesTheTempla
         // Stopped within the first few hundredths of the table.
         ASSERT_FALSE(watch.values.isEmpty());
         EXPECT_LE(watch.values.last(), 11);
+    }
+}
+
+// A description larger than a chapter may show is refused before it is
+// read, however few records point to it: by the length its memo block
+// tells, or by the length of its UTF-8, which the table's code page may
+// make three times as long.
+TEST_F(OldFormatTest, ADescriptionLargerThanAChapterIsRefusedBeforeItIsConverted)
+{
+    const qint64 cap = MaxChapterTextBytes;
+    const struct {
+        const char *name;
+        qint64 bytes;
+        char fill;
+        const char *size;
+    } cases[] = {
+        {"three items pointing to a memo of 128 MB and a byte", cap + 1, '\0', "129 MB"},
+        {"a memo of 45 MB of euro signs, 135 MB as UTF-8", 45 << 20, '\x80', "135 MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Refusal refusal =
+            RefusedConversion([&] { ASSERT_TRUE(oldtables::LongMemoItems(old, 3, c.bytes, c.fill)); });
+        EXPECT_EQ(refusal.message, QStringLiteral("Impossibile convertire la tabella F2A000.DBF del prezzario.\n"
+                                                  "Una descrizione del prezzario è di %1, più di quanto il programma "
+                                                  "possa mostrare in un capitolo (al massimo 128 MB).")
+                                       .arg(c.size));
     }
 }
 

@@ -411,6 +411,39 @@ TEST_F(HostileTest, HostileArchivesAreRefusedBeforeAnythingIsShown)
         Run(c);
 }
 
+// Lists of a few MB that would make the book hold far more than it can
+// show: each is refused at its opening, before its tree is built or a
+// chapter loaded, and the list open before stays.
+TEST_F(HostileTest, ListsThatHoldMoreThanABookCanShowAreRefused)
+{
+    // Every item in one chapter, with the key of the sub-items added.
+    const QByteArray sameKey = "UPDATE Voci SET CATEGORIA = 'K', ARTICOLO = 'K', TIPO_ART = 1, MANUFATTO = '001' "
+                               "WHERE CATEGORIA <> '---'";
+    const QByteArray subItems = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO SottoVoci (CATEGORIA, ARTICOLO, SOTTOART, DESCRIZIONE, U_M) "
+                                "SELECT 'K', 'K', i % 1000, %2, 'm' FROM n";
+    const Case cases[] = {
+        {"100,000 chapters more",
+         Sql({"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+              "INSERT INTO Voci (CATEGORIA, ARTICOLO, MANUFATTO, U_M) "
+              "SELECT 'Z', i, printf('%03d%03d', i / 998 + 1, i % 998 + 1), 'm' FROM n"}),
+         Expect::Refused,
+         {NotAPriceList, "capitoli, più di quanti il programma possa mostrarne (al massimo 100.000)."}},
+        {"every item showing 40,000 sub-items",
+         Sql({sameKey, QString::fromLatin1(subItems).arg(40000).arg("''").toLatin1()}), Expect::Refused,
+         {NotAPriceList, "Il capitolo 001 ha ",
+          "righe di voci e sottovoci, più di quante il programma possa mostrarne in un capitolo "
+          "(al massimo 500.000)."}},
+        {"every item showing a sub-item of 6 MB",
+         Sql({sameKey, QString::fromLatin1(subItems).arg(1).arg("printf('%.6291456c', 'x')").toLatin1()}),
+         Expect::Refused,
+         {NotAPriceList, "Il capitolo 001 ha ",
+          "MB di descrizioni, più di quanti il programma possa mostrarne in un capitolo (al massimo 128 MB)."}},
+    };
+    for (const Case &c : cases)
+        Run(c);
+}
+
 // A link left in the work folder (to a folder elsewhere) is set aside with
 // the rest of the folder before the next list is unpacked: an entry on its
 // way lands in the work folder, never where the link leads.

@@ -8,6 +8,7 @@
 #include "dbfwriter.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QtEndian>
 #include <vector>
@@ -35,6 +36,35 @@ inline DbfWriter SharedMemoItems(int records, qsizetype memoBytes)
                           QByteArray("m"), 1.0});
     }
     return writer;
+}
+
+// `records` items whose descriptions all point to the first memo block,
+// which holds `bytes` bytes of `fill`, saved in folder as F2A000. A memo of
+// NULs is left a hole in its file: it takes no room on the disk.
+inline bool LongMemoItems(const QString &folder, int records, qint64 bytes, char fill)
+{
+    DbfWriter writer(ItemColumns);
+    for (int r = 0; r < records; ++r)
+        writer.AddRecord({QByteArray("A"), QByteArray::number(r), QByteArray(), 1.0, false, QByteArray("m"), 1.0});
+    writer.Save(folder, "F2A000");
+    constexpr int BlockSize = 512;
+    QByteArray head(BlockSize, '\0');
+    qToLittleEndian<quint32>(quint32((BlockSize + 8 + bytes) / BlockSize + 2), head.data()); // the next free block
+    qToLittleEndian<quint16>(BlockSize, head.data() + 20);
+    QByteArray block("\xFF\xFF\x08\x00", 4);
+    block += QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(bytes + 8), block.data() + 4);
+    QFile memo(folder + "/F2A000.DBT");
+    if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) || memo.write(head + block) != BlockSize + 8)
+        return false;
+    if (fill == '\0')
+        return memo.resize(BlockSize + 8 + bytes);
+    const QByteArray chunk(1 << 20, fill);
+    for (qint64 left = bytes; left > 0; left -= chunk.size()) {
+        if (memo.write(chunk.constData(), std::min<qint64>(left, chunk.size())) < 0)
+            return false;
+    }
+    return true;
 }
 
 // `records` items whose prices are kept in a memo field, all pointing to

@@ -1,6 +1,7 @@
 #include "hostile.h"
 
 #include "dbfwriter.h"
+#include "hostilelists.h"
 #include "pricelistschema.h"
 #include "sqlite/sqlitedb.h"
 
@@ -41,6 +42,20 @@ std::vector<DbaseFile> BlankItems()
     return {{QStringLiteral("F2A000.DBF"), table}, {QStringLiteral("riempimento.bin"), padding}};
 }
 
+std::vector<DbaseFile> HugeMemo()
+{
+    std::vector<DbfColumn> columns = ItemColumns('N', 8);
+    columns[3] = {"DESCRIZIO", 'M', 10};
+    columns.push_back({"MANUFATTO", 'C', 9});
+    DbfWriter writer(columns);
+    for (int r = 0; r < 3; ++r) {
+        const DbfValue description = r == 0 ? DbfValue(HostileText(500'000'000, 1)) : DbfValue(1.0); // block 1
+        writer.AddRecord({QByteArray("A"), QByteArray::number(r), QByteArray(), description, QByteArray("m"), false,
+                          12.5, QByteArray("001")});
+    }
+    return {{QStringLiteral("F2A000.DBF"), writer.Table()}, {QStringLiteral("F2A000.DBT"), writer.Memo()}};
+}
+
 void RowidColumn(SqliteDb &db)
 {
     PriceListSchema::CreateTables(db);
@@ -61,7 +76,7 @@ std::function<void(SqliteDb &)> HostileList(const QString &kind)
 {
     if (kind == QStringLiteral("colonna-rowid"))
         return RowidColumn;
-    return {};
+    return OverfullList(kind);
 }
 
 std::vector<DbaseFile> HostileArchive(const QString &kind)
@@ -70,5 +85,7 @@ std::vector<DbaseFile> HostileArchive(const QString &kind)
         return MemoPrices();
     if (kind == QStringLiteral("righe-vuote"))
         return BlankItems();
+    if (kind == QStringLiteral("memo-enorme"))
+        return HugeMemo();
     return {};
 }

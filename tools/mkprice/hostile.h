@@ -6,8 +6,11 @@
 //    pointing to one block of 40 MB of blanks (an archive of about 60 KB);
 //  - "righe-vuote": 13,000,000 blank items of 32 bytes beside 4.2 MB of
 //    random padding (an archive of about 4.6 MB, which may unpack to a
-//    hundred times its size).
-// And a list the program refuses, packed as a ".trf" holds a database:
+//    hundred times its size);
+//  - "memo-enorme": three items of one chapter whose descriptions all
+//    point to one memo of 500 MB of text (an archive of about 22 MB).
+// And lists the program refuses, packed as a ".trf" holds a database (and
+// those of hostilelists.h):
 //  - "colonna-rowid": 100,000 items without chapters beside a column
 //    "rowid" that reads 1 in every row (an archive of about 600 KB
 //    holding a database of 7 MB).

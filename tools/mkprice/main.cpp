@@ -10,9 +10,12 @@
 //            --dbase (the old format: dBase tables in a zip archive)
 //            --zero-width FIELD[,FIELD...] (with --dbase: those fields 0
 //            bytes wide, a damaged list the program refuses)
-//   mkprice --hostile prezzo-memo|righe-vuote|colonna-rowid --out OUT.trf
-//            (an old-format archive that packs small and reads long, or a
-//            list the program refuses, for the bench: see hostile.h)
+//   mkprice --hostile KIND --out OUT.trf
+//            (for the bench: an old-format archive that packs small and
+//            reads long, prezzo-memo, righe-vuote or memo-enorme; or a list
+//            the program refuses, colonna-rowid, capitoli-milioni,
+//            capitolo-enorme or descrizioni-enormi: see hostile.h and
+//            hostilelists.h)
 //
 // Prints one JSON line with the counts of what was written.
 
@@ -51,7 +54,7 @@ struct Options {
                          "FIELD,...]]\n"
                          "     mkprice --synthetic N --seed S --out OUT.trf [--long-description BYTES] [--old-layout] "
                          "[--elbz | --dbase [--zero-width FIELD,...]]\n"
-                         "     mkprice --hostile prezzo-memo|righe-vuote|colonna-rowid --out OUT.trf\n",
+                         "     mkprice --hostile TIPO --out OUT.trf\n",
                  qPrintable(why));
     std::exit(2);
 }
@@ -76,8 +79,9 @@ Options ReadOptions(const QCoreApplication &app)
                         "ha (un prezzario danneggiato)."),
          QStringLiteral("campi")},
         {QStringLiteral("hostile"),
-         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo (prezzo-memo o righe-vuote) o "
-                        "un prezzario che il programma rifiuta (colonna-rowid)."),
+         QStringLiteral("Scrive un archivio del formato vecchio che si legge a lungo (prezzo-memo, righe-vuote o "
+                        "memo-enorme) o un prezzario che il programma rifiuta (colonna-rowid, capitoli-milioni, "
+                        "capitolo-enorme o descrizioni-enormi)."),
          QStringLiteral("tipo")},
     });
     parser.process(app);
@@ -146,7 +150,8 @@ int Run(const Options &options)
         }
         std::vector<DbaseFile> files = HostileArchive(options.hostile);
         if (files.empty())
-            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote o colonna-rowid"));
+            Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote, memo-enorme, colonna-rowid, "
+                                 "capitoli-milioni, capitolo-enorme o descrizioni-enormi"));
         WriteArchive(options.out, std::move(files));
         return 0;
     }
