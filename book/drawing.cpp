@@ -17,15 +17,14 @@ namespace {
 
 const QColor SeparatorColour(200, 200, 200);
 
-// The banner of one Voci or SottoVoci record, decoded once; a record that
-// is missing or holds no picture of an accepted type gives a null image,
-// kept like any other. A database failure gives a null image that is not
-// kept, so that a later paint tries again.
-QImage RecordBanner(PriceListDb &db, QHash<QPair<bool, int>, QImage> &cache, bool subItem, int id)
+// The banner of one Voci or SottoVoci record, decoded once while the cache
+// holds it; a record that is missing or holds no picture of an accepted
+// type gives a null image, kept like any other. A database failure gives a
+// null image that is not kept, so that a later paint tries again.
+QImage RecordBanner(PriceListDb &db, QCache<QPair<bool, int>, QImage> &cache, bool subItem, int id)
 {
     const QPair<bool, int> key(subItem, id);
-    const auto cached = cache.constFind(key);
-    if (cached != cache.constEnd())
+    if (const QImage *cached = cache.object(key))
         return *cached;
     SqlQuery &query = subItem ? db.SQLQF2S : db.SQLQF2A;
     QImage image;
@@ -38,7 +37,7 @@ QImage RecordBanner(PriceListDb &db, QHash<QPair<bool, int>, QImage> &cache, boo
         query.Close();
         return {};
     }
-    cache.insert(key, image);
+    cache.insert(key, new QImage(image), qsizetype(PictureCost(image) >> 10));
     return image;
 }
 

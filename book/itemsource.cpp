@@ -1,6 +1,7 @@
 #include "itemsource.h"
 
 #include "clipunit.h"
+#include "recordpictures.h"
 #include "sqlite/dataset.h"
 #include "sqlite/sqlitedb.h"
 #include "sqlite/sqlorder.h"
@@ -189,15 +190,23 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
         while (rows.Step())
             pictureRows.append(rows.ColumnInt(0));
     }
-    SqliteStatement picture(db, "SELECT ARTICOLO, CAPITOLI, BANNER FROM Voci WHERE rowid = ?1");
+    // The pictures are read as long as they fit in what the sponsor
+    // pictures may take; a picture larger than what is left is not read
+    // (SQLite tells a blob's size without reading it).
+    SqliteStatement picture(
+        db, "SELECT ARTICOLO, CAPITOLI, length(BANNER) <= ?2, CASE WHEN length(BANNER) <= ?2 THEN BANNER END "
+            "FROM Voci WHERE rowid = ?1");
+    qint64 left = MaxSponsorBytes;
     for (int64_t rowid : std::as_const(pictureRows)) {
         picture.Reset();
         picture.BindInt(1, rowid);
-        if (picture.Step()) {
+        picture.BindInt(2, left);
+        if (picture.Step() && picture.ColumnInt(2)) {
             Picture found;
             AppendStored(found.code, picture, 0);
             AppendStored(found.type, picture, 1);
-            found.data = picture.ColumnBlob(2);
+            found.data = picture.ColumnBlob(3);
+            left -= found.data.size();
             read.pictures.append(found);
         }
     }

@@ -14,6 +14,7 @@
 
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -416,21 +417,43 @@ void TBoock::LoadeCapitoli()
     SponsorCodes.clear();
     QProgressBar *progress = m_host.ProgressBarOpen();
     const int p0 = progress ? progress->value() : 0;
-    // The pictures are decoded side by side.
-    const QList<ItemSource::Picture> pictures = m_items.Pictures();
-    const QList<QImage> images = QtConcurrent::blockingMapped(
-        pictures, [](const ItemSource::Picture &picture) { return DecodePicture(picture.type, picture.data); });
+    // The pictures are decoded a few side by side, a batch at a time, until
+    // they take what the sponsor pictures may keep, or cost what they may.
+    struct Decoded {
+        QImage image;
+        qint64 work = 0;
+    };
+    const QList<ItemSource::Picture> &pictures = m_items.Pictures();
+    QThreadPool decoders;
+    decoders.setMaxThreadCount(2);
+    constexpr qsizetype Batch = 8;
+    qint64 held = 0, work = 0;
     const qsizetype n = pictures.size();
-    for (qsizetype k = 1; k <= n; ++k) {
-        // A code and its picture go in together: a picture that cannot be
-        // decoded is passed over like one of a type not accepted.
-        if (!images[k - 1].isNull()) {
-            iCapitoli.Add(images[k - 1]);
-            SponsorCodes.append(pictures[k - 1].code);
+    for (qsizetype from = 0; from < n; from += Batch) {
+        const QList<ItemSource::Picture> batch = pictures.mid(from, Batch);
+        QList<Decoded> decoded(batch.size());
+        if (held < MaxSponsorBytes && work < MaxSponsorWork) {
+            decoded = QtConcurrent::blockingMapped(&decoders, batch, [](const ItemSource::Picture &picture) {
+                Decoded one;
+                one.image = DecodePicture(picture.type, picture.data, &one.work);
+                return one;
+            });
         }
-        if (progress)
-            progress->setValue(p0 + int(RoundToInt(k * 15.0 / n)));
-        ProcessMessages();
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            // A code and its picture go in together: a picture that cannot
+            // be decoded, or no longer fits, is passed over like one of a
+            // type not accepted.
+            const QImage &image = decoded[i].image;
+            work += decoded[i].work;
+            if (!image.isNull() && held + PictureCost(image) <= MaxSponsorBytes) {
+                held += PictureCost(image);
+                iCapitoli.Add(image);
+                SponsorCodes.append(batch[i].code);
+            }
+            if (progress)
+                progress->setValue(p0 + int(RoundToInt((from + i + 1) * 15.0 / n)));
+            ProcessMessages();
+        }
     }
     if (progress) {
         for (int step = 1; step <= 1000; ++step)

@@ -14,7 +14,9 @@
 #include "pacing.h"
 #include "pagecounter.h"
 #include "pricelistdb.h"
+#include "recordpictures.h"
 
+#include <QCache>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -389,9 +391,10 @@ private:
     // of the level above that they list in its index.
     QHash<QByteArray, QList<int>> m_subChapters;
     // Pictures of banner and sponsor rows read from the database, by
-    // table (true: SottoVoci) and ID; a picture that cannot be decoded is
+    // table (true: SottoVoci) and ID, as many as MaxBannerKB holds (the
+    // rest are read again when drawn); a picture that cannot be decoded is
     // kept as a null image and drawn as a placeholder.
-    QHash<QPair<bool, int>, QImage> m_pictures;
+    QCache<QPair<bool, int>, QImage> m_pictures{MaxBannerKB};
     // The pictures of the banner buttons, for painting.
     QImage m_webImage, m_infoImage;
     // The BookRows index of the first row the last load brought (the rows

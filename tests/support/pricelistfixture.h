@@ -153,9 +153,9 @@ inline QByteArray FileHash(const QString &path)
 }
 
 // A small picture in the given format ("PNG", "JPG").
-inline QByteArray PictureBytes(const char *format, QColor colour = Qt::darkCyan)
+inline QByteArray PictureBytes(const char *format, QColor colour = Qt::darkCyan, QSize size = {35, 50})
 {
-    QImage image(35, 50, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -2,6 +2,7 @@
 
 #include "dbfwriter.h"
 #include "hostilelists.h"
+#include "hugepictures.h"
 #include "pricelistschema.h"
 #include "sqlite/sqlitedb.h"
 
@@ -76,6 +77,8 @@ std::function<void(SqliteDb &)> HostileList(const QString &kind)
 {
     if (kind == QStringLiteral("colonna-rowid"))
         return RowidColumn;
+    if (auto fill = HugePicturesList(kind))
+        return fill;
     return OverfullList(kind);
 }
 

@@ -14,8 +14,9 @@
 //            (for the bench: an old-format archive that packs small and
 //            reads long, prezzo-memo, righe-vuote or memo-enorme; or a list
 //            the program refuses, colonna-rowid, capitoli-milioni,
-//            capitolo-enorme or descrizioni-enormi: see hostile.h and
-//            hostilelists.h)
+//            capitolo-enorme or descrizioni-enormi; or one whose pictures
+//            decode huge, immagini-enormi: see hostile.h, hostilelists.h
+//            and hugepictures.h)
 //
 // Prints one JSON line with the counts of what was written.
 
@@ -151,7 +152,7 @@ int Run(const Options &options)
         std::vector<DbaseFile> files = HostileArchive(options.hostile);
         if (files.empty())
             Usage(QStringLiteral("--hostile vuole prezzo-memo, righe-vuote, memo-enorme, colonna-rowid, "
-                                 "capitoli-milioni, capitolo-enorme o descrizioni-enormi"));
+                                 "capitoli-milioni, capitolo-enorme, descrizioni-enormi o immagini-enormi"));
         WriteArchive(options.out, std::move(files));
         return 0;
     }
