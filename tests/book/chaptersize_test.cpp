@@ -101,7 +101,7 @@ TEST_F(ChapterSizeTest, AChapterIsMeasuredByTheRowsAndTheTextItShows)
     struct Case {
         const char *what;
         std::function<void(ChapterSizeTest &)> make;
-        QString refusal; // empty: the list opens
+        QString refusal = {}; // empty: the list opens
     };
     const Case cases[] = {
         {"500 items each showing 999 sub-items: 500,000 rows",
