@@ -4,11 +4,12 @@
 // tree whole, and a chapter's rows with their texts whole while it lays them
 // out in pages; a list that packs small may name millions of chapters, or
 // put millions of rows or gigabytes of text into one chapter, and would take
-// minutes and gigabytes to show. Such a list is refused at its opening:
-// for its chapters, before its tree is built; for a chapter's rows or text,
-// before anything of it is loaded (what each chapter holds is read while
-// the tree is built); one of the old format whose description is larger
-// than a chapter may hold, before that description is converted. Genuine lists have a few thousand chapters, a
+// minutes and gigabytes to show. Such a list is refused at its opening: for
+// its chapters, before its tree is built; for a chapter's rows or text,
+// before anything of it is loaded (what each chapter holds is read beside
+// the chapter codes, and checked before the first load); one of the old
+// format whose description is larger than a chapter may hold, before that
+// description is converted. Genuine lists have a few thousand chapters, a
 // chapter a few thousand rows and a description a few kilobytes; a whole
 // list of 100,000 items holds some 50 MB of descriptions.
 

@@ -194,18 +194,17 @@ ItemSource::Codes ItemSource::ReadCodes(SqliteDb &db)
     // pictures may take; a picture larger than what is left is not read
     // (SQLite tells a blob's size without reading it).
     SqliteStatement picture(
-        db, "SELECT ARTICOLO, CAPITOLI, length(BANNER) <= ?2, CASE WHEN length(BANNER) <= ?2 THEN BANNER END "
-            "FROM Voci WHERE rowid = ?1");
+        db, "SELECT ARTICOLO, CAPITOLI, CASE WHEN length(BANNER) <= ?2 THEN BANNER END FROM Voci WHERE rowid = ?1");
     qint64 left = MaxSponsorBytes;
     for (int64_t rowid : std::as_const(pictureRows)) {
         picture.Reset();
         picture.BindInt(1, rowid);
         picture.BindInt(2, left);
-        if (picture.Step() && picture.ColumnInt(2)) {
+        if (picture.Step() && !picture.ColumnIsNull(2)) {
             Picture found;
             AppendStored(found.code, picture, 0);
             AppendStored(found.type, picture, 1);
-            found.data = picture.ColumnBlob(3);
+            found.data = picture.ColumnBlob(2);
             left -= found.data.size();
             read.pictures.append(found);
         }

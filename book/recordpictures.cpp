@@ -34,13 +34,13 @@ QImage DecodePicture(const QByteArray &type, const QByteArray &data, qint64 *wor
             *work = bytes;
         if (bytes > MaxDecodedBytes)
             return {};
-        if (Fitted(declared) != declared)
-            reader.setScaledSize(Fitted(declared));
+        if (const QSize fitted = Fitted(declared); fitted != declared)
+            reader.setScaledSize(fitted);
     }
     QImage image = reader.read();
     // A reader that cannot scale while it reads gives the picture whole.
-    if (Fitted(image.size()) != image.size())
-        image = image.scaled(Fitted(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (const QSize fitted = Fitted(image.size()); fitted != image.size())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

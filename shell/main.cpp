@@ -1,11 +1,11 @@
-// The program: the identity worked out, the work folders of copies that
-// died removed and so are what their saves of the settings file and of the
-// cached pictures left unfinished, the main window created (it shows its splash screen and
-// reads its settings) and the find dialog, a price-list file named on the
-// command line opened as the open command does, then the event loop until
-// the main window closes, by its close button or on a SIGTERM, SIGHUP or
-// SIGINT (heard from the splash screen on). A failure that no routine catches is
-// shown by the default handler.
+// The program: the identity worked out; the work folders of copies that
+// died removed, and what their saves of the settings file and of the cached
+// pictures left unfinished; the main window created (it shows its splash
+// screen and reads its settings) and the find dialog; a price-list file
+// named on the command line opened as the open command does; then the
+// event loop until the main window closes, by its close button or on a
+// SIGTERM, SIGHUP or SIGINT (heard from the splash screen on). A failure
+// that no routine catches is shown by the default handler.
 
 #include "closesignals.h"
 #include "errorhandler.h"
